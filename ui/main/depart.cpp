@@ -1,0 +1,5 @@
+#include "depart.h"
+
+// Placeholder window; the real one is being written.
+Depart::Depart(QWidget *parent) : QMainWindow(parent) {}
+void Depart::reloadList() {}

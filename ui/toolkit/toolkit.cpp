@@ -1,0 +1,323 @@
+#include "toolkit.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <optional>
+
+namespace toolkit {
+
+// ---- places and sizes --------------------------------------------------------
+
+int twips(double t)
+{
+    return qRound(t / kTwipsPerPixel);
+}
+
+QRect twipsRect(double left, double top, double width, double height)
+{
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+QSize screenSizeTwips()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize px = screen ? screen->size() : QSize(1024, 768);
+    return QSize(int(px.width() * kTwipsPerPixel), int(px.height() * kTwipsPerPixel));
+}
+
+void centerOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !window)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
+
+// ---- fonts -----------------------------------------------------------------
+
+static QFont fontAt(const QString &family, QFont::StyleHint hint, double points, bool bold)
+{
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPixelSize(qMax(1, qRound(points * 96.0 / 72.0)));
+    font.setBold(bold);
+    return font;
+}
+
+QFont sansFont(double points, bool bold)
+{
+    return fontAt(QStringLiteral("Liberation Sans"), QFont::SansSerif, points, bold);
+}
+
+QFont monoFont(double points, bool bold)
+{
+    QFont font = fontAt(QStringLiteral("Liberation Mono"), QFont::TypeWriter, points, bold);
+    font.setFixedPitch(true);
+    return font;
+}
+
+// ---- regional settings -------------------------------------------------------
+
+QLocale appLocale()
+{
+    QLocale locale(QLocale::French, QLocale::France);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// ---- today and now -----------------------------------------------------------
+
+static std::optional<QDateTime> &fixedNow()
+{
+    static std::optional<QDateTime> value;
+    return value;
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+QDateTime now()
+{
+    return fixedNow() ? *fixedNow() : QDateTime::currentDateTime();
+}
+
+void setFixedNow(const QDateTime &when)
+{
+    fixedNow() = when;
+}
+
+void clearFixedNow()
+{
+    fixedNow().reset();
+}
+
+// ---- message boxes -----------------------------------------------------------
+
+static MessageSink &messageSink()
+{
+    static MessageSink sink;
+    return sink;
+}
+
+void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon)
+{
+    if (messageSink()) {
+        messageSink()(text);
+        return;
+    }
+    QMessageBox box(icon, QStringLiteral("Pelvaro"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void setMessageSink(MessageSink sink)
+{
+    messageSink() = std::move(sink);
+}
+
+// ---- labels that fit their width to their text -------------------------------
+
+AutoSizeLabel::AutoSizeLabel(QWidget *parent)
+    : QLabel(parent)
+{
+}
+
+AutoSizeLabel::AutoSizeLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+}
+
+void AutoSizeLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    refit();
+}
+
+void AutoSizeLabel::place(const QRect &designRect)
+{
+    m_design = designRect;
+    setGeometry(designRect);
+    refit();
+}
+
+void AutoSizeLabel::setAlignment(Qt::Alignment alignment)
+{
+    QLabel::setAlignment(alignment);
+    refit();
+}
+
+void AutoSizeLabel::refit()
+{
+    if (m_design.isNull())
+        return;
+    const QSize hint = sizeHint();
+    const int width = hint.width();
+    const int height = wordWrap() ? heightForWidth(width) : hint.height();
+    int left = m_design.left();
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight)
+        left = m_design.left() + m_design.width() - width;
+    else if (h & Qt::AlignHCenter)
+        left = m_design.left() + (m_design.width() - width) / 2;
+    setGeometry(left, m_design.top(), width, qMax(height, 1));
+}
+
+// ---- spinners ------------------------------------------------------------------
+
+SpinnerSet::SpinnerSet(int count, QWidget *parent)
+    : QObject(parent)
+{
+    for (int i = 1; i <= count; ++i) {
+        auto *bar = new QScrollBar(Qt::Vertical, parent);
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setValue(0);
+        connect(bar, &QScrollBar::valueChanged, this, [this, i](int) {
+            if (m_handler)
+                m_handler(i);
+        });
+        m_bars.append(bar);
+    }
+}
+
+QScrollBar *SpinnerSet::bar(int index) const
+{
+    return m_bars.value(index - 1, nullptr);
+}
+
+int SpinnerSet::position(int index) const
+{
+    const QScrollBar *b = bar(index);
+    return b ? b->value() : 0;
+}
+
+void SpinnerSet::setPosition(int index, int value)
+{
+    if (QScrollBar *b = bar(index))
+        b->setValue(value); // valueChanged runs the handler synchronously
+}
+
+void SpinnerSet::restorePosition(int index, int value)
+{
+    if (QScrollBar *b = bar(index)) {
+        const QSignalBlocker blocker(b);
+        b->setValue(value);
+    }
+}
+
+void SpinnerSet::setHandler(std::function<void(int)> handler)
+{
+    m_handler = std::move(handler);
+}
+
+// ---- the one-line list -------------------------------------------------------
+
+OneLineList::OneLineList(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setUniformItemSizes(true);
+    setWrapping(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { emitIfChanged(); });
+}
+
+int OneLineList::firstVisibleRow() const
+{
+    if (count() == 0)
+        return -1;
+    return qBound(0, verticalScrollBar()->value(), count() - 1);
+}
+
+void OneLineList::setFirstVisibleRow(int row)
+{
+    if (count() == 0)
+        return;
+    row = qBound(0, row, count() - 1);
+    doItemsLayout(); // the scroll range follows the lines only after a layout
+    verticalScrollBar()->setValue(row);
+    emitIfChanged();
+}
+
+QString OneLineList::firstVisibleText() const
+{
+    const int row = firstVisibleRow();
+    return row < 0 ? QString() : item(row)->text();
+}
+
+void OneLineList::keyboardSearch(const QString &search)
+{
+    QListWidget::keyboardSearch(search);
+    if (currentRow() >= 0)
+        setFirstVisibleRow(currentRow());
+}
+
+void OneLineList::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    emitIfChanged();
+}
+
+void OneLineList::emitIfChanged()
+{
+    const int first = firstVisibleRow();
+    if (first == m_lastFirst)
+        return;
+    m_lastFirst = first;
+    emit firstVisibleChanged(first);
+}
+
+// ---- text boxes whose key presses can be swallowed ---------------------------------
+
+KeyPressLineEdit::KeyPressLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void KeyPressLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    int code = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        code = 13;
+    else if (event->key() == Qt::Key_Escape)
+        code = 27;
+    else if (!event->text().isEmpty())
+        code = event->text().at(0).unicode();
+
+    if (code == 0 || !onKeyPress) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+
+    const int original = code;
+    onKeyPress(code);
+    if (code == 0) {
+        event->accept(); // swallowed: the key does not reach the box
+        return;
+    }
+    if (code != original && code != 13 && code != 27) {
+        insert(QString(QChar(code))); // the handler typed another character
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void selectAllAndFocus(QLineEdit *box)
+{
+    box->setSelection(0, box->text().length());
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace toolkit

@@ -1,0 +1,147 @@
+// The adapter between Pelvaro's windows and Qt Widgets: the few places where
+// the windows rely on a behaviour that Qt gives differently or not at all.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QObject>
+#include <QRect>
+#include <QScrollBar>
+#include <QSize>
+#include <QVector>
+
+#include <functional>
+
+namespace toolkit {
+
+// ---- places and sizes --------------------------------------------------------
+// Windows are laid out in twips: 1440 to the inch, 15 to a device-independent
+// pixel at 96 dots per inch.
+constexpr double kTwipsPerPixel = 15.0;
+int twips(double t);                                  // twips -> pixels, rounded
+QRect twipsRect(double left, double top, double width, double height);
+QSize screenSizeTwips();                              // the primary screen, in twips
+
+// Centres a top-level window on the primary screen.
+void centerOnScreen(QWidget *window);
+
+// ---- fonts -----------------------------------------------------------------
+// MS Sans Serif and Arial stand-in (Liberation Sans) and the Courier New
+// stand-in (Liberation Mono, metric-compatible), at the given point size. Sizes
+// are set in pixels (points at 96 dpi) so that text matches the twips layout
+// whatever the screen's reported resolution.
+QFont sansFont(double points, bool bold = false);
+QFont monoFont(double points, bool bold = false);
+
+// ---- regional settings -------------------------------------------------------
+// The application is made for French settings: "," as decimal separator,
+// French day and month names, whatever the system's locale.
+QLocale appLocale();
+
+// ---- today and now -----------------------------------------------------------
+// The clock seam: windows ask these for the date and time; tests fix them.
+QDate today();
+QDateTime now();
+void setFixedNow(const QDateTime &when);   // tests: freeze the clock
+void clearFixedNow();
+
+// ---- message boxes -----------------------------------------------------------
+// A message box titled "Pelvaro" with one OK button; returns when it is closed.
+// Line feeds in the text break lines.
+void showMessage(QWidget *parent, const QString &text,
+                 QMessageBox::Icon icon = QMessageBox::NoIcon);
+// Tests: receive the texts instead of opening modal boxes. An empty function
+// restores the real boxes.
+using MessageSink = std::function<void(const QString &text)>;
+void setMessageSink(MessageSink sink);
+
+// ---- labels that fit their width to their text -------------------------------
+// The anchor follows the alignment: left-aligned keeps its left edge,
+// right-aligned its right edge, centred its centre.
+class AutoSizeLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit AutoSizeLabel(QWidget *parent = nullptr);
+    AutoSizeLabel(const QString &text, QWidget *parent = nullptr);
+    // Sets text, then refits the width (and the height, to one text line or
+    // more) around the anchor.
+    void setText(const QString &text);
+    // Design place, in pixels; the anchor is taken from it.
+    void place(const QRect &designRect);
+    void setAlignment(Qt::Alignment alignment);
+
+private:
+    void refit();
+    QRect m_design;
+};
+
+// ---- spinners ------------------------------------------------------------------
+// An indexed set of vertical scroll bars used as spinners: range 0 to 32767,
+// steps of 1; the upper arrow lowers the position. Every actual change of a
+// position, also one set by code, calls the one handler at once, before the
+// setter returns, with the element's index (counted from 1).
+class SpinnerSet : public QObject {
+    Q_OBJECT
+public:
+    SpinnerSet(int count, QWidget *parent);
+    int count() const { return m_bars.size(); }
+    QScrollBar *bar(int index) const;       // index from 1
+    int position(int index) const;
+    void setPosition(int index, int value); // runs the handler when the position changes
+    // Puts a bar back where it was without running the handler (a refused step).
+    void restorePosition(int index, int value);
+    void setHandler(std::function<void(int index)> handler);
+
+private:
+    QVector<QScrollBar *> m_bars;
+    std::function<void(int)> m_handler;
+};
+
+// ---- the one-line list -------------------------------------------------------
+// A list one line high with its own arrows. firstVisibleChanged is emitted
+// whenever the first visible line changes: by the arrows, by code, or by typing
+// a letter (which moves to the next line beginning with it).
+class OneLineList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit OneLineList(QWidget *parent = nullptr);
+    int firstVisibleRow() const;            // -1 when empty
+    void setFirstVisibleRow(int row);
+    QString firstVisibleText() const;       // empty text when the list is empty
+
+signals:
+    void firstVisibleChanged(int row);
+
+protected:
+    void keyboardSearch(const QString &search) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void emitIfChanged();
+    int m_lastFirst = -1;
+};
+
+// ---- text boxes whose key presses can be swallowed ---------------------------------
+// onKeyPress receives the key's character code (13 Enter, 27 Esc, otherwise the
+// typed character) before the key reaches the box; setting it to 0 swallows
+// the key. Keys that type no character (arrows, Tab) are not reported.
+class KeyPressLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit KeyPressLineEdit(QWidget *parent = nullptr);
+    std::function<void(int &keyAscii)> onKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// Selects the whole text of a box and gives it the focus, so typing replaces it.
+void selectAllAndFocus(QLineEdit *box);
+
+} // namespace toolkit
