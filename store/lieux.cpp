@@ -1,13 +1,593 @@
 #include "lieux.h"
 
-// Placeholder bodies; the record file is being written.
-double readNumber(QStringView) { return 0; }
-QString plainNumberText(double) { return {}; }
-QString columnNumberText(double) { return {}; }
-QString formligne(const Lieu &) { return {}; }
-Lieu lireligne(QStringView) { return {}; }
-QString decodeName(const QByteArray &) { return {}; }
-QByteArray encodeName(QStringView, QString *) { return {}; }
-QChar firstUnencodableChar(QStringView) { return {}; }
-ReadResult lirelieux(const QString &) { return {}; }
-WriteResult ecrirelieux(const QString &, const QStringList &) { return {}; }
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Windows-1252 tables
+// ---------------------------------------------------------------------------
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. Used when the platform's
+// converter does not know the code page; the five undefined bytes map to the
+// C1 control character of the same code.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Highest code point Windows-1252 can hold (U+2122, the trade mark sign).
+constexpr char16_t kMaxEncodable = 0x2122;
+
+struct Cp1252 {
+    std::array<char16_t, 256> toUnicode{};
+    // Byte for each code point up to kMaxEncodable, -1 when there is none.
+    std::array<int16_t, kMaxEncodable + 1> fromUnicode{};
+
+    Cp1252()
+    {
+        for (int b = 0; b < 256; ++b)
+            toUnicode[b] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char16_t(b);
+
+        // Prefer the platform's own converter; keep the fallback for any byte
+        // it does not turn into exactly one real character.
+        QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+        if (decoder.isValid()) {
+            for (int b = 0; b < 256; ++b) {
+                const char byte = char(b);
+                const QString s = decoder.decode(QByteArrayView(&byte, 1));
+                if (s.size() == 1 && s.at(0) != QChar::ReplacementCharacter && !s.at(0).isSurrogate()
+                    && s.at(0).unicode() <= kMaxEncodable)
+                    toUnicode[b] = s.at(0).unicode();
+            }
+        }
+
+        fromUnicode.fill(-1);
+        for (int b = 0; b < 256; ++b)
+            if (fromUnicode[toUnicode[b]] < 0)
+                fromUnicode[toUnicode[b]] = int16_t(b);
+        // The mapping must be one to one so that every byte survives a
+        // read and a rewrite; fall back to the fixed table if it is not.
+        for (int b = 0; b < 256; ++b) {
+            if (fromUnicode[toUnicode[b]] != b) {
+                fromUnicode.fill(-1);
+                for (int c = 0; c < 256; ++c) {
+                    toUnicode[c] = (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : char16_t(c);
+                    fromUnicode[toUnicode[c]] = int16_t(c);
+                }
+                break;
+            }
+        }
+    }
+
+    int byteFor(char16_t c) const { return c <= kMaxEncodable ? fromUnicode[c] : -1; }
+};
+
+const Cp1252 &cp1252()
+{
+    static const Cp1252 table;
+    return table;
+}
+
+// ---------------------------------------------------------------------------
+// Plain number text
+// ---------------------------------------------------------------------------
+
+// Longest plain text: sign, point, 323 zeros and 15 digits for the smallest
+// subnormal, or sign and 309 digits for the largest double.
+constexpr int kPlainBufferSize = 400;
+
+// Writes the plain text of `value` into `out` (ASCII) and returns its length.
+int writePlain(double value, char *out)
+{
+    if (std::isnan(value)) {
+        std::memcpy(out, " NaN", 4);
+        return 4;
+    }
+    char *p = out;
+    *p++ = std::signbit(value) && value != 0 ? '-' : ' ';
+    const double a = std::fabs(value);
+    if (std::isinf(a)) {
+        std::memcpy(p, "Inf", 3);
+        return 4;
+    }
+
+    // Whole numbers of up to 15 digits, the usual case: exact digits.
+    if (a < 1e15 && a == std::floor(a)) {
+        auto r = std::to_chars(p, out + kPlainBufferSize, static_cast<std::uint64_t>(a));
+        return int(r.ptr - out);
+    }
+
+    // Everything else: round to 15 significant digits, then lay the digits
+    // out in plain notation.
+    char sci[32];
+    auto r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific, 14);
+    // sci holds d.dddddddddddddde[+-]xx
+    char digits[15];
+    int nDigits = 0;
+    const char *s = sci;
+    for (; s < r.ptr && *s != 'e'; ++s)
+        if (*s != '.')
+            digits[nDigits++] = *s;
+    int exponent = 0;
+    std::from_chars(s + 1 + (s[1] == '+'), r.ptr, exponent);
+    while (nDigits > 1 && digits[nDigits - 1] == '0')
+        --nDigits;
+
+    // The value is 0.d1d2d3... x 10^(exponent + 1).
+    const int pointPos = exponent + 1;   // digits before the point
+    if (pointPos <= 0) {
+        *p++ = '.';
+        std::memset(p, '0', size_t(-pointPos));
+        p += -pointPos;
+        std::memcpy(p, digits, size_t(nDigits));
+        p += nDigits;
+    } else if (pointPos >= nDigits) {
+        std::memcpy(p, digits, size_t(nDigits));
+        p += nDigits;
+        std::memset(p, '0', size_t(pointPos - nDigits));
+        p += pointPos - nDigits;
+    } else {
+        std::memcpy(p, digits, size_t(pointPos));
+        p += pointPos;
+        *p++ = '.';
+        std::memcpy(p, digits + pointPos, size_t(nDigits - pointPos));
+        p += nDigits - pointPos;
+    }
+    return int(p - out);
+}
+
+// Writes the 10-character column text of `value` at `dst`.
+void writeColumn(double value, char16_t *dst)
+{
+    char buf[kPlainBufferSize];
+    const int n = writePlain(value, buf);
+    const int pad = kColumnWidth - n;
+    int i = 0;
+    for (; i < pad; ++i)
+        dst[i] = u' ';
+    const char *src = pad >= 0 ? buf : buf + (n - kColumnWidth);
+    for (int j = 0; i < kColumnWidth; ++i, ++j)
+        dst[i] = char16_t(src[j]);
+}
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+double readDouble(const char *p)
+{
+    return qFromLittleEndian<double>(p);
+}
+
+void writeDouble(double v, char *p)
+{
+    qToLittleEndian<double>(v, p);
+}
+
+// The text of a column of a line, empty when the line is too short.
+QStringView columnOf(QStringView ligne, qsizetype from, qsizetype width)
+{
+    if (ligne.size() <= from)
+        return {};
+    return ligne.mid(from, width);
+}
+
+// Fills the 49-byte record at `rec` from a list line.
+void recordFromLine(const QString &line, char *rec)
+{
+    const QString nom = line.left(kNameLength);
+    const QByteArray bytes = encodeName(nom);
+    const qsizetype n = qMin<qsizetype>(bytes.size(), kNameLength);
+    std::memcpy(rec, bytes.constData(), size_t(n));
+    std::memset(rec + n, ' ', size_t(kNameLength - n));
+    const Lieu l = lireligne(line);
+    writeDouble(l.lat, rec + kNameLength);
+    writeDouble(l.est, rec + kNameLength + 8);
+    writeDouble(l.ouest, rec + kNameLength + 16);
+}
+
+// A French reason for a failed file operation; `savedErrno` is the system's
+// error code right after the failure, 0 when unknown.
+QString reasonFor(int savedErrno, QFileDevice::FileError error)
+{
+    switch (savedErrno) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission non accordée");
+    case ENOENT:
+        return QStringLiteral("le dossier n’existe pas");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n’est pas un dossier");
+    case EISDIR:
+        return QStringLiteral("c’est un dossier");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("le disque est plein");
+    case EROFS:
+        return QStringLiteral("le support est en lecture seule");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("le fichier est en cours d’utilisation");
+    case EIO:
+        return QStringLiteral("erreur d’entrée-sortie");
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom du fichier est trop long");
+    default:
+        break;
+    }
+    switch (error) {
+    case QFileDevice::ReadError:
+        return QStringLiteral("erreur de lecture");
+    case QFileDevice::WriteError:
+        return QStringLiteral("erreur d’écriture");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("ressources insuffisantes (disque plein ?)");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("Permission non accordée");
+    case QFileDevice::RenameError:
+        return QStringLiteral("le fichier n’a pas pu être remplacé");
+    case QFileDevice::OpenError:
+        return QStringLiteral("ouverture impossible");
+    default:
+        return QStringLiteral("erreur inconnue");
+    }
+}
+
+QString readError(const QString &chemin, const QString &reason)
+{
+    return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(chemin, reason);
+}
+
+QString writeError(const QString &chemin, const QString &reason)
+{
+    return QStringLiteral("Impossible d’écrire le fichier %1 : %2").arg(chemin, reason);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Numbers
+// ---------------------------------------------------------------------------
+
+double readNumber(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+
+    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+
+    std::string accepted;   // the accepted prefix, ASCII only, without '+'
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (negative)
+        accepted += '-';
+
+    // Order of magnitude of the first significant digit, to tell overflow
+    // from underflow when the value does not fit in a double.
+    long long firstSignificant = 0;
+    bool seenSignificant = false;
+    bool anyDigit = false;
+    long long intDigits = 0;
+    while (isDigit(i)) {
+        const char c = char(text[i].unicode());
+        if (c != '0' || seenSignificant) {
+            seenSignificant = true;
+            ++intDigits;
+        }
+        accepted += c;
+        anyDigit = true;
+        ++i;
+    }
+    if (seenSignificant)
+        firstSignificant = intDigits;
+    if (i < n && text[i] == u'.') {
+        accepted += '.';
+        ++i;
+        long long fracPos = 0;
+        while (isDigit(i)) {
+            const char c = char(text[i].unicode());
+            ++fracPos;
+            if (c != '0' && !seenSignificant) {
+                seenSignificant = true;
+                firstSignificant = 1 - fracPos;
+            }
+            accepted += c;
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit)
+        return 0;
+
+    long long exponent = 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype k = i + 1;
+        bool expNegative = false;
+        if (k < n && (text[k] == u'+' || text[k] == u'-')) {
+            expNegative = text[k] == u'-';
+            ++k;
+        }
+        if (isDigit(k)) {
+            accepted += 'e';
+            if (expNegative)
+                accepted += '-';
+            while (isDigit(k)) {
+                accepted += char(text[k].unicode());
+                if (exponent < 1'000'000'000)
+                    exponent = exponent * 10 + (text[k].unicode() - u'0');
+                ++k;
+            }
+            if (expNegative)
+                exponent = -exponent;
+        }
+    }
+
+    double value = 0;
+    const auto r = std::from_chars(accepted.data(), accepted.data() + accepted.size(), value);
+    if (r.ec == std::errc::result_out_of_range) {
+        const bool huge = seenSignificant && firstSignificant + exponent > 0;
+        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative)
+            value = -value;
+    } else if (r.ec != std::errc()) {
+        value = 0;
+    }
+    return value;
+}
+
+QString plainNumberText(double value)
+{
+    char buf[kPlainBufferSize];
+    const int n = writePlain(value, buf);
+    return QString::fromLatin1(buf, n);
+}
+
+QString columnNumberText(double value)
+{
+    QString s(kColumnWidth, Qt::Uninitialized);
+    writeColumn(value, reinterpret_cast<char16_t *>(s.data()));
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+// ---------------------------------------------------------------------------
+
+QString formligne(const Lieu &lieu)
+{
+    QString line(kLineLength, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(line.data());
+    const qsizetype n = qMin<qsizetype>(lieu.nom.size(), kNameLength);
+    std::memcpy(d, lieu.nom.constData(), size_t(n) * sizeof(char16_t));
+    for (qsizetype i = n; i < kNameLength; ++i)
+        d[i] = u' ';
+    writeColumn(lieu.lat, d + kNameLength);
+    writeColumn(lieu.est, d + kNameLength + kColumnWidth);
+    writeColumn(lieu.ouest, d + kNameLength + 2 * kColumnWidth);
+    return line;
+}
+
+Lieu lireligne(QStringView ligne)
+{
+    Lieu l;
+    l.nom = ligne.left(kNameLength).toString();
+    if (l.nom.size() < kNameLength)
+        l.nom.append(QString(kNameLength - l.nom.size(), u' '));
+    l.lat = readNumber(columnOf(ligne, kNameLength, kColumnWidth));
+    l.est = readNumber(columnOf(ligne, kNameLength + kColumnWidth, kColumnWidth));
+    l.ouest = readNumber(columnOf(ligne, kNameLength + 2 * kColumnWidth, kColumnWidth));
+    return l;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+// ---------------------------------------------------------------------------
+
+QString decodeName(const QByteArray &bytes)
+{
+    const Cp1252 &t = cp1252();
+    QString s(bytes.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(s.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = t.toUnicode[static_cast<unsigned char>(bytes[i])];
+    return s;
+}
+
+QByteArray encodeName(QStringView name, QString *unencodable)
+{
+    const Cp1252 &t = cp1252();
+    QByteArray out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const int b = t.byteFor(c);
+        if (b >= 0) {
+            out.append(char(b));
+            continue;
+        }
+        // A character outside the code page; a surrogate pair counts as one.
+        qsizetype len = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            len = 2;
+        if (unencodable) {
+            const QStringView ch = name.mid(i, len);
+            if (!unencodable->contains(ch))
+                unencodable->append(ch);
+        }
+        out.append('?');
+        i += len - 1;
+    }
+    return out;
+}
+
+QChar firstUnencodableChar(QStringView name)
+{
+    const Cp1252 &t = cp1252();
+    for (QChar c : name)
+        if (t.byteFor(c.unicode()) < 0)
+            return c;
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Records and the file
+// ---------------------------------------------------------------------------
+
+QStringList linesFromRecords(const QByteArray &bytes)
+{
+    static constexpr char kBlankName[kNameLength + 1] = "                         ";
+    const Cp1252 &t = cp1252();
+    const qsizetype count = bytes.size() / kRecordSize;
+    QStringList lines;
+    lines.reserve(count);
+    const char *rec = bytes.constData();
+    for (qsizetype n = 0; n < count; ++n, rec += kRecordSize) {
+        if (std::memcmp(rec, kBlankName, kNameLength) == 0)
+            continue;
+        QString line(kLineLength, Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(line.data());
+        for (int i = 0; i < kNameLength; ++i)
+            d[i] = t.toUnicode[static_cast<unsigned char>(rec[i])];
+        writeColumn(readDouble(rec + kNameLength), d + kNameLength);
+        writeColumn(readDouble(rec + kNameLength + 8), d + kNameLength + kColumnWidth);
+        writeColumn(readDouble(rec + kNameLength + 16), d + kNameLength + 2 * kColumnWidth);
+        lines.append(std::move(line));
+    }
+    return lines;
+}
+
+QByteArray recordsFromLines(const QStringList &lines)
+{
+    QByteArray bytes(lines.size() * kRecordSize, Qt::Uninitialized);
+    char *rec = bytes.data();
+    for (const QString &line : lines) {
+        recordFromLine(line, rec);
+        rec += kRecordSize;
+    }
+    return bytes;
+}
+
+ReadResult lirelieux(const QString &chemin)
+{
+    ReadResult result;
+    const QFileInfo info(chemin);
+    if (!info.exists() && !info.isSymLink()) {
+        // A missing file is created empty; when that is not possible the
+        // list is simply empty.
+        QFile create(chemin);
+        if (create.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            create.close();
+        return result;
+    }
+    if (info.isDir()) {
+        result.ok = false;
+        result.error = readError(chemin, QStringLiteral("c’est un dossier"));
+        return result;
+    }
+    if (info.exists() && !info.isFile()) {
+        // Devices, pipes and sockets: reading them could block or never end.
+        result.ok = false;
+        result.error = readError(chemin, QStringLiteral("ce n’est pas un fichier ordinaire"));
+        return result;
+    }
+
+    QFile file(chemin);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int e = errno;
+        result.ok = false;
+        result.error = readError(chemin, reasonFor(e, file.error()));
+        return result;
+    }
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        errno = 0;
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0) {
+            const int e = errno;
+            result.ok = false;
+            result.error = readError(chemin, reasonFor(e, QFileDevice::ReadError));
+            return result;
+        }
+        if (n == 0)
+            break;   // the file became shorter while being read
+        got += n;
+    }
+    bytes.truncate(got);
+    result.lines = linesFromRecords(bytes);
+    return result;
+}
+
+WriteResult ecrirelieux(const QString &chemin, const QStringList &lines)
+{
+    WriteResult result;
+    const QFileInfo info(chemin);
+    if (info.isDir()) {
+        result.ok = false;
+        result.error = writeError(chemin, QStringLiteral("c’est un dossier"));
+        return result;
+    }
+
+    const QByteArray bytes = recordsFromLines(lines);
+
+    // The new content goes to a temporary file beside the old one and then
+    // replaces it in one rename, so a failure leaves the old file untouched.
+    QSaveFile file(chemin);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int e = errno;
+        result.ok = false;
+        const QFileInfo dir(info.absolutePath());
+        QString reason;
+        if (!dir.exists())
+            reason = QStringLiteral("le dossier %1 n’existe pas").arg(info.absolutePath());
+        else if (!dir.isDir())
+            reason = QStringLiteral("%1 n’est pas un dossier").arg(info.absolutePath());
+        else
+            reason = reasonFor(e, file.error());
+        result.error = writeError(chemin, reason);
+        return result;
+    }
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int e = errno;
+        result.ok = false;
+        result.error = writeError(chemin, reasonFor(e, file.error()));
+        file.cancelWriting();
+        return result;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const int e = errno;
+        result.ok = false;
+        result.error = writeError(chemin, reasonFor(e, file.error()));
+        return result;
+    }
+    return result;
+}

@@ -7,6 +7,7 @@
 // Uses QtCore at most.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -51,6 +52,14 @@ QString decodeName(const QByteArray &bytes);
 QByteArray encodeName(QStringView name, QString *unencodable = nullptr);
 // The first character of `name` that Windows-1252 cannot hold, or a null QChar.
 QChar firstUnencodableChar(QStringView name);
+
+// The list lines of the records in `bytes` (the content of a release-point
+// file): file order, blank names skipped, a trailing partial record ignored.
+QStringList linesFromRecords(const QByteArray &bytes);
+// The records of the lines, record i from line i: the first 25 characters of
+// the line (blank-padded when shorter) encoded, and the three columns read by
+// readNumber.
+QByteArray recordsFromLines(const QStringList &lines);
 
 struct ReadResult {
     bool ok = true;          // false: the file exists but could not be read
