@@ -1,5 +1,515 @@
 #include "basedist.h"
 
-// Placeholder window; the real one is being written.
-Basedist::Basedist(QWidget *parent) : QMainWindow(parent) {}
-bool Basedist::load(QString *) { return true; }
+#include "contexte.h"
+#include "lieux.h"
+#include "printlist.h"
+#include "toolkit.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using toolkit::twipsRect;
+
+const QColor kLabelRed(255, 0, 0);
+const QColor kListCyan(192, 255, 255);
+
+// The window's own background: a click on it (press and release over it)
+// reports a Click.
+class Background : public QWidget {
+public:
+    explicit Background(QWidget *parent = nullptr) : QWidget(parent) {}
+    std::function<void()> onClick;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+            onClick();
+    }
+};
+
+// The entry boxes are read and filled by French number rules (",", no group
+// separator), whatever the system's locale.
+QLocale boxLocale()
+{
+    QLocale locale = toolkit::appLocale();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator
+                            | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+// A number as it goes into an entry box: shortest decimal text, "," as decimal
+// separator, no leading blank, "0" for zero.
+QString boxNumberText(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    return boxLocale().toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// What Enter does to a coordinate box: blanks around removed, every "." made a ",".
+QString normalisedCoordinate(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+// A value fits its 10-character list column when its plain text, less the
+// blank that stands in front of a positive value, has at most 10 characters;
+// longer texts would lose their leading digits (or their sign) in the column.
+bool fitsColumn(double value)
+{
+    QString text = plainNumberText(value);
+    if (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    return text.size() <= kColumnWidth;
+}
+
+// The name part of a list line, trimmed and in capitals.
+QString upperName(const QString &line)
+{
+    return line.left(kNameLength).trimmed().toUpper();
+}
+
+} // namespace
+
+// ---- LineOrder -----------------------------------------------------------------
+
+LineOrder::LineOrder()
+    : m_collator(QLocale(QLocale::French, QLocale::France))
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(false);
+    m_collator.setIgnorePunctuation(false);
+}
+
+bool LineOrder::lessThan(const QString &a, const QString &b) const
+{
+    const int c = m_collator.compare(a, b);
+    if (c != 0)
+        return c < 0;
+    return a < b;
+}
+
+void LineOrder::sort(QStringList &lines) const
+{
+    // One collation key per line, compared many times: much cheaper than
+    // collating the texts again at every comparison.
+    struct Keyed {
+        QCollatorSortKey key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keyed.push_back({m_collator.sortKey(lines.at(i)), i});
+    std::sort(keyed.begin(), keyed.end(), [&lines](const Keyed &x, const Keyed &y) {
+        const int c = x.key.compare(y.key);
+        if (c != 0)
+            return c < 0;
+        return lines.at(x.index) < lines.at(y.index);
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Keyed &k : keyed)
+        sorted.append(lines.at(k.index));
+    lines = std::move(sorted);
+}
+
+// ---- the window ------------------------------------------------------------------
+
+Basedist::Basedist(QWidget *parent)
+    : QMainWindow(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("basedist"));
+    buildControls();
+    buildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Basedist::buildControls()
+{
+    auto *background = new Background(this);
+    background->setObjectName(QStringLiteral("background"));
+    background->setFixedSize(toolkit::twips(8055), toolkit::twips(4200));
+    background->onClick = [this] { backgroundClicked(); };
+    setCentralWidget(background);
+
+    const QFont labelFont = toolkit::sansFont(12, true);
+    const QFont boxFont = toolkit::sansFont(8.25);
+
+    auto makeLabel = [&](const char *name, const QString &text, QRect place, Qt::Alignment align) {
+        auto *label = new toolkit::AutoSizeLabel(background);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFont(labelFont);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, kLabelRed);
+        label->setPalette(palette);
+        label->setText(text);
+        label->setAlignment(align | Qt::AlignVCenter);
+        label->place(place);
+        return label;
+    };
+    makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"), twipsRect(2475, 600, 3165, 300), Qt::AlignHCenter);
+    makeLabel("Label2", QStringLiteral("LATITUDE"), twipsRect(1800, 1560, 1305, 300), Qt::AlignLeft);
+    makeLabel("Label3", QStringLiteral("Longitude OUEST"), twipsRect(1740, 1980, 2235, 315), Qt::AlignHCenter);
+    makeLabel("Label4", QStringLiteral("Longitude EST"), twipsRect(4560, 1980, 1815, 315), Qt::AlignHCenter);
+    // The warning stands over "Nom du LIEU de LACHER" and hides it while shown.
+    m_exists = makeLabel("Label7", QStringLiteral(" CE LIEU de LACHER EXISTE DEJA "),
+                         twipsRect(1755, 540, 4575, 300), Qt::AlignHCenter);
+    m_exists->setAutoFillBackground(true);
+    m_exists->hide();
+
+    auto makeBox = [&](const char *name, QRect place) {
+        auto *box = new toolkit::KeyPressLineEdit(background);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFont(boxFont);
+        box->setGeometry(place);
+        return box;
+    };
+    m_name = makeBox("Text6", twipsRect(2280, 900, 3615, 435));
+    m_name->setToolTip(QStringLiteral("Oter le texte de cette case et presser Mémoriser pour supprimer le lieu de lâcher"));
+    m_lat = makeBox("Text1", twipsRect(3180, 1440, 1755, 435));
+    m_est = makeBox("Text2", twipsRect(4500, 2340, 1815, 435));
+    m_ouest = makeBox("Text7", twipsRect(1815, 2340, 1815, 435));
+
+    m_name->onKeyPress = [this](int &k) { nameKeyPress(k); };
+    m_lat->onKeyPress = [this](int &k) { latitudeKeyPress(k); };
+    m_est->onKeyPress = [this](int &k) { longitudeKeyPress(m_est, m_ouest, k); };
+    m_ouest->onKeyPress = [this](int &k) { longitudeKeyPress(m_ouest, m_est, k); };
+
+    auto makeButton = [&](const char *name, const QString &text, QRect place) {
+        auto *button = new QPushButton(text, background);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFont(labelFont);
+        button->setGeometry(place);
+        button->setAutoDefault(true); // Enter on the focused button presses it
+        return button;
+    };
+    m_memoriser = makeButton("Command1", QStringLiteral("Mémoriser"), twipsRect(5340, 3420, 1695, 675));
+    m_modifier = makeButton("Command3", QStringLiteral("Modifier"), twipsRect(1020, 3420, 1695, 675));
+    connect(m_memoriser, &QPushButton::clicked, this, [this] { memoriserClicked(); });
+    connect(m_modifier, &QPushButton::clicked, this, [this] { modifierClicked(); });
+
+    // The list covers the labels and the boxes when shown; the buttons stay below it.
+    m_list = new QListWidget(background);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setGeometry(twipsRect(60, 0, 7935, 3210));
+    m_list->setFont(toolkit::monoFont(8.25, true));
+    QPalette listPalette = m_list->palette();
+    listPalette.setColor(QPalette::Base, kListCyan);
+    m_list->setPalette(listPalette);
+    m_list->setToolTip(QStringLiteral("Cliquez sur le lieu de lâcher à modifier"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->raise();
+    m_list->hide();
+    connect(m_list, &QListWidget::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            listDoubleClicked(index.row());
+    });
+
+    setTabOrder(m_list, m_name);
+    setTabOrder(m_name, m_lat);
+    setTabOrder(m_lat, m_est);
+    setTabOrder(m_est, m_ouest);
+    setTabOrder(m_ouest, m_memoriser);
+    setTabOrder(m_memoriser, m_modifier);
+    m_name->setFocus();
+}
+
+void Basedist::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QMenu *ed = bar->addMenu(QStringLiteral("Edition"));
+    ed->setObjectName(QStringLiteral("ed"));
+    QAction *edit = ed->addAction(QStringLiteral("Editer la liste des lieux de lâcher"));
+    edit->setObjectName(QStringLiteral("edit"));
+    ed->addSeparator()->setObjectName(QStringLiteral("s"));
+    QAction *conf = ed->addAction(QStringLiteral("Configuration de l'imprimante..."));
+    conf->setObjectName(QStringLiteral("conf"));
+    m_quitte = bar->addAction(QStringLiteral("Quitter"));
+    m_quitte->setObjectName(QStringLiteral("quitte"));
+    QAction *aide = bar->addAction(QStringLiteral("?"));
+    aide->setObjectName(QStringLiteral("aide"));
+
+    connect(edit, &QAction::triggered, this, [this] { printListCommand(this, lines()); });
+    connect(conf, &QAction::triggered, this, [this] { configurePrinterCommand(this); });
+    connect(m_quitte, &QAction::triggered, this, [this] { quitterTriggered(); });
+    connect(aide, &QAction::triggered, this, [this] { showEditorHelp(this); });
+}
+
+void Basedist::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        toolkit::centerOnScreen(this);
+    }
+}
+
+bool Basedist::load(QString *error)
+{
+    m_list->hide();
+    m_list->clear();
+    m_name->clear();
+    m_lat->clear();
+    m_est->clear();
+    m_ouest->clear();
+    m_exists->hide();
+    m_modifier->show();
+    m_quitte->setVisible(true);
+
+    ReadResult read = lirelieux(QString::fromStdString(contexte().chemin));
+    if (!read.ok) {
+        if (error)
+            *error = read.error.isEmpty()
+                ? QStringLiteral("Le fichier des lieux de lâcher ne peut pas être lu.")
+                : read.error;
+        return false;
+    }
+    m_order.sort(read.lines);
+    m_list->addItems(read.lines);
+    return true;
+}
+
+QStringList Basedist::lines() const
+{
+    QStringList result;
+    result.reserve(m_list->count());
+    for (int i = 0; i < m_list->count(); ++i)
+        result.append(m_list->item(i)->text());
+    return result;
+}
+
+// ---- selection -----------------------------------------------------------------
+
+void Basedist::modifierClicked()
+{
+    if (m_list->count() == 0)
+        return;
+    m_list->show();
+    m_list->raise();
+    m_modifier->hide();
+}
+
+void Basedist::backgroundClicked()
+{
+    m_list->hide();
+}
+
+void Basedist::listDoubleClicked(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    m_list->hide();
+    const Lieu lieu = lireligne(m_list->item(row)->text());
+    m_name->setText(lieu.nom.trimmed());
+    m_lat->setText(boxNumberText(lieu.lat));
+    m_est->setText(boxNumberText(lieu.est));
+    m_ouest->setText(boxNumberText(lieu.ouest));
+    delete m_list->takeItem(row);
+    // The point now exists only in the boxes: it must be stored (or deleted)
+    // before the editor can be left.
+    m_quitte->setVisible(false);
+    toolkit::selectAllAndFocus(m_name);
+}
+
+// ---- keyboard flow -------------------------------------------------------------
+
+bool Basedist::nameIsListed(const QString &name) const
+{
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (upperName(m_list->item(i)->text()) == name)
+            return true;
+    }
+    return false;
+}
+
+void Basedist::nameKeyPress(int &keyAscii)
+{
+    m_exists->hide();
+    if (keyAscii == 27) {
+        m_name->clear();
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii != 13)
+        return;
+    const QString name = m_name->text().trimmed().toUpper();
+    if (name.isEmpty() || nameIsListed(name)) {
+        if (!name.isEmpty())
+            m_exists->show();
+        toolkit::selectAllAndFocus(m_name);
+        return;
+    }
+    keyAscii = 0;
+    toolkit::selectAllAndFocus(m_lat);
+}
+
+void Basedist::latitudeKeyPress(int &keyAscii)
+{
+    if (keyAscii == 27) {
+        m_lat->clear();
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    m_lat->setText(normalisedCoordinate(m_lat->text()));
+    toolkit::selectAllAndFocus(m_est);
+}
+
+void Basedist::longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPressLineEdit *other,
+                                 int &keyAscii)
+{
+    if (keyAscii == 27) {
+        box->clear();
+        keyAscii = 0;
+        return;
+    }
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    if (readNumber(box->text()) > 0) {
+        box->setText(normalisedCoordinate(box->text()));
+        m_memoriser->setFocus(Qt::OtherFocusReason);
+    } else {
+        toolkit::selectAllAndFocus(other);
+    }
+}
+
+// ---- storing and leaving -----------------------------------------------------------
+
+int Basedist::insertSorted(const QString &line)
+{
+    // Binary search for the first line that sorts after the new one.
+    int low = 0;
+    int high = m_list->count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (m_order.lessThan(line, m_list->item(mid)->text()))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    m_list->insertItem(low, line);
+    return low;
+}
+
+void Basedist::memoriserClicked()
+{
+    if (!m_name->text().isEmpty()) {
+        const QString nom = m_name->text().trimmed().left(kNameLength);
+
+        // Refuse what the file or the list line could not hold as typed: the
+        // boxes keep their text and the focus goes to the faulty box.
+        auto refuse = [this](toolkit::KeyPressLineEdit *box, const QString &message) {
+            toolkit::showMessage(this, message, QMessageBox::Warning);
+            toolkit::selectAllAndFocus(box);
+        };
+
+        const QChar bad = firstUnencodableChar(nom);
+        if (!bad.isNull()) {
+            refuse(m_name, QStringLiteral("Le nom « %1 » contient le caractère « %2 », que le fichier "
+                                          "des lieux de lâcher ne peut pas enregistrer.\n"
+                                          "Remplacez-le par une autre lettre.")
+                               .arg(nom, QString(bad)));
+            return;
+        }
+
+        const QLocale locale = boxLocale();
+        struct Coordinate {
+            toolkit::KeyPressLineEdit *box;
+            QString label;
+            bool longitude;
+            double value = 0;
+        };
+        Coordinate coordinates[] = {
+            {m_lat, QStringLiteral("LATITUDE"), false},
+            {m_est, QStringLiteral("Longitude EST"), true},
+            {m_ouest, QStringLiteral("Longitude OUEST"), true},
+        };
+        for (Coordinate &c : coordinates) {
+            const QString text = c.box->text();
+            // A longitude without a leading number (empty, 0, letters) is 0.
+            if (c.longitude && readNumber(text) == 0) {
+                c.value = 0;
+                continue;
+            }
+            if (text.trimmed().isEmpty()) {
+                refuse(c.box, QStringLiteral("La case « %1 » est vide.\n"
+                                             "Écrivez la valeur en chiffres, par exemple 500306 "
+                                             "pour 50° 3' 6''.")
+                                  .arg(c.label));
+                return;
+            }
+            bool ok = false;
+            const double value = locale.toDouble(text.trimmed(), &ok);
+            if (!ok || !std::isfinite(value)) {
+                refuse(c.box, QStringLiteral("La case « %1 » ne contient pas un nombre : « %2 ».\n"
+                                             "Écrivez la valeur en chiffres, avec une virgule "
+                                             "pour les décimales (par exemple 500306 ou 500306,5).")
+                                  .arg(c.label, text.trimmed()));
+                return;
+            }
+            if (!fitsColumn(value)) {
+                refuse(c.box, QStringLiteral("La valeur « %2 » de la case « %1 » est trop longue : "
+                                             "la liste des lieux n'en garde que 10 caractères.\n"
+                                             "Enlevez des décimales (par exemple 500306,125).")
+                                  .arg(c.label, text.trimmed()));
+                return;
+            }
+            c.value = value;
+        }
+
+        Lieu lieu;
+        lieu.nom = nom;
+        lieu.lat = coordinates[0].value;
+        lieu.est = coordinates[1].value;
+        lieu.ouest = coordinates[2].value;
+        m_lat->clear();
+        m_est->clear();
+        m_name->clear();
+        m_ouest->clear();
+        insertSorted(formligne(lieu));
+    }
+    m_quitte->setVisible(true);
+    m_modifier->show();
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void Basedist::quitterTriggered()
+{
+    // Hidden while a point is picked: its line is out of the list.
+    if (!m_quitte->isVisible())
+        return;
+    const WriteResult written = ecrirelieux(QString::fromStdString(contexte().chemin), lines());
+    if (!written.ok) {
+        toolkit::showMessage(this,
+                             QStringLiteral("Le fichier des lieux de lâcher n'a pas pu être enregistré.\n%1\n"
+                                            "Vos lieux de lâcher sont toujours dans la liste : libérez de "
+                                            "la place ou vérifiez les droits du dossier, puis choisissez "
+                                            "de nouveau « Quitter ».")
+                                 .arg(written.error),
+                             QMessageBox::Warning);
+        return;
+    }
+    emit left();
+}
