@@ -126,6 +126,10 @@ int writePlain(double value, char *out)
             digits[nDigits++] = *s;
     int exponent = 0;
     std::from_chars(s + 1 + (s[1] == '+'), r.ptr, exponent);
+    // Just below the largest double, rounding up would give a text that no
+    // longer reads as a finite number: keep the digits of the value below.
+    if (exponent == 308 && std::memcmp(digits, "179769313486232", 15) >= 0)
+        std::memcpy(digits, "179769313486231", 15);
     while (nDigits > 1 && digits[nDigits - 1] == '0')
         --nDigits;
 
