@@ -1,7 +1,12 @@
 #include "toolkit.h"
 
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -170,13 +175,110 @@ void AutoSizeLabel::refit()
     setGeometry(left, m_design.top(), width, qMax(height, 1));
 }
 
+// ---- two-arrow scroll bars ---------------------------------------------------
+
+ArrowScrollBar::ArrowScrollBar(QWidget *parent)
+    : QScrollBar(Qt::Vertical, parent)
+{
+}
+
+QSize ArrowScrollBar::sizeHint() const
+{
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return QSize(extent, 2 * extent);
+}
+
+QSize ArrowScrollBar::minimumSizeHint() const
+{
+    return QSize(8, 8);
+}
+
+ArrowScrollBar::Part ArrowScrollBar::partAt(const QPoint &pos) const
+{
+    if (!rect().contains(pos))
+        return None;
+    return pos.y() < height() / 2 ? Up : Down;
+}
+
+void ArrowScrollBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int upperHeight = height() / 2;
+    const QRect halves[2] = {QRect(0, 0, width(), upperHeight),
+                             QRect(0, upperHeight, width(), height() - upperHeight)};
+    const bool atEnd[2] = {value() <= minimum(), value() >= maximum()};
+    for (int i = 0; i < 2; ++i) {
+        const Part part = i == 0 ? Up : Down;
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = halves[i];
+        button.state |= m_pressed == part ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &button, &painter, this);
+
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        if (atEnd[i] || !isEnabled())
+            arrow.state &= ~QStyle::State_Enabled;
+        const int margin = qMax(1, qMin(halves[i].width(), halves[i].height()) / 5);
+        arrow.rect = halves[i].adjusted(margin, margin, -margin, -margin);
+        if (m_pressed == part)
+            arrow.rect.translate(0, 1);
+        style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+                               &painter, this);
+    }
+}
+
+void ArrowScrollBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressed = partAt(event->position().toPoint());
+    if (m_pressed == None)
+        return;
+    const SliderAction action = m_pressed == Up ? SliderSingleStepSub : SliderSingleStepAdd;
+    update();
+    triggerAction(action);
+    setRepeatAction(action, 400, 60);
+    event->accept();
+}
+
+void ArrowScrollBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    setRepeatAction(SliderNoAction);
+    m_pressed = None;
+    update();
+    event->accept();
+}
+
+void ArrowScrollBar::mouseMoveEvent(QMouseEvent *event)
+{
+    // Leaving the pressed arrow stops the repetition, as on a button.
+    if (m_pressed != None && partAt(event->position().toPoint()) != m_pressed) {
+        setRepeatAction(SliderNoAction);
+        m_pressed = None;
+        update();
+    }
+    event->accept();
+}
+
+void ArrowScrollBar::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept(); // spinners have no scrolling menu
+}
+
 // ---- spinners ------------------------------------------------------------------
 
 SpinnerSet::SpinnerSet(int count, QWidget *parent)
     : QObject(parent)
 {
     for (int i = 1; i <= count; ++i) {
-        auto *bar = new QScrollBar(Qt::Vertical, parent);
+        auto *bar = new ArrowScrollBar(parent);
         bar->setRange(0, 32767);
         bar->setSingleStep(1);
         bar->setPageStep(1);
@@ -221,6 +323,27 @@ void SpinnerSet::setHandler(std::function<void(int)> handler)
 
 // ---- the one-line list -------------------------------------------------------
 
+namespace {
+// Makes every line exactly as high as the list's viewport, so that the list
+// shows one whole line and nothing of the next one.
+class OneLineDelegate : public QStyledItemDelegate {
+public:
+    explicit OneLineDelegate(QAbstractItemView *view)
+        : QStyledItemDelegate(view), m_view(view)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(1, m_view->viewport()->height()));
+        return size;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+} // namespace
+
 OneLineList::OneLineList(QWidget *parent)
     : QListWidget(parent)
 {
@@ -230,6 +353,8 @@ OneLineList::OneLineList(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setUniformItemSizes(true);
     setWrapping(false);
+    setVerticalScrollBar(new ArrowScrollBar(this));
+    setItemDelegate(new OneLineDelegate(this));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { emitIfChanged(); });
 }
 
@@ -266,6 +391,7 @@ void OneLineList::keyboardSearch(const QString &search)
 void OneLineList::resizeEvent(QResizeEvent *event)
 {
     QListWidget::resizeEvent(event);
+    scheduleDelayedItemsLayout(); // the line height follows the viewport
     emitIfChanged();
 }
 

@@ -81,6 +81,31 @@ private:
     QRect m_design;
 };
 
+// ---- two-arrow scroll bars ---------------------------------------------------
+// A vertical scroll bar drawn as two stacked arrow buttons and nothing else,
+// so that both arrows stay visible and usable in a bar only a few pixels high
+// (spinners, the one-line list). The upper half lowers the position by one
+// step, the lower half raises it; holding the button repeats.
+class ArrowScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit ArrowScrollBar(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    enum Part { None, Up, Down };
+    Part partAt(const QPoint &pos) const;
+    Part m_pressed = None;
+};
+
 // ---- spinners ------------------------------------------------------------------
 // An indexed set of vertical scroll bars used as spinners: range 0 to 32767,
 // steps of 1; the upper arrow lowers the position. Every actual change of a
