@@ -1,0 +1,794 @@
+// The release-point editor, driven through its real widgets with key and
+// mouse clicks, on a small distgen written byte by byte in a temporary folder.
+
+#include "basedist.h"
+#include "contexte.h"
+#include "permissions.h"
+#include "toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+using toolkit::KeyPressLineEdit;
+
+namespace {
+
+// One 49-byte record: the name in Windows-1252 (Latin-1 for the names used
+// here), blank-padded to 25 bytes, then three little-endian doubles.
+QByteArray record(const QString &name, double lat, double est, double ouest)
+{
+    QByteArray bytes = name.toLatin1().leftJustified(25, ' ', true);
+    for (double value : {lat, est, ouest}) {
+        char raw[8];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, 8);
+    }
+    return bytes;
+}
+
+// A list line from its name and the texts of its three columns.
+QString line(const QString &name, const char *lat, const char *est, const char *ouest)
+{
+    return name.leftJustified(25, QLatin1Char(' '), true) + QString::fromLatin1(lat).rightJustified(10)
+        + QString::fromLatin1(est).rightJustified(10) + QString::fromLatin1(ouest).rightJustified(10);
+}
+
+// The standard fixture, in file order (not sorted), and its lines in the
+// editor's order.
+QByteArray standardFile()
+{
+    return record(QStringLiteral("Zele"), 510400, 40200, 0)
+        + record(QStringLiteral("calais"), 505700, 15100, 0)
+        + record(QStringLiteral("ABBEVILLE"), 500642, 15000, 0)
+        + record(QStringLiteral("Brest"), 482328.5, 0, 42911.25)
+        + record(QStringLiteral("CALAIS"), 505700, 15100, 0)
+        + record(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), 1, 2, 0);
+}
+
+const QString kAbbeville = line(QStringLiteral("ABBEVILLE"), "500642", "15000", "0");
+const QString kAbc = line(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), "1", "2", "0");
+const QString kBrest = line(QStringLiteral("Brest"), "482328.5", "0", "42911.25");
+const QString kCalaisUpper = line(QStringLiteral("CALAIS"), "505700", "15100", "0");
+const QString kCalais = line(QStringLiteral("calais"), "505700", "15100", "0");
+const QString kZele = line(QStringLiteral("Zele"), "510400", "40200", "0");
+
+QStringList standardLines()
+{
+    return {kAbbeville, kAbc, kBrest, kCalaisUpper, kCalais, kZele};
+}
+
+} // namespace
+
+class TestBasedist : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadSortsTheFile();
+    void keyboardFlow_data();
+    void keyboardFlow();
+    void warningHiddenByNextKey();
+    void typingAPointWithKeysAlone_data();
+    void typingAPointWithKeysAlone();
+    void storing_data();
+    void storing();
+    void modifierAndBackgroundClick();
+    void pickAndStoreBack_data();
+    void pickAndStoreBack();
+    void pickedNameCheck_data();
+    void pickedNameCheck();
+    void deleteByEmptyingTheName();
+    void refusals_data();
+    void refusals();
+    void frenchNumbersUnderAnyLocale_data();
+    void frenchNumbersUnderAnyLocale();
+    void leavingWritesTheListInOrder();
+    void leavingWithAnEmptyList();
+    void failedWriteKeepsEditorOpen();
+    void unreadableFileKeepsEditorClosed_data();
+    void unreadableFileKeepsEditorClosed();
+
+private:
+    QString path() const { return m_dir->filePath(QStringLiteral("distgen")); }
+    void writeFile(const QByteArray &bytes);
+    QByteArray fileBytes() const;
+    bool open();
+    KeyPressLineEdit *box(const char *name) const;
+    QPushButton *button(const char *name) const;
+    QListWidget *list() const;
+    QAction *quitte() const;
+    QWidget *label7() const;
+    QString focusName() const;
+    void typeInto(QWidget *widget, const QString &text);
+    void press(Qt::Key key);
+    void fillBoxes(const QStringList &texts);
+    QStringList boxTexts() const;
+    bool pick(int row);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Basedist> m_editor;
+    QStringList m_messages;
+};
+
+void TestBasedist::initTestCase()
+{
+    toolkit::setMessageSink([this](const QString &text) { m_messages.append(text); });
+}
+
+void TestBasedist::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    contexte().chemin = path().toStdString();
+    m_messages.clear();
+}
+
+void TestBasedist::cleanup()
+{
+    m_editor.reset();
+    QLocale::setDefault(QLocale::system());
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    m_dir.reset();
+}
+
+void TestBasedist::writeFile(const QByteArray &bytes)
+{
+    QFile file(path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray TestBasedist::fileBytes() const
+{
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+bool TestBasedist::open()
+{
+    m_editor = std::make_unique<Basedist>();
+    QString error;
+    if (!m_editor->load(&error)) {
+        qWarning() << "load failed:" << error;
+        return false;
+    }
+    m_editor->show();
+    m_editor->activateWindow();
+    return QTest::qWaitForWindowActive(m_editor.get());
+}
+
+KeyPressLineEdit *TestBasedist::box(const char *name) const
+{
+    return m_editor->findChild<KeyPressLineEdit *>(QString::fromLatin1(name));
+}
+
+QPushButton *TestBasedist::button(const char *name) const
+{
+    return m_editor->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+QListWidget *TestBasedist::list() const
+{
+    return m_editor->findChild<QListWidget *>(QStringLiteral("List1"));
+}
+
+QAction *TestBasedist::quitte() const
+{
+    return m_editor->findChild<QAction *>(QStringLiteral("quitte"));
+}
+
+QWidget *TestBasedist::label7() const
+{
+    return m_editor->findChild<QWidget *>(QStringLiteral("Label7"));
+}
+
+QString TestBasedist::focusName() const
+{
+    const QWidget *focus = m_editor->focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+// Types each character as a key press with that text (QTest::keyClicks would
+// turn characters outside Latin-1 into "?").
+void TestBasedist::typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent pressEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &pressEvent);
+        QKeyEvent releaseEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &releaseEvent);
+    }
+}
+
+// A key pressed where the focus is, as the user's keyboard would send it.
+void TestBasedist::press(Qt::Key key)
+{
+    QTest::keyClick(m_editor->focusWidget(), key);
+}
+
+// Name, latitude, east and west boxes, each emptied with Esc and typed anew.
+void TestBasedist::fillBoxes(const QStringList &texts)
+{
+    const char *names[] = {"Text6", "Text1", "Text2", "Text7"};
+    for (int i = 0; i < 4; ++i) {
+        KeyPressLineEdit *b = box(names[i]);
+        QTest::keyClick(b, Qt::Key_Escape);
+        typeInto(b, texts.value(i));
+    }
+}
+
+QStringList TestBasedist::boxTexts() const
+{
+    return {box("Text6")->text(), box("Text1")->text(), box("Text2")->text(), box("Text7")->text()};
+}
+
+// "Modifier", then a double-click on the line.
+bool TestBasedist::pick(int row)
+{
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    if (!list()->isVisible())
+        return false;
+    QListWidgetItem *item = list()->item(row);
+    list()->scrollToItem(item);
+    const QPoint at = list()->visualItemRect(item).center();
+    // What a mouse sends for a double-click: a click, then the second press
+    // as a double-click event, then its release.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return !list()->isVisible();
+}
+
+// ---- loading -----------------------------------------------------------------------
+
+void TestBasedist::loadSortsTheFile()
+{
+    // Blank-named records and a trailing partial record are not loaded.
+    writeFile(standardFile() + record(QStringLiteral("  "), 1, 2, 3) + QByteArray("xy"));
+    QVERIFY(open());
+    QCOMPARE(m_editor->lines(), standardLines());
+    QVERIFY(!list()->isVisible());
+    QVERIFY(!label7()->isVisible());
+    QVERIFY(button("Command3")->isVisible());
+    QVERIFY(quitte()->isVisible());
+    QCOMPARE(boxTexts(), QStringList({"", "", "", ""}));
+    QCOMPARE(focusName(), QStringLiteral("Text6"));
+}
+
+// ---- keyboard flow -----------------------------------------------------------------
+
+void TestBasedist::keyboardFlow_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<bool>("warning");
+
+    const int enter = Qt::Key_Return;
+    const int esc = Qt::Key_Escape;
+    QTest::newRow("Esc empties the name") << "Text6" << "Abbeville" << esc << "" << "Text6" << false;
+    QTest::newRow("Esc empties the latitude") << "Text1" << "500306" << esc << "" << "Text1" << false;
+    QTest::newRow("Esc empties the east box") << "Text2" << "15000" << esc << "" << "Text2" << false;
+    QTest::newRow("Esc empties the west box") << "Text7" << "42911" << esc << "" << "Text7" << false;
+
+    QTest::newRow("listed name, other case, trailing blank")
+        << "Text6" << "abbeville " << enter << "abbeville " << "Text6" << true;
+    QTest::newRow("listed name with blanks around")
+        << "Text6" << "  Zele  " << enter << "  Zele  " << "Text6" << true;
+    QTest::newRow("new name") << "Text6" << "Arras" << enter << "Arras" << "Text1" << false;
+    QTest::newRow("listed name as a prefix") << "Text6" << "ABBEVILL" << enter << "ABBEVILL" << "Text1" << false;
+    QTest::newRow("empty name") << "Text6" << "" << enter << "" << "Text6" << false;
+    QTest::newRow("blank name") << "Text6" << "   " << enter << "   " << "Text6" << false;
+    QTest::newRow("name longer than 25 never listed")
+        << "Text6" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << enter << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << "Text1" << false;
+
+    QTest::newRow("latitude: point becomes comma")
+        << "Text1" << " 500306.5 " << enter << "500306,5" << "Text2" << false;
+    QTest::newRow("latitude: empty") << "Text1" << "" << enter << "" << "Text2" << false;
+    QTest::newRow("latitude: not tested") << "Text1" << "abc" << enter << "abc" << "Text2" << false;
+
+    QTest::newRow("east: whole number") << "Text2" << "15000" << enter << "15000" << "Command1" << false;
+    QTest::newRow("east: point becomes comma") << "Text2" << " 21112.5" << enter << "21112,5" << "Command1" << false;
+    QTest::newRow("east: 2,5 counts as 2") << "Text2" << "2,5" << enter << "2,5" << "Command1" << false;
+    QTest::newRow("east: 0,5 counts as 0") << "Text2" << "0,5" << enter << "0,5" << "Text7" << false;
+    QTest::newRow("east: empty") << "Text2" << "" << enter << "" << "Text7" << false;
+    QTest::newRow("east: negative") << "Text2" << "-5" << enter << "-5" << "Text7" << false;
+    QTest::newRow("east: letters") << "Text2" << "abc" << enter << "abc" << "Text7" << false;
+    QTest::newRow("east: 12abc counts as 12") << "Text2" << "12abc" << enter << "12abc" << "Command1" << false;
+
+    QTest::newRow("west: point becomes comma") << "Text7" << "42911.25 " << enter << "42911,25" << "Command1" << false;
+    QTest::newRow("west: empty") << "Text7" << "" << enter << "" << "Text2" << false;
+    QTest::newRow("west: zero") << "Text7" << "0" << enter << "0" << "Text2" << false;
+}
+
+void TestBasedist::keyboardFlow()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QString, textAfter);
+    QFETCH(QString, focusAfter);
+    QFETCH(bool, warning);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    // The other boxes hold text, so that a box selected by the flow shows its
+    // whole text selected.
+    fillBoxes({"Nom", "1", "2", "3"});
+    KeyPressLineEdit *b = box(boxName.toLatin1().constData());
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Escape);
+    typeInto(b, typed);
+    QTest::keyClick(b, Qt::Key(key));
+
+    QCOMPARE(b->text(), textAfter);
+    QCOMPARE(focusName(), focusAfter);
+    QCOMPARE(label7()->isVisible(), warning);
+    if (auto *focused = qobject_cast<QLineEdit *>(m_editor->focusWidget()); focused && focused != b)
+        QCOMPARE(focused->selectedText(), focused->text());
+    if (warning)
+        QCOMPARE(b->selectedText(), b->text());
+    QCOMPARE(m_editor->lines(), standardLines());
+}
+
+void TestBasedist::warningHiddenByNextKey()
+{
+    writeFile(standardFile());
+    QVERIFY(open());
+    KeyPressLineEdit *name = box("Text6");
+    typeInto(name, QStringLiteral("Brest"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(label7()->isVisible());
+    // The warning covers "Nom du LIEU de LACHER".
+    const QWidget *label1 = m_editor->findChild<QWidget *>(QStringLiteral("Label1"));
+    QVERIFY(label7()->geometry().contains(label1->geometry().center()));
+    typeInto(name, QStringLiteral("x"));
+    QVERIFY(!label7()->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("x")); // the selected name was replaced
+}
+
+void TestBasedist::typingAPointWithKeysAlone_data()
+{
+    QTest::addColumn<QStringList>("keys"); // texts typed, "\r" for Enter
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("east point")
+        << QStringList{"Arras", "\r", "501722", "\r", "24655", "\r", "\r"}
+        << line(QStringLiteral("Arras"), "501722", "24655", "0");
+    QTest::newRow("west point, empty east passed over")
+        << QStringList{"Vannes", "\r", "473930.5", "\r", "\r", "24512.75", "\r", "\r"}
+        << line(QStringLiteral("Vannes"), "473930.5", "0", "24512.75");
+    QTest::newRow("listed name typed again after the warning")
+        << QStringList{"brest", "\r", "Nantes", "\r", "471307", "\r", "\r", "13312", "\r", "\r"}
+        << line(QStringLiteral("Nantes"), "471307", "0", "13312");
+}
+
+void TestBasedist::typingAPointWithKeysAlone()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, stored);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    for (const QString &k : keys) {
+        if (k == QLatin1String("\r"))
+            press(Qt::Key_Return);
+        else
+            typeInto(m_editor->focusWidget(), k);
+    }
+    QStringList expected = standardLines();
+    expected.append(stored);
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        return LineOrder().lessThan(a, b);
+    });
+    QCOMPARE(m_editor->lines(), expected);
+    QCOMPARE(boxTexts(), QStringList({"", "", "", ""}));
+    QCOMPARE(focusName(), QStringLiteral("Text6"));
+}
+
+// ---- storing -----------------------------------------------------------------------
+
+void TestBasedist::storing_data()
+{
+    QTest::addColumn<QStringList>("typed");      // name, latitude, east, west
+    QTest::addColumn<QStringList>("linesAfter");
+    QTest::addColumn<QStringList>("boxesAfter");
+
+    const QStringList s = standardLines();
+    const QStringList empty{"", "", "", ""};
+    auto with = [&s](const QString &added, int at) {
+        QStringList l = s;
+        l.insert(at, added);
+        return l;
+    };
+
+    QTest::newRow("new point at its place")
+        << QStringList{"Arras", "501722", "24655", ""}
+        << with(line("Arras", "501722", "24655", "0"), 2) << empty;
+    QTest::newRow("name that exists already")
+        << QStringList{"calais", "505700", "15100", ""} << with(kCalais, 4) << empty;
+    QTest::newRow("name differing only in case, sorted beside it")
+        << QStringList{"Calais", "505701", "", ""}
+        << with(line("Calais", "505701", "0", "0"), 5) << empty;
+    QTest::newRow("empty longitudes are 0")
+        << QStringList{"Arras", "501722", "", ""} << with(line("Arras", "501722", "0", "0"), 2) << empty;
+    QTest::newRow("longitudes with no leading number are 0")
+        << QStringList{"Arras", "501722", "abc", "0,5"} << with(line("Arras", "501722", "0", "0"), 2) << empty;
+    QTest::newRow("decimal commas")
+        << QStringList{"Arras", "501722,5", "24655,25", ""}
+        << with(line("Arras", "501722.5", "24655.25", "0"), 2) << empty;
+    QTest::newRow("longest value that fits its column")
+        << QStringList{"Arras", "1203015,25", "", "0"}
+        << with(line("Arras", "1203015.25", "0", "0"), 2) << empty;
+    QTest::newRow("negative longitude stored as typed")
+        << QStringList{"Arras", "501722", "-5", ""} << with(line("Arras", "501722", "-5", "0"), 2) << empty;
+    QTest::newRow("name cut to 25 characters")
+        << QStringList{"Saint-Quentin-en-Tourmont-Plage", "501600", "13700", ""}
+        << with(line("Saint-Quentin-en-Tourmont", "501600", "13700", "0"), 5) << empty;
+    QTest::newRow("blanks around the name dropped")
+        << QStringList{"  Arras  ", "501722", "24655", ""}
+        << with(line("Arras", "501722", "24655", "0"), 2) << empty;
+    QTest::newRow("accented name")
+        << QStringList{"Écaussinnes", "503400", "41000", ""}
+        << with(line("Écaussinnes", "503400", "41000", "0"), 5) << empty;
+    QTest::newRow("Windows-1252 letter outside Latin-1")
+        << QStringList{"Œuilly", "492200", "34100", ""}
+        << with(line("Œuilly", "492200", "34100", "0"), 5) << empty;
+    QTest::newRow("blank name stored as a blank line")
+        << QStringList{"   ", "501722", "", ""} << with(line("", "501722", "0", "0"), 0) << empty;
+    QTest::newRow("empty name adds nothing, boxes kept")
+        << QStringList{"", "501722", "abc", "7"} << s << QStringList{"", "501722", "abc", "7"};
+}
+
+void TestBasedist::storing()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, linesAfter);
+    QFETCH(QStringList, boxesAfter);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    fillBoxes(typed);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(m_editor->lines(), linesAfter);
+    QCOMPARE(boxTexts(), boxesAfter);
+    QCOMPARE(focusName(), QStringLiteral("Text6"));
+    QVERIFY(quitte()->isVisible());
+    QVERIFY(button("Command3")->isVisible());
+}
+
+// ---- selection -----------------------------------------------------------------------
+
+void TestBasedist::modifierAndBackgroundClick()
+{
+    // An empty list: "Modifier" does nothing.
+    QVERIFY(open());
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    QVERIFY(!list()->isVisible());
+    QVERIFY(button("Command3")->isVisible());
+    m_editor.reset();
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    QVERIFY(list()->isVisible());
+    QVERIFY(!button("Command3")->isVisible());
+    QVERIFY(button("Command1")->isVisible());
+    // The list covers the labels and the boxes.
+    QVERIFY(list()->geometry().contains(box("Text7")->geometry()));
+
+    // A click on the window's background below the list hides it; "Modifier"
+    // stays hidden until the next "Mémoriser".
+    QWidget *background = m_editor->centralWidget();
+    const QPoint free(5, background->height() - 5);
+    QCOMPARE(background->childAt(free), nullptr);
+    QTest::mouseClick(background, Qt::LeftButton, Qt::NoModifier, free);
+    QVERIFY(!list()->isVisible());
+    QVERIFY(!button("Command3")->isVisible());
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QVERIFY(button("Command3")->isVisible());
+    QCOMPARE(m_editor->lines(), standardLines());
+}
+
+void TestBasedist::pickAndStoreBack_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("first line") << 0 << QStringList{"ABBEVILLE", "500642", "15000", "0"};
+    QTest::newRow("decimals in French format") << 2 << QStringList{"Brest", "482328,5", "0", "42911,25"};
+    QTest::newRow("first of two case twins") << 3 << QStringList{"CALAIS", "505700", "15100", "0"};
+    QTest::newRow("second of two case twins") << 4 << QStringList{"calais", "505700", "15100", "0"};
+    QTest::newRow("last line") << 5 << QStringList{"Zele", "510400", "40200", "0"};
+}
+
+void TestBasedist::pickAndStoreBack()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, boxes);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    QVERIFY(pick(row));
+
+    QStringList without = standardLines();
+    without.removeAt(row);
+    QCOMPARE(m_editor->lines(), without);
+    QCOMPARE(boxTexts(), boxes);
+    QCOMPARE(focusName(), QStringLiteral("Text6"));
+    QCOMPARE(box("Text6")->selectedText(), boxes.at(0));
+    QVERIFY(!quitte()->isVisible());
+    QVERIFY(!button("Command3")->isVisible());
+
+    // Stored unchanged, the point comes back at its place.
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(m_editor->lines(), standardLines());
+    QVERIFY(quitte()->isVisible());
+    QVERIFY(button("Command3")->isVisible());
+}
+
+void TestBasedist::pickedNameCheck_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("warning");
+
+    QTest::newRow("own name is not counted") << 0 << false;
+    QTest::newRow("case twin still listed") << 4 << true;
+}
+
+void TestBasedist::pickedNameCheck()
+{
+    QFETCH(int, row);
+    QFETCH(bool, warning);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    QVERIFY(pick(row));
+    press(Qt::Key_Return);
+    QCOMPARE(label7()->isVisible(), warning);
+    QCOMPARE(focusName(), warning ? QStringLiteral("Text6") : QStringLiteral("Text1"));
+}
+
+void TestBasedist::deleteByEmptyingTheName()
+{
+    writeFile(standardFile());
+    QVERIFY(open());
+    QVERIFY(pick(2));
+    press(Qt::Key_Escape);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+
+    QStringList without = standardLines();
+    without.removeAt(2);
+    QCOMPARE(m_editor->lines(), without);
+    QCOMPARE(boxTexts(), QStringList({"", "482328,5", "0", "42911,25"}));
+    QVERIFY(quitte()->isVisible());
+
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(fileBytes(), record("ABBEVILLE", 500642, 15000, 0) + record("ABCDEFGHIJKLMNOPQRSTUVWXY", 1, 2, 0)
+                              + record("CALAIS", 505700, 15100, 0) + record("calais", 505700, 15100, 0)
+                              + record("Zele", 510400, 40200, 0));
+}
+
+// ---- refusals --------------------------------------------------------------------------
+
+void TestBasedist::refusals_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QStringList>("typed"); // name, latitude, east, west
+    QTest::addColumn<QString>("faultyBox");
+    QTest::addColumn<QString>("named");     // what the message must name
+
+    const QString lat = QStringLiteral("LATITUDE");
+    const QString est = QStringLiteral("Longitude EST");
+    const QString ouest = QStringLiteral("Longitude OUEST");
+    QTest::newRow("Polish letter") << false << QStringList{"Łódź", "514600", "192700", ""} << "Text6" << "Ł";
+    QTest::newRow("Hungarian letter") << false << QStringList{"Győr", "474100", "173800", ""} << "Text6" << "ő";
+    QTest::newRow("empty latitude") << false << QStringList{"Arras", "", "24655", ""} << "Text1" << lat;
+    QTest::newRow("blank latitude") << false << QStringList{"Arras", "  ", "24655", ""} << "Text1" << lat;
+    QTest::newRow("latitude in letters") << false << QStringList{"Arras", "abc", "24655", ""} << "Text1" << lat;
+    QTest::newRow("latitude with letters after") << false << QStringList{"Arras", "12abc", "", ""} << "Text1" << lat;
+    QTest::newRow("latitude with a point") << false << QStringList{"Arras", "501722.5", "", ""} << "Text1" << lat;
+    QTest::newRow("latitude infinite") << false << QStringList{"Arras", "inf", "", ""} << "Text1" << lat;
+    QTest::newRow("latitude too long for its column")
+        << false << QStringList{"Arras", "500306,1234", "", ""} << "Text1" << lat;
+    QTest::newRow("east with letters after") << false << QStringList{"Arras", "501722", "12abc", ""} << "Text2" << est;
+    QTest::newRow("east too long for its column")
+        << false << QStringList{"Arras", "501722", "1203015,125", ""} << "Text2" << est;
+    QTest::newRow("west with letters after") << false << QStringList{"Arras", "501722", "", "12abc"} << "Text7" << ouest;
+    QTest::newRow("negative west too long")
+        << false << QStringList{"Arras", "501722", "", "-1203015,25"} << "Text7" << ouest;
+    QTest::newRow("picked point, bad latitude") << true << QStringList{"Brest", "48x", "0", "42911"} << "Text1" << lat;
+    QTest::newRow("picked point, bad name") << true << QStringList{"Brześć", "520500", "234000", "0"} << "Text6" << "ś";
+}
+
+void TestBasedist::refusals()
+{
+    QFETCH(bool, picked);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, faultyBox);
+    QFETCH(QString, named);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    if (picked)
+        QVERIFY(pick(2));
+    const QStringList linesBefore = m_editor->lines();
+    fillBoxes(typed);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(named), qPrintable(m_messages.first()));
+    QCOMPARE(m_editor->lines(), linesBefore);
+    QCOMPARE(boxTexts(), typed);
+    QCOMPARE(focusName(), faultyBox);
+    // A picked point is still out of the list: the editor cannot be left yet.
+    QCOMPARE(quitte()->isVisible(), !picked);
+}
+
+// ---- regional settings -------------------------------------------------------------------
+
+void TestBasedist::frenchNumbersUnderAnyLocale_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("Swiss German") << "de_CH";
+    QTest::newRow("C") << "C";
+}
+
+void TestBasedist::frenchNumbersUnderAnyLocale()
+{
+    QFETCH(QString, localeName);
+    QLocale::setDefault(QLocale(localeName));
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    QVERIFY(pick(2));
+    QCOMPARE(boxTexts(), QStringList({"Brest", "482328,5", "0", "42911,25"}));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_editor->lines(), standardLines());
+
+    fillBoxes({"Arras", "500306,5", "1200", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(m_editor->lines().contains(line("Arras", "500306.5", "1200", "0")));
+}
+
+// ---- leaving -----------------------------------------------------------------------------
+
+void TestBasedist::leavingWritesTheListInOrder()
+{
+    writeFile(standardFile() + QByteArray("xy"));
+    QVERIFY(open());
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    fillBoxes({"  ", "1", "", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QVERIFY(pick(7)); // Zele, after the blank line and Arras
+    typeInto(box("Text6"), QStringLiteral("Zelzate"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(fileBytes(),
+             record("", 1, 0, 0) + record("ABBEVILLE", 500642, 15000, 0)
+                 + record("ABCDEFGHIJKLMNOPQRSTUVWXY", 1, 2, 0) + record("Arras", 501722, 24655, 0)
+                 + record("Brest", 482328.5, 0, 42911.25) + record("CALAIS", 505700, 15100, 0)
+                 + record("calais", 505700, 15100, 0) + record("Zelzate", 510400, 40200, 0));
+
+    // The blank record is gone at the next opening.
+    QVERIFY(open());
+    QCOMPARE(m_editor->lines(),
+             QStringList({kAbbeville, kAbc, line("Arras", "501722", "24655", "0"), kBrest, kCalaisUpper,
+                          kCalais, line("Zelzate", "510400", "40200", "0")}));
+}
+
+void TestBasedist::leavingWithAnEmptyList()
+{
+    writeFile(record("Arras", 501722, 24655, 0));
+    QVERIFY(open());
+    QVERIFY(pick(0));
+    press(Qt::Key_Escape);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(leftSpy.count(), 1);
+    QVERIFY(QFile::exists(path()));
+    QCOMPARE(fileBytes(), QByteArray());
+}
+
+void TestBasedist::failedWriteKeepsEditorOpen()
+{
+    writeFile(standardFile());
+    QVERIFY(open());
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    const QStringList lines = m_editor->lines();
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    {
+        PermissionsApply permissions;
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        QFile probe(m_dir->filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly))
+            QSKIP("this process can write into a read-only folder");
+
+        quitte()->trigger();
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QCOMPARE(leftSpy.count(), 0);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().contains(QStringLiteral("Quitter")), qPrintable(m_messages.first()));
+    QCOMPARE(m_editor->lines(), lines);
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(fileBytes(), standardFile());
+
+    // Once the folder can be written again, leaving works.
+    quitte()->trigger();
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(fileBytes().size(), 7 * 49);
+}
+
+void TestBasedist::unreadableFileKeepsEditorClosed_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("file without read permission") << false;
+    QTest::newRow("a folder in its place") << true;
+}
+
+void TestBasedist::unreadableFileKeepsEditorClosed()
+{
+    QFETCH(bool, folder);
+
+    if (folder)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("distgen")));
+    else
+        writeFile(standardFile());
+
+    Basedist editor;
+    QString error;
+    bool loaded = false;
+    {
+        PermissionsApply permissions;
+        if (!folder) {
+            QVERIFY(QFile::setPermissions(path(), QFile::WriteOwner));
+            QFile probe(path());
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this process can read a file without read permission");
+        }
+        loaded = editor.load(&error);
+    }
+    QVERIFY(!loaded);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(editor.lines().isEmpty());
+    if (!folder) {
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(fileBytes(), standardFile());
+    }
+}
+
+QTEST_MAIN(TestBasedist)
+#include "tst_basedist.moc"
