@@ -1,11 +1,354 @@
 #include "printlist.h"
 
-#include <QPrinter>
+#include "toolkit.h"
 
-// Placeholder bodies; printing is being written.
-QPrinter &sharedPrinter() { static QPrinter printer(QPrinter::HighResolution); return printer; }
-bool printReleasePoints(QPrinter &, const QStringList &, QString *) { return true; }
-void printListCommand(QWidget *, const QStringList &) {}
-void configurePrinterCommand(QWidget *) {}
-QString editorHelpText() { return {}; }
-void showEditorHelp(QWidget *) {}
+#include <QAbstractPrintDialog>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTranslator>
+
+#include <algorithm>
+
+namespace {
+
+// ---- layout of the printed page, in millimetres ------------------------------
+// The origin lies 5 mm below the top edge of the printable area and the first
+// line is printed at x = 10, y = 5: 10 mm right of the left edge and 10 mm
+// below the top edge. Every later line starts at the left edge of the
+// printable area, one text line lower. The page number is centred in a band
+// as high as the top margin at the bottom of the printable area.
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kOriginDown = 5.0;
+constexpr double kFirstLineX = 10.0;
+constexpr double kFirstLineY = 5.0;
+constexpr double kFooterHeight = kOriginDown + kFirstLineY;
+constexpr double kPointSize = 12.0;
+constexpr double kPageNumberPointSize = 10.0;
+
+// Number column and heading offsets for the standard 3-character column.
+constexpr int kNumberWidth = 3;
+constexpr int kLatitudesColumn = 30;   // "Latitudes" starts in column 30
+constexpr int kEastColumn = 41;        // "EST" starts in column 41
+
+QString titleLine()
+{
+    return QStringLiteral("Liste des LIEUX de LACHER du FICHIER GENERAL");
+}
+
+// "Latitudes" in column 30, "Longitudes" in column 42, then one blank; both
+// move right by `shift` when the number column is wider than 3 characters.
+QString latitudeHeading(int shift)
+{
+    return QString(kLatitudesColumn - 1 + shift, QLatin1Char(' '))
+            + QStringLiteral("Latitudes") + QString(3, QLatin1Char(' '))
+            + QStringLiteral("Longitudes ");
+}
+
+// "EST" in column 41, "OUEST" in column 48.
+QString eastWestHeading(int shift)
+{
+    return QString(kEastColumn - 1 + shift, QLatin1Char(' '))
+            + QStringLiteral("EST") + QString(4, QLatin1Char(' '))
+            + QStringLiteral("OUEST");
+}
+
+QString pointLine(int number, int width, const QString &ligne)
+{
+    return QString::number(number).rightJustified(width, QLatin1Char(' '))
+            + QLatin1Char(' ') + ligne;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString printerLabel(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName();
+    return printer.printerName();
+}
+
+// Makes `printer` point at something that can print, when it does not yet:
+// a printer without a chosen queue or file, or whose queue has gone, takes the
+// system's default printer. False when there is nothing to print on at all.
+bool ensureUsablePrinter(QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (!printer.outputFileName().isEmpty())
+            return true;
+    } else if (!printer.printerName().isEmpty()
+               && !QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
+        return true;
+    }
+    const QPrinterInfo fallback = QPrinterInfo::defaultPrinter().isNull()
+            ? (QPrinterInfo::availablePrinters().isEmpty()
+                       ? QPrinterInfo()
+                       : QPrinterInfo::availablePrinters().constFirst())
+            : QPrinterInfo::defaultPrinter();
+    if (fallback.isNull())
+        return false;
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(fallback.printerName());
+    return printer.outputFormat() == QPrinter::NativeFormat
+            && printer.printerName() == fallback.printerName();
+}
+
+// The print dialog speaks French only when Qt's own translation is loaded;
+// the application loads it at start-up, and this loads it once more only if
+// that did not happen.
+void ensureFrenchPrintDialog()
+{
+    static bool tried = false;
+    if (tried || !QCoreApplication::instance())
+        return;
+    tried = true;
+    if (QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"))
+        return;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                         QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
+QPrinter *g_sharedPrinter = nullptr;
+
+void deleteSharedPrinter()
+{
+    delete g_sharedPrinter;
+    g_sharedPrinter = nullptr;
+}
+
+} // namespace
+
+// ---- the printed text ----------------------------------------------------------
+
+int pointNumberWidth(int count)
+{
+    return std::max<int>(kNumberWidth, int(QString::number(count).size()));
+}
+
+QList<QStringList> releasePointPages(const QStringList &lines, int linesPerPage)
+{
+    QList<QStringList> pages;
+    if (lines.isEmpty() || linesPerPage < kMinimumLinesPerPage)
+        return pages;
+
+    const int width = pointNumberWidth(int(lines.size()));
+    const int shift = width - kNumberWidth;
+    const QString latitudes = latitudeHeading(shift);
+    const QString eastWest = eastWestHeading(shift);
+
+    QStringList page{titleLine(), QString(), latitudes, eastWest, QString()};
+    for (int k = 0; k < lines.size(); ++k) {
+        if (page.size() == linesPerPage) {
+            pages.append(page);
+            page = QStringList{latitudes, eastWest, QString()};
+        }
+        page.append(pointLine(k + 1, width, lines.at(k)));
+    }
+    pages.append(page);
+    return pages;
+}
+
+QString pageNumberText(int page, int pageCount)
+{
+    return QStringLiteral("Page %1/%2").arg(page).arg(pageCount);
+}
+
+QFont releasePointPrinterFont()
+{
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(kPointSize);
+    font.setBold(true);
+    return font;
+}
+
+// ---- printing ------------------------------------------------------------------
+
+QPrinter &sharedPrinter()
+{
+    if (!g_sharedPrinter) {
+        g_sharedPrinter = new QPrinter(QPrinter::HighResolution);
+        // Gone with the application object, while the print support it
+        // relies on is still there.
+        qAddPostRoutine(deleteSharedPrinter);
+    }
+    return *g_sharedPrinter;
+}
+
+bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *error)
+{
+    if (lines.isEmpty())
+        return true;
+
+    const QFont font = releasePointPrinterFont();
+    QFont pageNumberFont = font;
+    pageNumberFont.setBold(false);
+    pageNumberFont.setPointSizeF(kPageNumberPointSize);
+
+    // Painter coordinates on a printer are device pixels from the top-left
+    // corner of the printable area.
+    const QFontMetricsF metrics(font, &printer);
+    const double perMillimetre = printer.resolution() / kMillimetresPerInch;
+    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
+    const double firstTop = (kOriginDown + kFirstLineY) * perMillimetre;
+    const double bodyBottom = area.height() - kFooterHeight * perMillimetre;
+    const double lineStep = metrics.lineSpacing();
+    const double bodyHeight = bodyBottom - firstTop;
+    const int linesPerPage = bodyHeight >= metrics.height()
+            ? int((bodyHeight - metrics.height()) / lineStep) + 1
+            : 0;
+
+    const QList<QStringList> pages = releasePointPages(lines, linesPerPage);
+    const QString tooSmall = QStringLiteral(
+            "La page est trop petite pour la liste des lieux de lâcher : choisissez un "
+            "papier plus grand dans « Configuration de l'imprimante... ».");
+    if (pages.isEmpty()) {
+        setError(error, tooSmall);
+        return false;
+    }
+
+    // Fixed-width characters: the widest line is the longest one.
+    const double charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    qsizetype longest = 0;
+    for (const QStringList &page : pages)
+        for (const QString &text : page)
+            longest = std::max(longest, text.size());
+    const double neededWidth = std::max(kFirstLineX * perMillimetre + charWidth * titleLine().size(),
+                                        charWidth * double(longest));
+    if (neededWidth > area.width()) {
+        setError(error, tooSmall);
+        return false;
+    }
+
+    printer.setDocName(QStringLiteral("Liste des lieux de lâcher"));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        setError(error, printer.outputFormat() == QPrinter::PdfFormat
+                         ? QStringLiteral("Le fichier « %1 » ne peut pas être créé : la liste "
+                                          "des lieux de lâcher n'est pas imprimée.")
+                                   .arg(printerLabel(printer))
+                         : QStringLiteral("L'imprimante « %1 » ne peut pas imprimer la liste "
+                                          "des lieux de lâcher.")
+                                   .arg(printerLabel(printer)));
+        return false;
+    }
+    const QString failed = QStringLiteral(
+            "L'impression de la liste des lieux de lâcher sur « %1 » a échoué.")
+            .arg(printerLabel(printer));
+
+    const QRectF footer(0, bodyBottom, area.width(), kFooterHeight * perMillimetre);
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0 && !printer.newPage()) {
+            painter.end();
+            setError(error, failed);
+            return false;
+        }
+        painter.setFont(font);
+        double baseline = firstTop + metrics.ascent();
+        double x = p == 0 ? kFirstLineX * perMillimetre : 0.0;
+        for (const QString &text : pages.at(p)) {
+            if (!text.isEmpty())
+                painter.drawText(QPointF(x, baseline), text);
+            x = 0.0;
+            baseline += lineStep;
+        }
+        painter.setFont(pageNumberFont);
+        painter.drawText(footer, Qt::AlignCenter, pageNumberText(p + 1, int(pages.size())));
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        setError(error, failed);
+        return false;
+    }
+    return true;
+}
+
+void printListCommand(QWidget *parent, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QPrinter &printer = sharedPrinter();
+    if (!ensureUsablePrinter(printer)) {
+        toolkit::showMessage(parent, QStringLiteral(
+                "Aucune imprimante n'est disponible : la liste des lieux de lâcher ne peut "
+                "pas être imprimée. Installez une imprimante, ou choisissez l'impression "
+                "dans un fichier dans « Configuration de l'imprimante... »."));
+        return;
+    }
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = printReleasePoints(printer, lines, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!printed)
+        toolkit::showMessage(parent, error);
+}
+
+void configurePrinterCommand(QWidget *parent)
+{
+    ensureFrenchPrintDialog();
+    QPrinter &printer = sharedPrinter();
+    ensureUsablePrinter(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
+    // Page ranges and selections mean nothing for the whole list that is
+    // printed; the dialog only chooses the printer and its settings, which
+    // the next print uses.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                      | QAbstractPrintDialog::PrintCollateCopies);
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    dialog.exec();
+}
+
+// ---- help ------------------------------------------------------------------------
+
+QString editorHelpText()
+{
+    const QStringList lines{
+        QStringLiteral("Pour ajouter un lieu de lâcher :"),
+        QStringLiteral("Écrivez le nom du Lieu , pressez Entrée."),
+        QString(),
+        QStringLiteral("ATTENTION écrire les latidudes et les longitudes sans intervalles "
+                       "en mettant un ZERO devant les minutes ou secondes si leur valeur est "
+                       "inférieure à 10."),
+        QStringLiteral("Ex : 500306 pour 50° 3' 6'' surtout n'écrivez pas 5036 car ceci "
+                       "correspond à 0° 50' 36''"),
+        QString(),
+        QStringLiteral("Entrez la latitude , pressez Entrée"),
+        QStringLiteral("Si la longitude est OUEST, pressez Entrée pour passer à la longitude Ouest"),
+        QStringLiteral("Entrez la longitude, pressez Entrée et Mémoriser"),
+        QStringLiteral("Et ainsi de suite pour entrer tous les lieux sans distinction, les lieux "
+                       "se mettent automatiquement par ordre alphabétique."),
+        QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher."),
+        QString(),
+        QStringLiteral("Pour accéder à un lieu pressez Modifier et cliquez 2 fois sur le lieu."),
+        QStringLiteral("Vous modifiez ou pour supprimer le lieu, vous enlevez tous les "
+                       "caractères du nom."),
+        QStringLiteral("Mémoriser."),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+void showEditorHelp(QWidget *parent)
+{
+    toolkit::showMessage(parent, editorHelpText());
+}
