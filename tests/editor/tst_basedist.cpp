@@ -3,6 +3,7 @@
 
 #include "basedist.h"
 #include "contexte.h"
+#include "depart.h"
 #include "permissions.h"
 #include "toolkit.h"
 
@@ -99,6 +100,8 @@ private slots:
     void failedWriteKeepsEditorOpen();
     void unreadableFileKeepsEditorClosed_data();
     void unreadableFileKeepsEditorClosed();
+    void mainWindowListAfterLeaving_data();
+    void mainWindowListAfterLeaving();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("distgen")); }
@@ -788,6 +791,57 @@ void TestBasedist::unreadableFileKeepsEditorClosed()
         QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(), standardFile());
     }
+}
+
+// ---- back in the main window ----------------------------------------------------------
+
+void TestBasedist::mainWindowListAfterLeaving_data()
+{
+    QTest::addColumn<int>("chosenRow");       // in the main window's list, file order
+    QTest::addColumn<bool>("deleteChosen");
+    QTest::addColumn<QString>("firstVisibleAfter");
+
+    // File order of the standard fixture: Zele, calais, ABBEVILLE, Brest, CALAIS, ABC...
+    QTest::newRow("chosen point kept") << 3 << false << kBrest;
+    QTest::newRow("chosen point deleted") << 3 << true << kAbbeville;
+}
+
+void TestBasedist::mainWindowListAfterLeaving()
+{
+    QFETCH(int, chosenRow);
+    QFETCH(bool, deleteChosen);
+    QFETCH(QString, firstVisibleAfter);
+
+    writeFile(standardFile());
+    Depart depart;
+    depart.show();
+    QVERIFY(depart.isLoaded());
+    depart.list1()->setFirstVisibleRow(chosenRow);
+    QCOMPARE(depart.list1()->firstVisibleText(), kBrest);
+
+    // What the shell does: the main window is hidden while the editor is
+    // open, and its list is rebuilt once the editor has left.
+    depart.hide();
+    QVERIFY(open());
+    connect(m_editor.get(), &Basedist::left, &depart, [&depart] {
+        depart.reloadList();
+        depart.show();
+    });
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    if (deleteChosen) {
+        QVERIFY(pick(3)); // Brest, after Arras
+        press(Qt::Key_Escape);
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    }
+    const QStringList written = m_editor->lines();
+    quitte()->trigger();
+
+    QStringList shown;
+    for (int i = 0; i < depart.list1()->count(); ++i)
+        shown.append(depart.list1()->item(i)->text());
+    QCOMPARE(shown, written);
+    QCOMPARE(depart.list1()->firstVisibleText(), firstVisibleAfter);
 }
 
 QTEST_MAIN(TestBasedist)
