@@ -250,6 +250,7 @@ void Depart::load()
     fillList();
 
     m_label12->setText(spinmath::shortDateText(toolkit::today()));
+    emit dateShown(m_label12->text());
     m_datejour = m_label12->text();
 
     m_baselat = QStringLiteral("00:50:00");
@@ -298,6 +299,10 @@ bool Depart::fillList()
     m_list1->clear();
     if (read.ok)
         m_list1->addItems(read.lines);
+    if (m_list1->count() > 0) {
+        m_list1->setFirstVisibleRow(0);
+        m_list1->setCurrentRow(0);
+    }
     m_fillingList = false;
 
     if (!read.ok) {
@@ -398,6 +403,7 @@ void Depart::onDateChanged(int index)
     m_decalage = {std::int16_t(days), std::int16_t(months), std::int16_t(years)};
 
     m_label12->setText(spinmath::shortDateText(date));
+    emit dateShown(m_label12->text());
     tempsmort();
 }
 

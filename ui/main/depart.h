@@ -43,6 +43,8 @@ signals:
     void editorRequested();  // menu "Fichier des LIEUX"
     void aboutRequested();   // menu "?"
     void quitRequested();    // menu "Quitter"
+    // Label12 was given a new date text (also during the load).
+    void dateShown(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -383,9 +383,20 @@ QString OneLineList::firstVisibleText() const
 
 void OneLineList::keyboardSearch(const QString &search)
 {
-    QListWidget::keyboardSearch(search);
-    if (currentRow() >= 0)
-        setFirstVisibleRow(currentRow());
+    // A typed letter moves to the next line that begins with it, going round
+    // to the top after the last line; letter case is ignored.
+    if (search.isEmpty() || count() == 0)
+        return;
+    const QString letter = search.right(1);
+    const int start = firstVisibleRow();
+    for (int step = 1; step <= count(); ++step) {
+        const int row = (start + step) % count();
+        if (item(row)->text().startsWith(letter, Qt::CaseInsensitive)) {
+            setCurrentRow(row);
+            setFirstVisibleRow(row);
+            return;
+        }
+    }
 }
 
 void OneLineList::resizeEvent(QResizeEvent *event)

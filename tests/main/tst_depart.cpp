@@ -1,0 +1,616 @@
+// The main window driven as a user drives it: the load, the date and loft
+// spinners, the list, and the results they recompute.
+#include "contexte.h"
+#include "depart.h"
+#include "lieux.h"
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList kPoints = {
+    formligne({QStringLiteral("ARRAS"), 501730, 24650, 0}),
+    formligne({QStringLiteral("BORDEAUX"), 445015, 0, 3415}),
+    formligne({QStringLiteral("LILLE"), 503810, 30400, 0}),
+    formligne({QStringLiteral("LENS"), 502555, 25000, 0}),
+};
+
+const char *const kResultLabels[] = {"Label5", "Label6", "Label7", "Label8", "Label10", "Label11", "Label12",
+                                     "Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
+
+QDate dmy(const char *text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+class DepartTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+
+    QString path() const { return m_dir.filePath(QStringLiteral("distgen")); }
+
+    // A window loaded over `lines` (none: no file at all) on the day `today`.
+    std::unique_ptr<Depart> open(QDate today, const QStringList *lines = &kPoints)
+    {
+        QFile::remove(path());
+        if (lines)
+            [&] { QVERIFY(ecrirelieux(path(), *lines).ok); }();
+        contexte().chemin = path().toStdString();
+        toolkit::setFixedNow(QDateTime(today, QTime(12, 0)));
+        auto window = std::make_unique<Depart>();
+        window->show();
+        return window;
+    }
+
+    static QString text(const Depart &w, const char *label)
+    {
+        const QLabel *l = w.findChild<QLabel *>(QString::fromLatin1(label));
+        return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(label));
+    }
+
+    static QScrollBar *bar(const Depart &w, int set, int index)
+    {
+        const QString name = set == 0 ? QStringLiteral("VScroll(%1)").arg(index)
+                                      : QStringLiteral("VScroll%1(%2)").arg(set).arg(index);
+        return w.findChild<QScrollBar *>(name);
+    }
+
+    // Steps "set:index:position,..." (set 0: date, 1 to 3: latitude, east, west).
+    static void setPositions(const Depart &w, const QString &steps)
+    {
+        for (const QString &step : steps.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList p = step.split(u':');
+            QScrollBar *b = bar(w, p[0].toInt(), p[1].toInt());
+            QVERIFY2(b, qPrintable(step));
+            b->setValue(p[2].toInt());
+        }
+    }
+
+    static QStringList snapshot(const Depart &w)
+    {
+        QStringList all;
+        for (const char *name : kResultLabels)
+            all << text(w, name);
+        for (int set = 0; set <= 3; ++set)
+            for (int i = 1; i <= (set == 0 ? 3 : 4); ++i)
+                all << QString::number(bar(w, set, i)->value());
+        return all;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        toolkit::setMessageSink([this](const QString &t) { m_messages << t; });
+    }
+    void cleanup()
+    {
+        m_messages.clear();
+        toolkit::clearFixedNow();
+    }
+
+    // ---- the load -----------------------------------------------------------------
+
+    void loadEndsAtTheStartPosition()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        QCOMPARE(text(*w, "Label12"), QStringLiteral("22/10/03"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("48:50:00,00"));
+        QCOMPARE(text(*w, "Label16"), QStringLiteral("485000.00"));
+        QCOMPARE(text(*w, "Label14"), QStringLiteral("02:20:11,00"));
+        QCOMPARE(text(*w, "Label17"), QStringLiteral("022011.00"));
+        QCOMPARE(text(*w, "Label15"), QString());
+        QCOMPARE(text(*w, "Label18"), QString());
+        for (int i = 1; i <= 4; ++i)
+            for (int set = 1; set <= 3; ++set)
+                QCOMPARE(bar(*w, set, i)->value(), 1000);
+        QCOMPARE(bar(*w, 0, 1)->value(), 365);
+        QCOMPARE(bar(*w, 0, 2)->value(), 12);
+        QCOMPARE(bar(*w, 0, 3)->value(), 10);
+
+        // The list keeps file order and its first line is chosen.
+        QCOMPARE(w->list1()->count(), kPoints.size());
+        for (int i = 0; i < kPoints.size(); ++i)
+            QCOMPARE(w->list1()->item(i)->text(), kPoints[i]);
+        QCOMPARE(w->list1()->firstVisibleRow(), 0);
+        QCOMPARE(w->list1()->currentRow(), 0);
+        QVERIFY(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ARRAS =  ")));
+        QVERIFY(text(*w, "Label7").startsWith(QStringLiteral("Heure de FERMETURE personnalisée : ")));
+        QVERIFY(text(*w, "Label8").startsWith(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ")));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void loadShowsElevenThenTenYearsBackThenToday()
+    {
+        QFile::remove(path());
+        contexte().chemin = path().toStdString();
+        toolkit::setFixedNow(QDateTime(dmy("29/02/2004"), QTime(9, 0)));
+        Depart w;
+        QStringList shown;
+        connect(&w, &Depart::dateShown, this, [&shown](const QString &t) { shown << t; });
+        w.show();
+        QCOMPARE(shown, QStringList({QStringLiteral("29/02/04"), QStringLiteral("28/02/93"),
+                                     QStringLiteral("28/02/94"), QStringLiteral("29/02/04")}));
+    }
+
+    void loadFileCases_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("missing file") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("only a blank name") << (QByteArray(25, ' ') + QByteArray(24, '\0')) << true;
+    }
+    void loadFileCases()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, fileExists);
+        QFile::remove(path());
+        if (fileExists) {
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QByteArray before = content;
+        contexte().chemin = path().toStdString();
+        toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
+        Depart w;
+        w.show();
+
+        QVERIFY(QFile::exists(path()));
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before); // a missing file is created empty; others are left alone
+        QCOMPARE(w.list1()->count(), 0);
+        QCOMPARE(w.list1()->firstVisibleRow(), -1);
+        QCOMPARE(w.list1()->currentRow(), -1);
+        QCOMPARE(text(w, "Label12"), QStringLiteral("22/10/03"));
+        QVERIFY(text(w, "Label6").startsWith(QStringLiteral("Distance de :  =  ")));
+        QVERIFY(text(w, "Label10").startsWith(QStringLiteral("FERMETURE le 22/10/03")));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // A file that cannot be read is reported by name; the load still completes.
+    void unreadableFileIsReportedAndTheLoadGoesOn()
+    {
+        const QString dirPath = m_dir.filePath(QStringLiteral("unreadable/distgen"));
+        QVERIFY(QDir().mkpath(dirPath)); // a directory where the file should be
+        contexte().chemin = dirPath.toStdString();
+        toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
+        Depart w;
+        w.show();
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(QDir::toNativeSeparators(dirPath)), qPrintable(m_messages[0]));
+        QCOMPARE(w.list1()->count(), 0);
+        QCOMPARE(text(w, "Label12"), QStringLiteral("22/10/03"));
+        QCOMPARE(text(w, "Label13"), QStringLiteral("48:50:00,00"));
+        QCOMPARE(text(w, "Label14"), QStringLiteral("02:20:11,00"));
+        QVERIFY(text(w, "Label5").endsWith(QStringLiteral("12h35'00''")));
+        QVERIFY(text(w, "Label6").startsWith(QStringLiteral("Distance de :  =  ")));
+        QVERIFY(text(w, "Label7").size() > QStringLiteral("Heure de FERMETURE personnalisée : ").size());
+        QVERIFY(text(w, "Label8").size() > QStringLiteral("  Heure d'OUVERTURE personnalisée :   ").size());
+    }
+
+    // ---- Paris times and dead time -----------------------------------------------------
+
+    void parisTimes_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("deadTime");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("22/10/03") << dmy("22/10/2003") << "12h35'00''"
+                                  << "FERMETURE le 22/10/03 à PARIS 19h18'35\""
+                                  << "OUVERTURE le 23/10/03 à PARIS  7h53'35\"";
+        QTest::newRow("21/06/03") << dmy("21/06/2003") << "06h51'36''"
+                                  << "FERMETURE le 21/06/03 à PARIS 22h26'42\""
+                                  << "OUVERTURE le 22/06/03 à PARIS  5h18'18\"";
+        QTest::newRow("28/02/04") << dmy("28/02/2004") << "12h04'01''"
+                                  << "FERMETURE le 28/02/04 à PARIS 20h00'14\""
+                                  << "OUVERTURE le 29/02/04 à PARIS  8h04'15\"";
+        QTest::newRow("31/12/03") << dmy("31/12/2003") << "14h41'52''"
+                                  << "FERMETURE le 31/12/03 à PARIS 18h32'35\""
+                                  << "OUVERTURE le 01/01/04 à PARIS  9h14'27\"";
+    }
+    void parisTimes()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, deadTime);
+        QFETCH(QString, closing);
+        QFETCH(QString, opening);
+        const auto w = open(today);
+        QCOMPARE(text(*w, "Label5"), QStringLiteral("Temps mort avec pénombre : ") + deadTime);
+        QCOMPARE(text(*w, "Label10"), closing);
+        QCOMPARE(text(*w, "Label11"), opening);
+    }
+
+    void parisContextForTheDate_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("jour");
+        QTest::addColumn<QString>("mois");
+        QTest::addColumn<QString>("annee");
+        QTest::newRow("22/10/03") << dmy("22/10/2003") << "22" << "10" << "2003";
+        QTest::newRow("early January, no leading zeros") << dmy("05/01/2004") << "5" << "1" << "2004";
+        QTest::newRow("year 31 is 1931") << dmy("05/01/1931") << "5" << "1" << "1931";
+    }
+    void parisContextForTheDate()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, jour);
+        QFETCH(QString, mois);
+        QFETCH(QString, annee);
+        const auto w = open(today);
+        w->tempsmort();
+        QCOMPARE(QString::fromStdString(contexte().jour), jour);
+        QCOMPARE(QString::fromStdString(contexte().mois), mois);
+        QCOMPARE(QString::fromStdString(contexte().annee), annee);
+        // calculer ran last: the place is the loft's (48:50:00, 02:20:11 E), not Paris.
+        const Contexte &c = contexte();
+        QCOMPARE(QList<double>({c.latd, c.latm, c.lats, c.lond, c.lonm, c.lons}),
+                 QList<double>({48, 50, 0, 2, 20, 11}));
+    }
+
+    // The loft of 46°10' N, 1°9' W on 22/10/03: closing 70610 s, so the
+    // opening is 70610 - 41100 = 29510 s after midnight.
+    void personalisedTimesForAWestLoft()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        setPositions(*w, QStringLiteral("1:1:998,1:2:960,3:1:1001,3:2:1009"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("46:10:00,00"));
+        QCOMPARE(text(*w, "Label15"), QStringLiteral("01:09:00,00"));
+        QCOMPARE(contexte().jourparis, 41100);
+        QVERIFY(contexte().loncol < 0);
+        QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
+        QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   8h11'50''"));
+        QCOMPARE(contexte().txtouverture, std::string("8h11'50''"));
+
+        // A date change recomputes the loft's times though neither it nor the point moved.
+        setPositions(*w, QStringLiteral("0:1:366"));
+        QVERIFY(text(*w, "Label7") != QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
+    }
+
+    void distanceLine()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        static const QRegularExpression line(QStringLiteral("^Distance de : ARRAS =  [1-9][0-9]*$"));
+        QVERIFY2(line.match(text(*w, "Label6")).hasMatch(), qPrintable(text(*w, "Label6")));
+        const QString before = text(*w, "Label6");
+        setPositions(*w, QStringLiteral("1:1:1001"));
+        QVERIFY(text(*w, "Label6") != before);
+
+        // A latitude below one second leaves the distance as it was.
+        setPositions(*w, QStringLiteral("1:1:952"));
+        const QString kept = text(*w, "Label6");
+        const QString closing = text(*w, "Label7");
+        setPositions(*w, QStringLiteral("1:2:950,1:4:1050"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("00:00:00,50"));
+        QCOMPARE(text(*w, "Label6"), kept);
+        QVERIFY(text(*w, "Label7") != closing); // the sun times follow the new latitude
+    }
+
+    // ---- the date spinners ----------------------------------------------------------
+
+    void dateSpinners_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one day on") << dmy("22/10/2003") << "0:1:366" << "23/10/03";
+        QTest::newRow("two clicks, two days") << dmy("22/10/2003") << "0:1:366,0:1:367" << "24/10/03";
+        QTest::newRow("one day back over the year end") << dmy("01/01/2004") << "0:1:364" << "31/12/03";
+        QTest::newRow("31/01 plus one month") << dmy("31/01/2004") << "0:2:13" << "29/02/04";
+        QTest::newRow("day, then month") << dmy("30/01/2004") << "0:1:366,0:2:13" << "29/02/04";
+        QTest::newRow("month there and back") << dmy("31/01/2004") << "0:2:13,0:2:12" << "31/01/04";
+        QTest::newRow("29/02 one year back") << dmy("29/02/2004") << "0:3:9" << "28/02/03";
+        QTest::newRow("into 2029") << dmy("22/10/2003") << "0:3:36" << "22/10/29";
+        QTest::newRow("into 1930") << dmy("10/03/1931") << "0:3:9" << "10/03/30";
+        QTest::newRow("across 2000") << dmy("01/01/2000") << "0:1:364" << "31/12/99";
+    }
+    void dateSpinners()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        const auto w = open(today);
+        setPositions(*w, steps);
+        QCOMPARE(text(*w, "Label12"), expected);
+        QVERIFY(text(*w, "Label10").startsWith(QStringLiteral("FERMETURE le ") + expected + u' '));
+    }
+
+    // ---- the loft spinners ------------------------------------------------------------
+
+    void coordinateSpinners_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("shownLabel");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("numberLabel");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("emptied");
+        const QStringList none;
+        const QStringList west = {"Label15", "Label18"};
+        const QStringList east = {"Label14", "Label17"};
+        QTest::newRow("start, latitude") << "" << "Label13" << "48:50:00,00" << "Label16" << "485000.00" << west;
+        QTest::newRow("start, east") << "" << "Label14" << "02:20:11,00" << "Label17" << "022011.00" << west;
+        QTest::newRow("start, west") << "3:4:1001,3:4:1000" << "Label15" << "00:00:00,00" << "Label18"
+                                     << "000000.00" << east;
+        QTest::newRow("latitude seconds 999") << "1:3:999" << "Label13" << "48:49:59,00" << "Label16"
+                                              << "484959.00" << west;
+        QTest::newRow("latitude hundredths 999") << "1:4:999" << "Label13" << "48:49:59,99" << "Label16"
+                                                 << "484959.99" << west;
+        QTest::newRow("latitude hundredths 1100") << "1:4:1100" << "Label13" << "48:50:01,00" << "Label16"
+                                                  << "485001.00" << west;
+        QTest::newRow("latitude minutes 1010") << "1:2:1010" << "Label13" << "49:00:00,00" << "Label16"
+                                               << "490000.00" << west;
+        QTest::newRow("latitude degrees 1002") << "1:1:1002" << "Label13" << "50:50:00,00" << "Label16"
+                                               << "505000.00" << west;
+        QTest::newRow("east degrees 1003") << "2:1:1003" << "Label14" << "05:20:11,00" << "Label17"
+                                           << "052011.00" << west;
+        QTest::newRow("east minutes 1040") << "2:2:1040" << "Label14" << "03:00:11,00" << "Label17"
+                                           << "030011.00" << west;
+        QTest::newRow("second below 48:00:00 borrows a degree")
+            << "1:2:950,1:3:999" << "Label13" << "47:59:59,00" << "Label16" << "475959.00" << west;
+        QTest::newRow("east minutes borrow below 1 degree") << "2:2:900" << "Label14" << "00:40:11,00" << "Label17"
+                                                            << "004011.00" << west;
+        QTest::newRow("east 25 degrees") << "2:1:1023" << "Label14" << "25:20:11,00" << "Label17" << "252011.00"
+                                         << west;
+        QTest::newRow("west empties east") << "3:1:1005" << "Label15" << "05:00:00,00" << "Label18"
+                                           << "050000.00" << east;
+        QTest::newRow("latitude after west empties neither")
+            << "3:1:1005,1:1:1001" << "Label13" << "49:50:00,00" << "Label16" << "495000.00" << east;
+        QTest::newRow("largest latitude") << "1:1:1041,1:2:1009,1:3:1059,1:4:1099" << "Label13" << "89:59:59,99"
+                                          << "Label16" << "895959.99" << west;
+        QTest::newRow("largest longitude") << "2:1:1097,2:2:1039,2:3:1048,2:4:1099" << "Label14"
+                                           << "99:59:59,99" << "Label17" << "995959.99" << west;
+        QTest::newRow("smallest latitude") << "1:1:952,1:2:950" << "Label13" << "00:00:00,00" << "Label16"
+                                           << "000000.00" << west;
+    }
+    void coordinateSpinners()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, shownLabel);
+        QFETCH(QString, shown);
+        QFETCH(QString, numberLabel);
+        QFETCH(QString, number);
+        QFETCH(QStringList, emptied);
+        const auto w = open(dmy("22/10/2003"));
+        setPositions(*w, steps);
+        QCOMPARE(text(*w, qPrintable(shownLabel)), shown);
+        QCOMPARE(text(*w, qPrintable(numberLabel)), number);
+        for (const QString &name : emptied)
+            QCOMPARE(text(*w, qPrintable(name)), QString());
+    }
+
+    // A step beyond a limit is refused: the bar goes back and nothing changes.
+    void stepsBeyondALimitAreRefused_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("refused");
+        const QDate d = dmy("22/10/2003");
+        QTest::newRow("latitude above 89 degrees") << d << "1:1:1041" << "1:1:1042";
+        QTest::newRow("latitude minutes into 90") << d << "1:1:1041,1:2:1009" << "1:2:1010";
+        QTest::newRow("latitude hundredths into 90") << d << "1:1:1041,1:2:1009,1:3:1059,1:4:1099" << "1:4:1100";
+        QTest::newRow("latitude below 0") << d << "1:1:952" << "1:2:949";
+        QTest::newRow("east below 0") << d << "" << "2:1:997";
+        QTest::newRow("east above 99 degrees") << d << "2:1:1097" << "2:1:1098";
+        QTest::newRow("west below 0") << d << "" << "3:3:999";
+        QTest::newRow("west below 0 while in use") << d << "3:2:1001" << "3:2:999";
+        QTest::newRow("date after 2029") << d << "0:3:36,0:2:14" << "0:1:375";
+        QTest::newRow("years after 2029") << d << "" << "0:3:37";
+        QTest::newRow("date before 1930") << dmy("10/03/1930") << "" << "0:3:9";
+        QTest::newRow("days before 1930") << dmy("01/01/1930") << "" << "0:1:364";
+    }
+    void stepsBeyondALimitAreRefused()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, before);
+        QFETCH(QString, refused);
+        const auto w = open(today);
+        setPositions(*w, before);
+        const QStringList kept = snapshot(*w);
+        setPositions(*w, refused);
+        QCOMPARE(snapshot(*w), kept);
+    }
+
+    void arrowClicksMoveOneStep()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        QScrollBar *days = bar(*w, 0, 1);
+        const QPoint lower(days->width() / 2, days->height() * 3 / 4);
+        const QPoint upper(days->width() / 2, days->height() / 4);
+        QTest::mouseClick(days, Qt::LeftButton, {}, lower);
+        QCOMPARE(text(*w, "Label12"), QStringLiteral("23/10/03"));
+        QTest::mouseClick(days, Qt::LeftButton, {}, upper);
+        QTest::mouseClick(days, Qt::LeftButton, {}, upper);
+        QCOMPARE(text(*w, "Label12"), QStringLiteral("21/10/03"));
+        QScrollBar *west = bar(*w, 3, 4);
+        QTest::mouseClick(west, Qt::LeftButton, {}, QPoint(west->width() / 2, west->height() / 4));
+        QCOMPARE(west->value(), 1000); // refused: below 0
+        QCOMPARE(text(*w, "Label14"), QStringLiteral("02:20:11,00"));
+    }
+
+    // Where the sun neither sets nor rises at the loft the texts say so.
+    void farNorthHasNoSunTimes_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("midnight sun") << dmy("21/06/2003") << "(soleil de minuit)";
+        QTest::newRow("polar night") << dmy("21/12/2003") << "(nuit polaire)";
+    }
+    void farNorthHasNoSunTimes()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, why);
+        const auto w = open(today);
+        setPositions(*w, QStringLiteral("1:1:1040"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("88:50:00,00"));
+        const QString date = today.toString(QStringLiteral("dd/MM/yy"));
+        QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : pas de coucher du soleil "
+                                                    "à cette latitude le ")
+                                         + date + u' ' + why);
+        QVERIFY(text(*w, "Label8").startsWith(QStringLiteral("  Heure d'OUVERTURE personnalisée :   pas de ")));
+        QVERIFY(text(*w, "Label8").endsWith(why));
+        // Paris is unaffected.
+        QVERIFY(text(*w, "Label10").startsWith(QStringLiteral("FERMETURE le ") + date + QStringLiteral(" à PARIS ")));
+        for (const char *name : {"Label7", "Label8"})
+            QVERIFY(!text(*w, name).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    }
+
+    // ---- the list ----------------------------------------------------------------------
+
+    void listScrollingRecomputesTheDistance_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lower arrow") << "arrow" << "BORDEAUX";
+        QTest::newRow("letter L") << "L" << "LILLE";
+        QTest::newRow("letter l twice") << "ll" << "LENS";
+        QTest::newRow("letter l three times goes round") << "lll" << "LILLE";
+        QTest::newRow("letter a from the top") << "a" << "ARRAS";
+        QTest::newRow("key down") << "down" << "BORDEAUX";
+        QTest::newRow("by code") << "code3" << "LENS";
+    }
+    void listScrollingRecomputesTheDistance()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        const auto w = open(dmy("22/10/2003"));
+        toolkit::OneLineList *list = w->list1();
+        if (how == QStringLiteral("arrow")) {
+            QScrollBar *b = list->verticalScrollBar();
+            QVERIFY(b->isVisible());
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() * 3 / 4));
+        } else if (how == QStringLiteral("down")) {
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (how.startsWith(QStringLiteral("code"))) {
+            list->setFirstVisibleRow(how.mid(4).toInt());
+        } else {
+            QTest::keyClicks(list, how);
+        }
+        const int row = list->firstVisibleRow();
+        QCOMPARE(list->item(row)->text().trimmed().left(name.size()), name);
+        QCOMPARE(list->currentRow(), row);
+        QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + name + QStringLiteral(" =  ")),
+                 qPrintable(text(*w, "Label6")));
+    }
+
+    void reloadKeepsTheChosenPoint_data()
+    {
+        QTest::addColumn<QStringList>("rewritten");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("still there, moved down")
+            << QStringList{formligne({QStringLiteral("AMIENS"), 495340, 21805, 0}), kPoints[0], kPoints[1],
+                           kPoints[2]}
+            << "LILLE";
+        QTest::newRow("gone") << QStringList{kPoints[0], kPoints[1]} << "ARRAS";
+        QTest::newRow("empty") << QStringList{} << "";
+    }
+    void reloadKeepsTheChosenPoint()
+    {
+        QFETCH(QStringList, rewritten);
+        QFETCH(QString, chosen);
+        const auto w = open(dmy("22/10/2003"));
+        w->list1()->setFirstVisibleRow(2); // LILLE
+        setPositions(*w, QStringLiteral("0:1:366,1:1:1001"));
+        const QString date = text(*w, "Label12");
+        const QString lat = text(*w, "Label13");
+
+        w->hide();
+        QVERIFY(ecrirelieux(path(), rewritten).ok);
+        w->reloadList();
+        w->show();
+
+        QCOMPARE(w->list1()->count(), rewritten.size());
+        QCOMPARE(w->list1()->firstVisibleText().trimmed().left(chosen.size()), chosen);
+        QCOMPARE(text(*w, "Label12"), date);
+        QCOMPARE(text(*w, "Label13"), lat);
+        QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + chosen + QStringLiteral(" =  ")),
+                 qPrintable(text(*w, "Label6")));
+    }
+
+    // ---- frame and menus -----------------------------------------------------------------
+
+    void clickOnTheFrameShowsTheHelp()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        QGroupBox *frame = w->frame1();
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 5, frame->height() - 5));
+        QCOMPARE(m_messages,
+                 QStringList{QStringLiteral("Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
+                                            "Méthode plus rapide, taper au clavier la première lettre du lieu "
+                                            "souhaité.")});
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("GPS") << "GPS" << "Fichier des LIEUX" << 0;
+        QTest::newRow("quitte") << "quitte" << "Quitter" << 1;
+        QTest::newRow("vers") << "vers" << "?" << 2;
+    }
+    void menus()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        QFETCH(int, signal);
+        const auto w = open(dmy("22/10/2003"));
+        QSignalSpy editor(w.get(), &Depart::editorRequested);
+        QSignalSpy quit(w.get(), &Depart::quitRequested);
+        QSignalSpy about(w.get(), &Depart::aboutRequested);
+        QAction *a = w->findChild<QAction *>(action);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QVERIFY(w->menuBar()->actions().contains(a));
+        a->trigger();
+        QCOMPARE(editor.size(), signal == 0 ? 1 : 0);
+        QCOMPARE(quit.size(), signal == 1 ? 1 : 0);
+        QCOMPARE(about.size(), signal == 2 ? 1 : 0);
+    }
+
+    void titleAndHeading()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        QCOMPARE(w->windowTitle(),
+                 QStringLiteral("Gestion des lieux de lâcher et des heures de coucher et lever du soleil")
+                     + QString(9, u' ') + QStringLiteral("Pelvaro - 01 99 00 12 34"));
+        const QString heading = text(*w, "Label1");
+        QCOMPARE(heading.size(), 112);
+        // Its second line (from "LIEUX") puts "est" and "ouest" at the ends of the list's columns.
+        const QString second = heading.mid(heading.indexOf(QStringLiteral("LIEUX")));
+        QCOMPARE(second.indexOf(QStringLiteral("est")) + 3, 45);
+        QCOMPARE(second.indexOf(QStringLiteral("ouest")) + 5, kLineLength);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    DepartTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_depart.moc"
