@@ -27,8 +27,8 @@ private slots:
     void distlieuFromReleasePoint();
     void alwaysFiniteAndWhole_data();
     void alwaysFiniteAndWhole();
-    void antipodes_data();
-    void antipodes();
+    void antipodesAndNearby_data();
+    void antipodesAndNearby();
 };
 
 void TestDistance::distlieuFromReleasePoint_data()
@@ -88,8 +88,6 @@ void TestDistance::alwaysFiniteAndWhole_data()
     QTest::newRow("the loft") << kLoftLat << kLoftLon << kLoftLat << kLoftLon;
     QTest::newRow("next to the antipode, along the equator") << 0.0 << 0.0 << 0.0 << 179.9999999;
     QTest::newRow("next to the antipode, across the equator") << 0.0 << 0.0 << 1e-7 << 180.0;
-    QTest::newRow("next to the antipode, mid latitude") << 30.0 << 10.0 << -30.0000001 << -170.0;
-    QTest::newRow("next to the antipode, pole") << 90.0 << 0.0 << -89.9999999 << 0.0;
     QTest::newRow("both at the north pole") << 90.0 << 0.0 << 90.0 << 123.0;
     QTest::newRow("a few nanometres apart") << 0.0 << 0.0 << 0.0 << 1e-155;
     QTest::newRow("apart by a denormal") << 0.0 << 0.0 << 1e-160 << 1e-155;
@@ -113,29 +111,39 @@ void TestDistance::alwaysFiniteAndWhole()
     QVERIFY2(d >= 0 && d <= kHalfMeridian * 1.01, QByteArray::number(d, 'f', 0));
 }
 
-void TestDistance::antipodes_data()
+void TestDistance::antipodesAndNearby_data()
 {
     QTest::addColumn<double>("lat1");
     QTest::addColumn<double>("lon1");
     QTest::addColumn<double>("lat2");
     QTest::addColumn<double>("lon2");
+    QTest::addColumn<double>("distance");
 
-    QTest::newRow("on the equator") << 0.0 << 0.0 << 0.0 << 180.0;
-    QTest::newRow("on the equator, west") << 0.0 << 0.0 << 0.0 << -180.0;
-    QTest::newRow("at mid latitude") << 10.0 << 20.0 << -10.0 << -160.0;
-    QTest::newRow("pole to pole") << 90.0 << 0.0 << -90.0 << 0.0;
-    QTest::newRow("the loft and its antipode") << kLoftLat << kLoftLon << -kLoftLat << kLoftLon - 180;
+    // Antipodal positions get half the meridian, whatever their direction.
+    QTest::newRow("antipodes on the equator") << 0.0 << 0.0 << 0.0 << 180.0 << 20003857.0;
+    QTest::newRow("antipodes on the equator, west") << 0.0 << 0.0 << 0.0 << -180.0 << 20003857.0;
+    QTest::newRow("antipodes at mid latitude") << 10.0 << 20.0 << -10.0 << -160.0 << 20003857.0;
+    QTest::newRow("pole to pole") << 90.0 << 0.0 << -90.0 << 0.0 << 20003857.0;
+    QTest::newRow("the loft and its antipode")
+        << kLoftLat << kLoftLon << -kLoftLat << kLoftLon - 180 << 20003857.0;
+    // Next to the antipode 1 - S keeps few digits; these are the formula's
+    // values worked out with 50 digits.
+    QTest::newRow("1.1 cm from the antipode") << 30.0 << 10.0 << -30.0000001 << -170.0 << 20003857.0;
+    QTest::newRow("1.1 m from the antipode") << 30.0 << 10.0 << -30.00001 << -170.0 << 20003856.0;
+    QTest::newRow("110 m from the antipode") << 30.0 << 10.0 << -30.001 << -170.0 << 20003746.0;
+    QTest::newRow("96 m from the antipode, east-west") << 30.0 << 10.0 << -30.0 << -170.001 << 20028954.0;
+    QTest::newRow("1.1 cm from the south pole") << 90.0 << 0.0 << -89.9999999 << 0.0 << 20003857.0;
 }
 
-// Antipodal positions get half the meridian, whatever their direction.
-void TestDistance::antipodes()
+void TestDistance::antipodesAndNearby()
 {
     QFETCH(double, lat1);
     QFETCH(double, lon1);
     QFETCH(double, lat2);
     QFETCH(double, lon2);
-    QCOMPARE(andoyerDistance(lat1, lon1, lat2, lon2), 20003857.0);
-    QCOMPARE(andoyerDistance(lat2, lon2, lat1, lon1), 20003857.0);
+    QFETCH(double, distance);
+    QCOMPARE(andoyerDistance(lat1, lon1, lat2, lon2), distance);
+    QCOMPARE(andoyerDistance(lat2, lon2, lat1, lon1), distance);
 }
 
 QTEST_APPLESS_MAIN(TestDistance)
