@@ -1,0 +1,154 @@
+// Printing the list through a real CUPS queue whose cups-pdf back end writes
+// the printed pages to a PDF file. Run by with-private-cupsd.sh, which starts
+// a private cupsd with one such queue as the default printer.
+#include "printlist.h"
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+QString listLine(int i)
+{
+    return QStringLiteral("LIEU%1").arg(i, 5, 10, QLatin1Char('0')).leftJustified(25)
+            + QString::number(500000 + i).rightJustified(10)
+            + QString::number(21112).rightJustified(10) + QStringLiteral("         0");
+}
+
+// Where cups-pdf puts the files of the current user: the "Out" setting of its
+// configuration, ${HOME}/PDF unless it says otherwise.
+QString cupsPdfOutputFolder()
+{
+    QString out = QStringLiteral("${HOME}/PDF");
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QRegularExpression setting(QStringLiteral("^\\s*Out\\s+(\\S.*?)\\s*$"));
+        while (!conf.atEnd()) {
+            const QRegularExpressionMatch m = setting.match(QString::fromUtf8(conf.readLine()));
+            if (m.hasMatch())
+                out = m.captured(1);
+        }
+    }
+    out.replace(QStringLiteral("${HOME}"), QDir::homePath());
+    out.replace(QStringLiteral("${USER}"), qEnvironmentVariable("USER", QStringLiteral("root")));
+    return out;
+}
+
+QSet<QString> pdfFilesIn(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    return QSet<QString>(names.cbegin(), names.cend());
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPrintQueue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sharedPrinterStartsOnTheDefaultQueue();
+    void printsThroughTheQueue();
+
+private:
+    QString m_queue;
+    QStringList m_messages;
+};
+
+void TestPrintQueue::initTestCase()
+{
+    m_queue = qEnvironmentVariable("PELVARO_TEST_QUEUE");
+    if (m_queue.isEmpty())
+        QSKIP("needs the private CUPS server of with-private-cupsd.sh");
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
+}
+
+void TestPrintQueue::sharedPrinterStartsOnTheDefaultQueue()
+{
+    QVERIFY(QPrinterInfo::availablePrinterNames().contains(m_queue));
+    QCOMPARE(sharedPrinter().outputFormat(), QPrinter::NativeFormat);
+    QCOMPARE(sharedPrinter().printerName(), m_queue);
+}
+
+void TestPrintQueue::printsThroughTheQueue()
+{
+    const QString folder = cupsPdfOutputFolder();
+    const bool folderExisted = QFileInfo(folder).isDir();
+    const QSet<QString> before = pdfFilesIn(folder);
+
+    QStringList lines;
+    const int count = 120;
+    for (int i = 1; i <= count; ++i)
+        lines << listLine(i);
+    printListCommand(nullptr, lines);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+
+    // The job passes through the queue's filters and the back end; wait until
+    // the queue is empty and the file is there.
+    QSet<QString> added;
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired()) {
+        const QString pending = run(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_queue});
+        added = pdfFilesIn(folder) - before;
+        if (pending.trimmed().isEmpty() && !added.isEmpty())
+            break;
+        QThread::msleep(200);
+    }
+    QCOMPARE(added.size(), 1);
+    const QString path = QDir(folder).filePath(*added.cbegin());
+
+    const QString text = run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    QFile::remove(path);
+    if (!folderExisted)
+        QDir().rmdir(folder);
+
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    QVERIFY(pages.size() >= 2);
+    QVERIFY2(pages.first().contains(QStringLiteral("Liste des LIEUX de LACHER du FICHIER GENERAL")),
+             qPrintable(pages.first().left(600)));
+    int next = 1;
+    const QRegularExpression point(QStringLiteral("^\\s*(\\d+) LIEU(\\d{5})\\s+(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString &page = pages.at(p);
+        QVERIFY(page.contains(QRegularExpression(QStringLiteral("Latitudes\\s+Longitudes"))));
+        QVERIFY(page.contains(pageNumberText(p + 1, int(pages.size()))));
+        for (auto it = point.globalMatch(page); it.hasNext(); ++next) {
+            const QRegularExpressionMatch m = it.next();
+            QCOMPARE(m.captured(1).toInt(), next);
+            QCOMPARE(m.captured(2).toInt(), next);
+            QCOMPARE(m.captured(3).toInt(), 500000 + next);
+        }
+    }
+    QCOMPARE(next, count + 1);
+}
+
+QTEST_MAIN(TestPrintQueue)
+#include "tst_printqueue.moc"
