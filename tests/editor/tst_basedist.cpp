@@ -359,11 +359,12 @@ void TestBasedist::warningHiddenByNextKey()
     typeInto(name, QStringLiteral("Brest"));
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(label7()->isVisible());
-    // The warning covers "Nom du LIEU de LACHER".
+    // The warning stands in place of "Nom du LIEU de LACHER".
     const QWidget *label1 = m_editor->findChild<QWidget *>(QStringLiteral("Label1"));
-    QVERIFY(label7()->geometry().contains(label1->geometry().center()));
+    QVERIFY(!label1->isVisible());
     typeInto(name, QStringLiteral("x"));
     QVERIFY(!label7()->isVisible());
+    QVERIFY(label1->isVisible());
     QCOMPARE(name->text(), QStringLiteral("x")); // the selected name was replaced
 }
 

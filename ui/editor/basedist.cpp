@@ -164,11 +164,13 @@ void Basedist::buildControls()
         label->place(place);
         return label;
     };
-    makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"), twipsRect(2475, 600, 3165, 300), Qt::AlignHCenter);
+    m_nameLabel = makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"), twipsRect(2475, 600, 3165, 300),
+                            Qt::AlignHCenter);
     makeLabel("Label2", QStringLiteral("LATITUDE"), twipsRect(1800, 1560, 1305, 300), Qt::AlignLeft);
     makeLabel("Label3", QStringLiteral("Longitude OUEST"), twipsRect(1740, 1980, 2235, 315), Qt::AlignHCenter);
     makeLabel("Label4", QStringLiteral("Longitude EST"), twipsRect(4560, 1980, 1815, 315), Qt::AlignHCenter);
-    // The warning stands over "Nom du LIEU de LACHER" and hides it while shown.
+    // The warning stands over "Nom du LIEU de LACHER", which is hidden while
+    // the warning shows (the two texts overlap but have different heights).
     m_exists = makeLabel("Label7", QStringLiteral(" CE LIEU de LACHER EXISTE DEJA "),
                          twipsRect(1755, 540, 4575, 300), Qt::AlignHCenter);
     m_exists->setAutoFillBackground(true);
@@ -271,7 +273,7 @@ bool Basedist::load(QString *error)
     m_lat->clear();
     m_est->clear();
     m_ouest->clear();
-    m_exists->hide();
+    setWarningVisible(false);
     m_modifier->show();
     m_quitte->setVisible(true);
 
@@ -341,9 +343,15 @@ bool Basedist::nameIsListed(const QString &name) const
     return false;
 }
 
+void Basedist::setWarningVisible(bool visible)
+{
+    m_exists->setVisible(visible);
+    m_nameLabel->setVisible(!visible);
+}
+
 void Basedist::nameKeyPress(int &keyAscii)
 {
-    m_exists->hide();
+    setWarningVisible(false);
     if (keyAscii == 27) {
         m_name->clear();
         keyAscii = 0;
@@ -354,7 +362,7 @@ void Basedist::nameKeyPress(int &keyAscii)
     const QString name = m_name->text().trimmed().toUpper();
     if (name.isEmpty() || nameIsListed(name)) {
         if (!name.isEmpty())
-            m_exists->show();
+            setWarningVisible(true);
         toolkit::selectAllAndFocus(m_name);
         return;
     }

@@ -68,6 +68,7 @@ private:
     void longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPressLineEdit *other,
                            int &keyAscii);
 
+    void setWarningVisible(bool visible);
     bool nameIsListed(const QString &upperName) const;
     int insertSorted(const QString &line);
 
@@ -81,6 +82,7 @@ private:
     QPushButton *m_memoriser = nullptr;              // Command1
     QPushButton *m_modifier = nullptr;               // Command3
     toolkit::AutoSizeLabel *m_exists = nullptr;      // Label7
+    toolkit::AutoSizeLabel *m_nameLabel = nullptr;   // Label1
     QAction *m_quitte = nullptr;
     bool m_centred = false;
 };
