@@ -1,12 +1,15 @@
-#include "depart.h"
+// Pelvaro: the application starts through its splash window.
+#include "shell.h"
 
 #include <QApplication>
 
-// Placeholder start-up; the splash window sequence is being written.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    Depart depart;
-    depart.show();
+    setUpApplication(app);
+
+    Shell shell;
+    QObject::connect(&shell, &Shell::finished, &app, &QApplication::quit, Qt::QueuedConnection);
+    shell.start();
     return app.exec();
 }

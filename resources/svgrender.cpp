@@ -1,0 +1,42 @@
+// Build-time helper: renders an SVG picture to a PNG of the given size.
+// Usage: svgrender <input.svg> <output.png> <width> <height>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: svgrender <input.svg> <output.png> <width> <height>\n");
+        return 2;
+    }
+    const QString input = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const int width = QByteArray(argv[3]).toInt();
+    const int height = QByteArray(argv[4]).toInt();
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "svgrender: bad size %s x %s\n", argv[3], argv[4]);
+        return 2;
+    }
+
+    QSvgRenderer renderer(input);
+    if (!renderer.isValid()) {
+        std::fprintf(stderr, "svgrender: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&painter);
+    }
+    if (!image.save(output, "PNG")) {
+        std::fprintf(stderr, "svgrender: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

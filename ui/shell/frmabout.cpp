@@ -1,0 +1,107 @@
+#include "frmabout.h"
+
+#include "pictures.h"
+#include "sysinfo.h"
+#include "toolkit.h"
+#include "version.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+using toolkit::twips;
+using toolkit::twipsRect;
+
+QString FrmAbout::disclaimerText()
+{
+    return QStringLiteral("Avertissement : ce logiciel ne peut \u00eatre utilis\u00e9 que sous la "
+                          "responsabilit\u00e9 de ")
+           + responsable();
+}
+
+FrmAbout::FrmAbout(QWidget *parent, registry::Registry *reg, SysInfoLauncher *launcher)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_registry(reg ? reg : &registry::systemRegistry())
+    , m_launcher(launcher ? launcher : &systemLauncher())
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setSizeGripEnabled(false);
+    setFixedSize(twips(5730), twips(3555));
+    move(twips(2340), twips(1935));
+
+    const VersionInfo &version = versionInfo();
+    const QColor black(0, 0, 0);
+
+    auto *image1 = new QLabel(this);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setScaledContents(true);
+    image1->setPixmap(logoPicture());
+    image1->setGeometry(twipsRect(180, 720, 1860, 1560));
+
+    setWindowTitle(QStringLiteral("\u00c0 propos de ") + QStringLiteral("PELVARO"));
+
+    auto *lblVersion = new toolkit::AutoSizeLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setTextFormat(Qt::PlainText);
+    lblVersion->setFont(toolkit::sansFont(8.25));
+    lblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblVersion->place(twipsRect(3645, 840, 555, 195));
+    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+                            .arg(version.major).arg(version.minor).arg(version.revision));
+
+    auto *lblTitle = new toolkit::AutoSizeLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setTextFormat(Qt::PlainText);
+    lblTitle->setFont(toolkit::sansFont(18, true));
+    lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblTitle->place(twipsRect(1065, 120, 3615, 435));
+    lblTitle->setText(QStringLiteral("PELVARO"));
+
+    const auto wrapped = [this, black](const char *name, const QString &text, const QRect &place) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(toolkit::sansFont(8.25));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setWordWrap(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, black);
+        label->setPalette(palette);
+        label->setGeometry(place);
+        return label;
+    };
+    wrapped("lblDescription", version.fileDescription, twipsRect(2160, 1305, 3525, 1050));
+    wrapped("lblDisclaimer", disclaimerText(), twipsRect(255, 2625, 3870, 825));
+    QPalette titlePalette = lblTitle->palette();
+    titlePalette.setColor(QPalette::WindowText, black);
+    lblTitle->setPalette(titlePalette);
+
+    // OK is the default button (Enter) and closes the box as Esc does; Enter
+    // on the focused system-information button presses that one.
+    auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *cmdSysInfo = new QPushButton(QStringLiteral("&Infos syst\u00e8me..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo->setGeometry(twipsRect(4260, 3075, 1245, 345));
+    connect(cmdSysInfo, &QPushButton::clicked, this,
+            [this] { StartSysInfo(this, *m_registry, *m_launcher); });
+
+    cmdOK->setFocus();
+}
+
+void FrmAbout::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // An etched separator: a grey line with a white one just below it.
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawLine(twips(90), twips(2445), twips(5654), twips(2445));
+    painter.setPen(QPen(Qt::white, 2));
+    painter.drawLine(twips(105), twips(2460) + 1, twips(5654), twips(2460) + 1);
+}

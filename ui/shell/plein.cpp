@@ -1,0 +1,94 @@
+#include "plein.h"
+
+#include "clicklabel.h"
+#include "pictures.h"
+#include "toolkit.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+using toolkit::twips;
+
+QString clockText(const QDateTime &when)
+{
+    const QLocale locale = toolkit::appLocale();
+    return locale.toString(when.date(), QStringLiteral("dddd dd MMMM yyyy"))
+           + QStringLiteral(" il est ")
+           + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+}
+
+QString Plein::labelText()
+{
+    return QStringLiteral("Vous trouverez les derni\u00e8res informations sur notre site Internet : "
+                          "https://pelvaro.example");
+}
+
+Plein::Plein(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("plein"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    setGeometry(area);
+
+    m_image = new ClickLabel(this);
+    m_image->setObjectName(QStringLiteral("Image2"));
+    m_image->setScaledContents(true);
+    m_image->setPixmap(backgroundPicture());
+    connect(m_image, &ClickLabel::clicked, this, &Plein::pictureClicked);
+
+    m_label = new QLabel(labelText(), this);
+    m_label->setObjectName(QStringLiteral("Label2"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setFont(toolkit::sansFont(18, true));
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label->setWordWrap(true);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette blue = m_label->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    m_label->setPalette(blue);
+    m_label->resize(twips(3975), twips(1935));
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_panel = new QLabel(m_statusBar);
+    m_panel->setObjectName(QStringLiteral("panel1"));
+    m_panel->setTextFormat(Qt::PlainText);
+    m_panel->setFont(toolkit::sansFont(8.25));
+    m_statusBar->addWidget(m_panel, 1);
+
+    // The load: the label in the middle of the screen, the panel and the
+    // picture as wide as the screen, the status bar at the bottom.
+    const int width = area.width();
+    const int height = area.height();
+    m_label->move((width - m_label->width()) / 2, (height - m_label->height()) / 2);
+    const int barHeight = twips(345);
+    m_statusBar->setGeometry(0, height - barHeight, width, barHeight);
+    m_panel->setMinimumWidth(width);
+    m_image->setGeometry(0, 0, width, height);
+    m_label->raise();
+    m_statusBar->raise();
+
+    // The panel stays empty until the first tick, one second after the load.
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &Plein::updateClock);
+    m_timer->start();
+}
+
+QString Plein::clockPanelText() const
+{
+    return m_panel->text();
+}
+
+void Plein::updateClock()
+{
+    m_panel->setText(clockText(toolkit::now()));
+}

@@ -1,0 +1,208 @@
+#include "shell.h"
+
+#include "basedist.h"
+#include "contexte.h"
+#include "depart.h"
+#include "frmabout.h"
+#include "frmsplash.h"
+#include "pictures.h"
+#include "plein.h"
+#include "toolkit.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+void bringForward(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Closes a window, which deletes itself, and forgets it at once.
+template <typename Window>
+void closeWindow(QPointer<Window> &pointer)
+{
+    Window *window = pointer;
+    pointer = nullptr;
+    if (window)
+        window->close();
+}
+
+} // namespace
+
+Shell::Shell(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Shell::~Shell()
+{
+    m_quitting = true;
+    // The editor and the About box may be children of nothing or of the main
+    // window; delete the loose windows first, the main window last.
+    delete m_about.data();
+    delete m_editor.data();
+    delete m_splash.data();
+    delete m_plein.data();
+    delete m_depart.data();
+}
+
+FrmSplash *Shell::splash() const { return m_splash; }
+Plein *Shell::plein() const { return m_plein; }
+Depart *Shell::depart() const { return m_depart; }
+Basedist *Shell::editor() const { return m_editor; }
+FrmAbout *Shell::about() const { return m_about; }
+
+void Shell::setSysInfoServices(registry::Registry *reg, SysInfoLauncher *launcher)
+{
+    m_registry = reg;
+    m_launcher = launcher;
+}
+
+void Shell::start()
+{
+    contexte().chemin = (QDir::currentPath() + QStringLiteral("/distgen")).toStdString();
+
+    m_splash = new FrmSplash;
+    connect(m_splash, &FrmSplash::continueRequested, this, &Shell::continueToMain);
+    showPlein();
+    m_splash->show();
+}
+
+void Shell::continueToMain()
+{
+    if (!m_depart) {
+        m_depart = new Depart;
+        connect(m_depart, &Depart::editorRequested, this, &Shell::openEditor);
+        connect(m_depart, &Depart::aboutRequested, this, &Shell::openAbout);
+        connect(m_depart, &Depart::quitRequested, this, &Shell::quit);
+    }
+    // The first show loads the main window before it returns.
+    m_depart->show();
+    closeSplashAndPlein();
+}
+
+void Shell::openEditor()
+{
+    if (!m_depart)
+        return;
+
+    // A fresh editor every time; one that cannot read the file does not open
+    // and the main window stays as it was.
+    auto *editor = new Basedist;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    QString error;
+    if (!editor->load(&error)) {
+        delete editor;
+        if (error.isEmpty())
+            error = QStringLiteral("Le fichier des lieux ne peut pas \u00eatre lu.");
+        toolkit::showMessage(m_depart, error, QMessageBox::Warning);
+        return;
+    }
+
+    m_depart->hide();
+    showPlein();
+    closeWindow(m_editor);
+    m_editor = editor;
+    connect(editor, &Basedist::left, this, &Shell::editorLeft);
+    connect(editor, &QObject::destroyed, this, &Shell::editorGone);
+    editor->show();
+}
+
+void Shell::editorLeft()
+{
+    // The main window comes back before the editor and the background window
+    // go, so that the application never runs without a window in between.
+    if (m_depart) {
+        m_depart->reloadList();
+        m_depart->show();
+    }
+    closeWindow(m_editor);
+    closeWindow(m_plein);
+}
+
+void Shell::editorGone()
+{
+    // An editor closed by other means than its "Quitter" (by the window
+    // manager) must not leave the user before the background window alone.
+    if (m_quitting || m_editor || !m_depart || m_depart->isVisible())
+        return;
+    m_depart->show();
+    closeWindow(m_plein);
+}
+
+void Shell::openAbout()
+{
+    if (m_about) {
+        bringForward(m_about);
+        return;
+    }
+    m_about = new FrmAbout(m_depart, m_registry, m_launcher);
+    m_about->show();
+    closeSplashAndPlein();
+}
+
+void Shell::quit()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    closeWindow(m_about);
+    closeWindow(m_editor);
+    closeWindow(m_splash);
+    closeWindow(m_plein);
+    if (m_depart)
+        m_depart->close();
+    emit finished();
+}
+
+void Shell::backgroundClicked()
+{
+    if (m_editor && m_editor->isVisible())
+        bringForward(m_editor);
+    else if (m_splash)
+        bringForward(m_splash);
+}
+
+void Shell::showPlein()
+{
+    if (!m_plein) {
+        m_plein = new Plein;
+        connect(m_plein, &Plein::pictureClicked, this, &Shell::backgroundClicked);
+    }
+    m_plein->show();
+}
+
+void Shell::closeSplashAndPlein()
+{
+    closeWindow(m_splash);
+    closeWindow(m_plein);
+}
+
+void setUpApplication(QApplication &app)
+{
+    QApplication::setApplicationName(versionInfo().title);
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(versionInfo().major)
+                                            .arg(versionInfo().minor)
+                                            .arg(versionInfo().revision));
+    QApplication::setOrganizationName(versionInfo().companyName);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    // Qt's own buttons and dialogs in French.
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+
+    QLocale::setDefault(toolkit::appLocale());
+    QApplication::setWindowIcon(applicationIcon());
+}

@@ -1,0 +1,69 @@
+// The coordinator of Pelvaro's windows: it owns them, starts the application
+// through the splash window and carries out the flow between the windows.
+// The windows never reach into each other; only this class knows them all.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class Basedist;
+class Depart;
+class FrmAbout;
+class FrmSplash;
+class Plein;
+class QApplication;
+class QWidget;
+class SysInfoLauncher;
+namespace registry { class Registry; }
+
+class Shell : public QObject {
+    Q_OBJECT
+public:
+    explicit Shell(QObject *parent = nullptr);
+    ~Shell() override;
+
+    // Start-up: sets the file path to distgen in the current directory, shows
+    // the background window and the splash window over it.
+    void start();
+
+    // The registry and launcher of the About box's system-information button
+    // (this system's by default).
+    void setSysInfoServices(registry::Registry *reg, SysInfoLauncher *launcher);
+
+    // The windows that are open now (null when not).
+    FrmSplash *splash() const;
+    Plein *plein() const;
+    Depart *depart() const;
+    Basedist *editor() const;
+    FrmAbout *about() const;
+
+public slots:
+    void continueToMain();   // the splash window's picture or "SUITE"
+    void openEditor();       // "Fichier des LIEUX"
+    void openAbout();        // "?"
+    void quit();             // "Quitter": every window closes
+    void backgroundClicked();
+
+signals:
+    // The application is to end.
+    void finished();
+
+private:
+    void editorLeft();
+    void editorGone();
+    void showPlein();
+    void closeSplashAndPlein();
+
+    QPointer<FrmSplash> m_splash;
+    QPointer<Plein> m_plein;
+    QPointer<Depart> m_depart;
+    QPointer<Basedist> m_editor;
+    QPointer<FrmAbout> m_about;
+    registry::Registry *m_registry = nullptr;
+    SysInfoLauncher *m_launcher = nullptr;
+    bool m_quitting = false;
+};
+
+// Application-wide settings made before the first window: name, style, Qt's
+// French translation, the French locale and the window icon.
+void setUpApplication(QApplication &app);
