@@ -113,6 +113,45 @@ int writePlain(double value, char *out)
         return int(r.ptr - out);
     }
 
+    // Few decimals, the other usual case. When a x 10^k is computed exactly
+    // as a whole number n below 10^15, a lies within half a unit in the last
+    // place of n / 10^k, far closer than any other 15-digit decimal, so the
+    // digits of n are the rounded digits of a.
+    if (a < 1e14) {
+        static constexpr double kScale[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+        for (int k = 0; k < 6; ++k) {
+            const double scaled = a * kScale[k];
+            if (scaled >= 1e15)
+                break;
+            if (scaled != std::floor(scaled))
+                continue;
+            char digitsBuf[24];
+            const auto d = std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf,
+                                         static_cast<std::uint64_t>(scaled));
+            int len = int(d.ptr - digitsBuf);
+            const int decimals = k + 1;
+            int fracDigits = decimals;
+            while (fracDigits > 0 && digitsBuf[len - 1] == '0') {
+                --len;
+                --fracDigits;
+            }
+            const int intLen = len - fracDigits;
+            if (intLen > 0) {
+                std::memcpy(p, digitsBuf, size_t(intLen));
+                p += intLen;
+            }
+            if (fracDigits > 0) {
+                *p++ = '.';
+                for (int z = len; z < fracDigits; ++z)
+                    *p++ = '0';   // leading zeros of a value below 1
+                const int from = intLen > 0 ? intLen : 0;
+                std::memcpy(p, digitsBuf + from, size_t(len - from));
+                p += len - from;
+            }
+            return int(p - out);
+        }
+    }
+
     // Everything else: round to 15 significant digits, then lay the digits
     // out in plain notation.
     char sci[32];
@@ -193,17 +232,24 @@ QStringView columnOf(QStringView ligne, qsizetype from, qsizetype width)
 }
 
 // Fills the 49-byte record at `rec` from a list line.
-void recordFromLine(const QString &line, char *rec)
+void recordFromLine(QStringView line, char *rec)
 {
-    const QString nom = line.left(kNameLength);
-    const QByteArray bytes = encodeName(nom);
-    const qsizetype n = qMin<qsizetype>(bytes.size(), kNameLength);
-    std::memcpy(rec, bytes.constData(), size_t(n));
+    const Cp1252 &t = cp1252();
+    const QStringView nom = line.left(kNameLength);
+    int n = 0;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const char16_t c = nom[i].unicode();
+        const int b = t.byteFor(c);
+        rec[n++] = b >= 0 ? char(b) : '?';
+        // A surrogate pair is one character, written as one '?'.
+        if (QChar::isHighSurrogate(c) && i + 1 < nom.size() && nom[i + 1].isLowSurrogate())
+            ++i;
+    }
     std::memset(rec + n, ' ', size_t(kNameLength - n));
-    const Lieu l = lireligne(line);
-    writeDouble(l.lat, rec + kNameLength);
-    writeDouble(l.est, rec + kNameLength + 8);
-    writeDouble(l.ouest, rec + kNameLength + 16);
+    writeDouble(readNumber(columnOf(line, kNameLength, kColumnWidth)), rec + kNameLength);
+    writeDouble(readNumber(columnOf(line, kNameLength + kColumnWidth, kColumnWidth)), rec + kNameLength + 8);
+    writeDouble(readNumber(columnOf(line, kNameLength + 2 * kColumnWidth, kColumnWidth)),
+                rec + kNameLength + 16);
 }
 
 // A French reason for a failed file operation; `savedErrno` is the system's
@@ -277,6 +323,43 @@ double readNumber(QStringView text)
     qsizetype i = 0;
     while (i < n && text[i] == u' ')
         ++i;
+
+    // Usual case: at most 15 digits, an optional point and no exponent. The
+    // digits and the power of ten are then exact doubles, and their quotient
+    // is the correctly rounded value.
+    {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        qsizetype k = i;
+        const bool minus = k < n && text[k] == u'-';
+        if (k < n && (text[k] == u'+' || text[k] == u'-'))
+            ++k;
+        std::uint64_t digits = 0;
+        int count = 0;
+        int decimals = 0;
+        bool point = false;
+        bool simple = true;
+        for (; k < n; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c >= u'0' && c <= u'9') {
+                if (++count > 15) {
+                    simple = false;
+                    break;
+                }
+                digits = digits * 10 + unsigned(c - u'0');
+                decimals += point;
+            } else if (c == u'.' && !point) {
+                point = true;
+            } else {
+                simple = c != u'e' && c != u'E';
+                break;
+            }
+        }
+        if (simple && count > 0) {
+            const double v = double(digits) / kPow10[decimals];
+            return minus ? -v : v;
+        }
+    }
 
     auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
 

@@ -1,0 +1,138 @@
+// Reading and writing a full release-point file (32,767 records), each beside
+// a floor measured in the same run: the same bytes read plainly into memory,
+// and the same bytes written through the same atomic replace.
+
+#include "lieux.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+QTemporaryDir *workDir = nullptr;
+
+QString filePath() { return workDir->filePath(QStringLiteral("distgen")); }
+
+// Lines as the editor keeps them: accented names, whole and fractional
+// DDMMSS values, east and west longitudes.
+QStringList sampleLines()
+{
+    static const char16_t *const names[] = {u"Liège", u"Orléans", u"Besançon", u"Cœuvres",
+                                             u"L’Isle-Adam", u"Châteauroux", u"Épernay", u"Noyon"};
+    QStringList lines;
+    lines.reserve(kMaxLines);
+    for (int i = 0; i < kMaxLines; ++i) {
+        Lieu l;
+        l.nom = QString::fromUtf16(names[i % 8]) + QLatin1Char(' ') + QString::number(i);
+        l.lat = 430000 + (i % 80000) + ((i % 4) * 0.25);
+        if (i % 3 == 0)
+            l.ouest = 10000 + (i % 40000) + 0.5;
+        else
+            l.est = 20000 + (i % 60000);
+        lines.append(formligne(l));
+    }
+    return lines;
+}
+
+const QStringList &lines()
+{
+    static const QStringList l = sampleLines();
+    return l;
+}
+
+const QByteArray &fileBytes()
+{
+    static const QByteArray b = recordsFromLines(lines());
+    return b;
+}
+
+void prepareFile()
+{
+    QFile f(filePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(fileBytes()) != fileBytes().size())
+        std::fprintf(stderr, "cannot write the sample file\n");
+}
+
+void readFloor(benchmark::State &state)
+{
+    prepareFile();
+    for (auto _ : state) {
+        QFile f(filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            state.SkipWithError("open");
+        QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+void readLirelieux(benchmark::State &state)
+{
+    prepareFile();
+    for (auto _ : state) {
+        ReadResult r = lirelieux(filePath());
+        if (r.lines.size() != kMaxLines)
+            state.SkipWithError("wrong line count");
+        benchmark::DoNotOptimize(r.lines.data());
+    }
+}
+
+void parseOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QStringList l = linesFromRecords(fileBytes());
+        benchmark::DoNotOptimize(l.data());
+    }
+}
+
+void writeFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QSaveFile f(filePath());
+        if (!f.open(QIODevice::WriteOnly) || f.write(fileBytes()) != fileBytes().size() || !f.commit())
+            state.SkipWithError("save");
+    }
+}
+
+void writeEcrirelieux(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!ecrirelieux(filePath(), lines()).ok)
+            state.SkipWithError("ecrirelieux");
+    }
+}
+
+void encodeOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QByteArray b = recordsFromLines(lines());
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(readFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(readLirelieux)->Unit(benchmark::kMicrosecond);
+BENCHMARK(parseOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(writeFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(writeEcrirelieux)->Unit(benchmark::kMicrosecond);
+BENCHMARK(encodeOnly)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    workDir = &dir;
+    lines();
+    fileBytes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
