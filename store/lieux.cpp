@@ -108,7 +108,7 @@ int writePlain(double value, char *out)
     }
 
     // Whole numbers of up to 15 digits, the usual case: exact digits.
-    if (a < 1e15 && a == std::floor(a)) {
+    if (a < 1e15 && a == double(static_cast<std::int64_t>(a))) {
         auto r = std::to_chars(p, out + kPlainBufferSize, static_cast<std::uint64_t>(a));
         return int(r.ptr - out);
     }
@@ -123,7 +123,7 @@ int writePlain(double value, char *out)
             const double scaled = a * kScale[k];
             if (scaled >= 1e15)
                 break;
-            if (scaled != std::floor(scaled))
+            if (scaled != double(static_cast<std::int64_t>(scaled)))
                 continue;
             char digitsBuf[24];
             const auto d = std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf,

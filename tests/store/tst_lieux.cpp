@@ -162,6 +162,11 @@ void TestLieux::numberTexts_data()
     QTest::newRow("15 significant digits") << 0.1 + 0.2 << u" .3"_s << u"        .3"_s;
     QTest::newRow("rounded up to a power of ten") << 999999999999999.9 << u" 1000000000000000"_s
                                                   << u"0000000000"_s;
+    QTest::newRow("point and zeros") << 0.05 << u" .05"_s << u"       .05"_s;
+    QTest::newRow("six decimals") << 1234567.123456 << u" 1234567.123456"_s << u"567.123456"_s;
+    QTest::newRow("just below a whole number") << 2.9999999999999996 << u" 3"_s << u"         3"_s;
+    QTest::newRow("seventeen digits rounded") << 0.12345678901234568 << u" .123456789012346"_s
+                                              << u"6789012346"_s;
     QTest::newRow("small, no exponent") << 1.5e-7 << u" .00000015"_s << u" .00000015"_s;
     QTest::newRow("large, no exponent") << 1e20 << u" 100000000000000000000"_s << u"0000000000"_s;
     QTest::newRow("large, rounded") << 123456789012345678.0 << u" 123456789012346000"_s
@@ -226,6 +231,13 @@ void TestLieux::readNumberRule_data()
     QTest::newRow("huge negative exponent text") << u"1e-99999999999999999999999"_s << 0.0;
     QTest::newRow("zero with huge exponent") << u"0e99999"_s << 0.0;
     QTest::newRow("subnormal") << u"4e-320"_s << 4e-320;
+    QTest::newRow("rounds to the smallest subnormal") << u"3e-324"_s
+                                                      << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("15 digits") << u"123456789012345"_s << 123456789012345.0;
+    QTest::newRow("15 digits after the point") << u".000000000000001"_s << 1e-15;
+    QTest::newRow("16 digits, correctly rounded") << u"9007199254740993"_s << 9007199254740992.0;
+    QTest::newRow("many digits, correctly rounded") << u"0.1000000000000000055511151231257827"_s << 0.1;
+    QTest::newRow("negative zero") << u"-0"_s << -0.0;
 }
 
 void TestLieux::readNumberRule()
