@@ -261,7 +261,7 @@ QString reasonFor(int savedErrno, QFileDevice::FileError error)
     case EPERM:
         return QStringLiteral("Permission non accordée");
     case ENOENT:
-        return QStringLiteral("le dossier n’existe pas");
+        return QStringLiteral("fichier ou dossier introuvable");
     case ENOTDIR:
         return QStringLiteral("un élément du chemin n’est pas un dossier");
     case EISDIR:
@@ -656,6 +656,8 @@ WriteResult ecrirelieux(const QString &chemin, const QStringList &lines)
             reason = QStringLiteral("le dossier %1 n’existe pas").arg(info.absolutePath());
         else if (!dir.isDir())
             reason = QStringLiteral("%1 n’est pas un dossier").arg(info.absolutePath());
+        else if (info.exists() && !info.isWritable())
+            reason = QStringLiteral("le fichier est en lecture seule");
         else
             reason = reasonFor(e, file.error());
         result.error = writeError(chemin, reason);

@@ -589,6 +589,7 @@ void TestLieux::failedWriteKeepsOldFile_data()
     QTest::newRow("distgen is a directory") << u"directory"_s;
     QTest::newRow("distgen is a non-empty directory") << u"full directory"_s;
     QTest::newRow("read-only folder") << u"read-only folder"_s;
+    QTest::newRow("read-only file") << u"read-only file"_s;
 }
 
 void TestLieux::failedWriteKeepsOldFile()
@@ -619,7 +620,10 @@ void TestLieux::failedWriteKeepsOldFile()
         keptPath = path;
         kept = goldenFile();
         QVERIFY(writeBytes(path, kept));
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (kind == u"read-only file")
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        else
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
 
     const WriteResult w = ecrirelieux(path, goldenLines().mid(0, 2));
