@@ -57,10 +57,15 @@ void soleil();    // reads jour, mois, annee, latd..lons; writes fermeture, txtf
 
 // ---- pure functions ------------------------------------------------------
 // A DDMMSS text with a comma as decimal separator ("485959,75") as a number.
+// A point is accepted in place of the comma; blanks around the digits are
+// ignored. A text that is not a plain decimal number (empty, letters,
+// exponent, infinity...) reads as 0.
 double readDmsText(std::string_view text);
 // DDMMSS number to decimal degrees.
 double dmsToDegrees(double dms);
 // Andoyer distance on the WGS-84 ellipsoid in whole metres (always finite).
+// Antipodal positions get half the meridian (20003857 m); a position that is
+// not finite gives 0.
 double andoyerDistance(double latcol, double loncol, double latlieu, double lonlieu);
 
 struct SunTimes {
@@ -74,6 +79,10 @@ struct SunTimes {
 };
 // Closing time (sunset + 30 min) of the date and opening time (sunrise - 30 min)
 // of the next day, UT + 2 h. The date must be a valid Gregorian date.
+// For a date that is not one (years 1 to 9999) both events are NeverRises,
+// with times 0 and every text, lendemain included, empty. An event that a
+// place cannot have (a coordinate that is not finite, or a longitude of
+// millions of degrees whose time would not fit in 32 bits) is NeverRises too.
 SunTimes sunTimes(int year, int month, int day,
                   double latd, double latm, double lats,
                   double lond, double lonm, double lons);
@@ -86,8 +95,8 @@ double fixPart(double x);
 // Round to a whole number, an exact half to the even neighbour.
 double roundHalfEven(double x);
 // a \ b: both rounded half-even first, then divided dropping the fraction.
-// Returns 0 when the rounded divisor is 0.
+// Returns 0 when the rounded divisor is 0 or an operand is not finite.
 double wholeDiv(double a, double b);
 // a mod b: both rounded half-even first; remainder with the sign of a.
-// Returns 0 when the rounded divisor is 0.
+// Returns 0 when the rounded divisor is 0 or an operand is not finite.
 double wholeMod(double a, double b);

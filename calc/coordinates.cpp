@@ -30,8 +30,8 @@ double readDmsText(std::string_view text)
     const char *first = digits.data();
     const char *last = first + digits.size();
     const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (ec != std::errc() || end != last || !std::isfinite(value))
-        return 0;
+    if (ec != std::errc() || end != last || !std::isfinite(value) || value == 0)
+        return 0; // also turns "-0" into a plain 0
     return value;
 }
 

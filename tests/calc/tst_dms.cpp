@@ -29,6 +29,7 @@ void TestDms::readDmsText_data()
     QTest::newRow("blanks around") << QByteArray("  485959,75 \t") << 485959.75;
     QTest::newRow("leading zeros") << QByteArray("005036,00") << 5036.0;
     QTest::newRow("fraction only") << QByteArray(",75") << 0.75;
+    QTest::newRow("separator without fraction") << QByteArray("485959,") << 485959.0;
     QTest::newRow("minus sign") << QByteArray("-500306") << -500306.0;
     // Texts that are not a number read as 0.
     QTest::newRow("empty") << QByteArray("") << 0.0;
