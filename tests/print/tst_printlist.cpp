@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -568,6 +569,7 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
 
     QString title;
     QString okText;
+    QString cancelText;
     bool edited = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
@@ -575,8 +577,12 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
             return;
         title = dialog->windowTitle();
         if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+        {
             if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
                 okText = ok->text();
+            if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
+                cancelText = cancel->text();
+        }
         if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))) {
             file->setText(chosen);
             edited = true;
@@ -587,6 +593,10 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
 
     QCOMPARE(title, QStringLiteral("Configuration de l'imprimante"));
     QCOMPARE(okText, QStringLiteral("OK"));
+    // The dialog speaks French wherever Qt's French translation is installed.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                      + QStringLiteral("/qtbase_fr.qm")))
+        QCOMPARE(cancelText, QStringLiteral("Annuler"));
     QVERIFY(edited);
     QCOMPARE(sharedPrinter().outputFileName(), chosen);
 
