@@ -292,6 +292,7 @@ void TestShellFlow::editorClosedByWindowManager()
     // Closed without its "Quitter": the main window must come back.
     shell.editor()->close();
     flushDeletes();
+    QCoreApplication::processEvents();
     QCOMPARE(visibleWindows(), QStringList{"depart"});
     QVERIFY(!shell.plein());
 }

@@ -111,12 +111,8 @@ void Shell::openEditor()
     closeWindow(m_editor);
     m_editor = editor;
     connect(editor, &Basedist::left, this, &Shell::editorLeft);
-    connect(editor, &QObject::destroyed, this, [this](QObject *gone) {
-        // A widget reports its end before its tracking pointers are cleared.
-        if (static_cast<QObject *>(m_editor.data()) == gone)
-            m_editor = nullptr;
-        editorGone();
-    });
+    // Queued: a widget reports its end before its tracking pointers clear.
+    connect(editor, &QObject::destroyed, this, &Shell::editorGone, Qt::QueuedConnection);
     editor->show();
 }
 
