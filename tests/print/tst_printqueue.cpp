@@ -69,6 +69,7 @@ class TestPrintQueue : public QObject {
 private slots:
     void initTestCase();
     void sharedPrinterStartsOnTheDefaultQueue();
+    void printsThroughTheQueue_data();
     void printsThroughTheQueue();
 
 private:
@@ -93,8 +94,25 @@ void TestPrintQueue::sharedPrinterStartsOnTheDefaultQueue()
     QCOMPARE(sharedPrinter().printerName(), m_queue);
 }
 
+void TestPrintQueue::printsThroughTheQueue_data()
+{
+    QTest::addColumn<bool>("queueChosen");
+    QTest::newRow("queue chosen") << true;
+    // A printer left without a queue or a file takes the default queue.
+    QTest::newRow("nothing chosen yet") << false;
+}
+
 void TestPrintQueue::printsThroughTheQueue()
 {
+    QFETCH(bool, queueChosen);
+    m_messages.clear();
+    if (queueChosen) {
+        sharedPrinter().setPrinterName(m_queue);
+    } else {
+        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+        sharedPrinter().setOutputFileName(QString());
+    }
+
     const QString folder = cupsPdfOutputFolder();
     const bool folderExisted = QFileInfo(folder).isDir();
     const QSet<QString> before = pdfFilesIn(folder);

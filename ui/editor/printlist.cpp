@@ -91,13 +91,13 @@ bool ensureUsablePrinter(QPrinter &printer)
                && !QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
         return true;
     }
-    const QPrinterInfo fallback = QPrinterInfo::defaultPrinter().isNull()
-            ? (QPrinterInfo::availablePrinters().isEmpty()
-                       ? QPrinterInfo()
-                       : QPrinterInfo::availablePrinters().constFirst())
-            : QPrinterInfo::defaultPrinter();
-    if (fallback.isNull())
-        return false;
+    QPrinterInfo fallback = QPrinterInfo::defaultPrinter();
+    if (fallback.isNull()) {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        if (printers.isEmpty())
+            return false;
+        fallback = printers.constFirst();
+    }
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(fallback.printerName());
     return printer.outputFormat() == QPrinter::NativeFormat
