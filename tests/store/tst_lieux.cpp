@@ -207,6 +207,8 @@ void TestLieux::readNumberRule_data()
     QTest::newRow("point last") << u"5."_s << 5.0;
     QTest::newRow("exponent") << u"-3.5e2"_s << -350.0;
     QTest::newRow("exponent capital, signed") << u"25E-1"_s << 2.5;
+    QTest::newRow("exponent after the point") << u"1.e5"_s << 100000.0;
+    QTest::newRow("exponent without mantissa digits") << u".e5"_s << 0.0;
     QTest::newRow("exponent without digits") << u"12e"_s << 12.0;
     QTest::newRow("exponent sign without digits") << u"12e+x"_s << 12.0;
     QTest::newRow("letters after") << u"12abc"_s << 12.0;
