@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -110,7 +110,7 @@ private:
     bool open();
     KeyPressLineEdit *box(const char *name) const;
     QPushButton *button(const char *name) const;
-    QListWidget *list() const;
+    QListView *list() const;
     QAction *quitte() const;
     QWidget *label7() const;
     QString focusName() const;
@@ -185,9 +185,9 @@ QPushButton *TestBasedist::button(const char *name) const
     return m_editor->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
-QListWidget *TestBasedist::list() const
+QListView *TestBasedist::list() const
 {
-    return m_editor->findChild<QListWidget *>(QStringLiteral("List1"));
+    return m_editor->findChild<QListView *>(QStringLiteral("List1"));
 }
 
 QAction *TestBasedist::quitte() const
@@ -246,9 +246,9 @@ bool TestBasedist::pick(int row)
     QTest::mouseClick(button("Command3"), Qt::LeftButton);
     if (!list()->isVisible())
         return false;
-    QListWidgetItem *item = list()->item(row);
-    list()->scrollToItem(item);
-    const QPoint at = list()->visualItemRect(item).center();
+    const QModelIndex item = list()->model()->index(row, 0);
+    list()->scrollTo(item);
+    const QPoint at = list()->visualRect(item).center();
     // What a mouse sends for a double-click: a click, then the second press
     // as a double-click event, then its release.
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, at);

@@ -7,11 +7,12 @@
 
 #include <QAction>
 #include <QLayout>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <cmath>
@@ -107,27 +108,11 @@ bool LineOrder::lessThan(const QString &a, const QString &b) const
 
 void LineOrder::sort(QStringList &lines) const
 {
-    // One collation key per line, compared many times: much cheaper than
-    // collating the texts again at every comparison.
-    struct Keyed {
-        QCollatorSortKey key;
-        qsizetype index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        keyed.push_back({m_collator.sortKey(lines.at(i)), i});
-    std::sort(keyed.begin(), keyed.end(), [&lines](const Keyed &x, const Keyed &y) {
-        const int c = x.key.compare(y.key);
-        if (c != 0)
-            return c < 0;
-        return lines.at(x.index) < lines.at(y.index);
-    });
-    QStringList sorted;
-    sorted.reserve(lines.size());
-    for (const Keyed &k : keyed)
-        sorted.append(lines.at(k.index));
-    lines = std::move(sorted);
+    const auto less = [this](const QString &a, const QString &b) { return lessThan(a, b); };
+    // A file written by the editor is in list order already: one pass checks it.
+    if (std::is_sorted(lines.cbegin(), lines.cend(), less))
+        return;
+    std::sort(lines.begin(), lines.end(), less);
 }
 
 // ---- the window ------------------------------------------------------------------
@@ -208,7 +193,12 @@ void Basedist::buildControls()
     connect(m_modifier, &QPushButton::clicked, this, [this] { modifierClicked(); });
 
     // The list covers the labels and the boxes when shown; the buttons stay below it.
-    m_list = new QListWidget(background);
+    // The lines live in a string-list model: filling it with the whole file
+    // at once costs no more than handing over the list.
+    m_lines = new QStringListModel(this);
+    m_list = new QListView(background);
+    m_list->setModel(m_lines);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(twipsRect(60, 0, 7935, 3210));
     m_list->setFont(toolkit::monoFont(8.25, true));
@@ -221,7 +211,7 @@ void Basedist::buildControls()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->raise();
     m_list->hide();
-    connect(m_list, &QListWidget::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             listDoubleClicked(index.row());
     });
@@ -268,7 +258,7 @@ void Basedist::showEvent(QShowEvent *event)
 bool Basedist::load(QString *error)
 {
     m_list->hide();
-    m_list->clear();
+    m_lines->setStringList({});
     m_name->clear();
     m_lat->clear();
     m_est->clear();
@@ -286,24 +276,20 @@ bool Basedist::load(QString *error)
         return false;
     }
     m_order.sort(read.lines);
-    m_list->addItems(read.lines);
+    m_lines->setStringList(read.lines);
     return true;
 }
 
 QStringList Basedist::lines() const
 {
-    QStringList result;
-    result.reserve(m_list->count());
-    for (int i = 0; i < m_list->count(); ++i)
-        result.append(m_list->item(i)->text());
-    return result;
+    return m_lines->stringList();
 }
 
 // ---- selection -----------------------------------------------------------------
 
 void Basedist::modifierClicked()
 {
-    if (m_list->count() == 0)
+    if (m_lines->rowCount() == 0)
         return;
     m_list->show();
     m_list->raise();
@@ -317,15 +303,15 @@ void Basedist::backgroundClicked()
 
 void Basedist::listDoubleClicked(int row)
 {
-    if (row < 0 || row >= m_list->count())
+    if (row < 0 || row >= m_lines->rowCount())
         return;
     m_list->hide();
-    const Lieu lieu = lireligne(m_list->item(row)->text());
+    const Lieu lieu = lireligne(m_lines->stringList().at(row));
     m_name->setText(lieu.nom.trimmed());
     m_lat->setText(boxNumberText(lieu.lat));
     m_est->setText(boxNumberText(lieu.est));
     m_ouest->setText(boxNumberText(lieu.ouest));
-    delete m_list->takeItem(row);
+    m_lines->removeRows(row, 1);
     // The point now exists only in the boxes: it must be stored (or deleted)
     // before the editor can be left.
     m_quitte->setVisible(false);
@@ -336,11 +322,9 @@ void Basedist::listDoubleClicked(int row)
 
 bool Basedist::nameIsListed(const QString &name) const
 {
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (upperName(m_list->item(i)->text()) == name)
-            return true;
-    }
-    return false;
+    const QStringList lines = m_lines->stringList();
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [&name](const QString &line) { return upperName(line) == name; });
 }
 
 void Basedist::setWarningVisible(bool visible)
@@ -409,15 +393,19 @@ int Basedist::insertSorted(const QString &line)
 {
     // Binary search for the first line that sorts after the new one.
     int low = 0;
-    int high = m_list->count();
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (m_order.lessThan(line, m_list->item(mid)->text()))
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    m_list->insertItem(low, line);
+    {
+        const QStringList lines = m_lines->stringList();
+        int high = int(lines.size());
+        while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (m_order.lessThan(line, lines.at(mid)))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+    } // the copy is gone before the model changes, so the model's list is not copied
+    m_lines->insertRows(low, 1);
+    m_lines->setData(m_lines->index(low), line);
     return low;
 }
 

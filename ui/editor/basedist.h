@@ -7,7 +7,8 @@
 #include <QStringList>
 
 class QAction;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QPushButton;
 class QWidget;
 
@@ -74,7 +75,8 @@ private:
 
     LineOrder m_order;
 
-    QListWidget *m_list = nullptr;                   // List1
+    QStringListModel *m_lines = nullptr;             // the lines of List1
+    QListView *m_list = nullptr;                     // List1
     toolkit::KeyPressLineEdit *m_name = nullptr;     // Text6
     toolkit::KeyPressLineEdit *m_lat = nullptr;      // Text1
     toolkit::KeyPressLineEdit *m_est = nullptr;      // Text2
