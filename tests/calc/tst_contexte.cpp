@@ -52,8 +52,10 @@ Fields fields(const Contexte &c)
 // A context in which every field holds a value no routine would produce.
 Contexte poisoned()
 {
+    // Strings are moved in: assigning a short literal trips a false -Wrestrict
+    // of GCC 12 at -O3.
     Contexte c;
-    c.chemin = "/poison/distgen";
+    c.chemin = std::string("/poison/distgen");
     c.dms = std::string("poison");
     c.deg = -111;
     c.latcol = -12.5;
@@ -64,9 +66,9 @@ Contexte poisoned()
     c.latlieu = -77.75;
     c.lonlieu = -99.5;
     c.distance = -5;
-    c.jour = "31";
-    c.mois = "2";
-    c.annee = "1850";
+    c.jour = std::string("31");
+    c.mois = std::string("2");
+    c.annee = std::string("1850");
     c.latd = -80;
     c.latm = 7;
     c.lats = 3;
@@ -75,9 +77,9 @@ Contexte poisoned()
     c.lons = 2;
     c.fermeture = -1;
     c.ouverture = -2;
-    c.txtfermeture = "poison closing";
-    c.txtouverture = "poison opening";
-    c.lendemain = "99/99/99";
+    c.txtfermeture = std::string("poison closing");
+    c.txtouverture = std::string("poison opening");
+    c.lendemain = std::string("99/99/99");
     c.jourparis = 12345;
     c.closingEvent = SunEvent::NeverSets;
     c.openingEvent = SunEvent::NeverRises;
