@@ -1,8 +1,9 @@
 // Fuzz target: the number-reading rule and the plain number text.
 //
 // readNumber is compared with strtod under the C locale on the prefix the
-// rule accepts; plainNumberText with the digits printf gives for 15
-// significant digits. A plain text, once read, is written again the same.
+// rule accepts; plainNumberText and the column texts with the digits printf
+// gives for 15 significant digits. A plain text, once read, is written again
+// the same.
 
 #include "lieux.h"
 
@@ -107,11 +108,15 @@ std::string referencePlain(double v)
 
 void checkValue(double v)
 {
+    const std::string reference = referencePlain(v);
     const QString plain = plainNumberText(v);
-    check(plain.toStdString() == referencePlain(v));
-    const QString column = columnNumberText(v);
-    check(column.size() == kColumnWidth);
-    check(plain.endsWith(column.trimmed()));
+    check(plain.toStdString() == reference);
+    const std::string padded = std::string(10, ' ') + reference;
+    check(columnNumberText(v).toStdString() == padded.substr(padded.size() - 10));
+    Lieu l{QStringLiteral("x"), v, -v, v};
+    const QString line = formligne(l);
+    check(line.size() == kLineLength);
+    check(line.mid(kNameLength, kColumnWidth).toStdString() == padded.substr(padded.size() - 10));
     if (std::isfinite(v)) {
         const double back = readNumber(plain);
         check(std::isfinite(back));

@@ -92,6 +92,39 @@ const Cp1252 &cp1252()
 // subnormal, or sign and 309 digits for the largest double.
 constexpr int kPlainBufferSize = 400;
 
+// The usual values, whole or with up to six decimals, as a whole number n and
+// a count of decimals (a = n / 10^decimals, n without trailing zeros in its
+// decimals). When a x 10^k is computed exactly as a whole number n below
+// 10^15, a lies within half a unit in the last place of n / 10^k, far closer
+// than any other 15-digit decimal, so the digits of n are the rounded digits
+// of a. False for other values.
+bool fixedPoint(double a, std::uint64_t &n, int &decimals)
+{
+    if (!(a < 1e15))   // also NaN and infinities
+        return false;
+    if (a == double(static_cast<std::int64_t>(a))) {
+        n = static_cast<std::uint64_t>(a);
+        decimals = 0;
+        return true;
+    }
+    static constexpr double kScale[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 0; k < 6; ++k) {
+        const double scaled = a * kScale[k];
+        if (scaled >= 1e15)
+            return false;
+        if (scaled != double(static_cast<std::int64_t>(scaled)))
+            continue;
+        n = static_cast<std::uint64_t>(scaled);
+        decimals = k + 1;
+        while (decimals > 0 && n % 10 == 0) {
+            n /= 10;
+            --decimals;
+        }
+        return true;
+    }
+    return false;
+}
+
 // Writes the plain text of `value` into `out` (ASCII) and returns its length.
 int writePlain(double value, char *out)
 {
@@ -107,49 +140,28 @@ int writePlain(double value, char *out)
         return 4;
     }
 
-    // Whole numbers of up to 15 digits, the usual case: exact digits.
-    if (a < 1e15 && a == double(static_cast<std::int64_t>(a))) {
-        auto r = std::to_chars(p, out + kPlainBufferSize, static_cast<std::uint64_t>(a));
-        return int(r.ptr - out);
-    }
-
-    // Few decimals, the other usual case. When a x 10^k is computed exactly
-    // as a whole number n below 10^15, a lies within half a unit in the last
-    // place of n / 10^k, far closer than any other 15-digit decimal, so the
-    // digits of n are the rounded digits of a.
-    if (a < 1e14) {
-        static constexpr double kScale[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-        for (int k = 0; k < 6; ++k) {
-            const double scaled = a * kScale[k];
-            if (scaled >= 1e15)
-                break;
-            if (scaled != double(static_cast<std::int64_t>(scaled)))
-                continue;
-            char digitsBuf[24];
-            const auto d = std::to_chars(digitsBuf, digitsBuf + sizeof digitsBuf,
-                                         static_cast<std::uint64_t>(scaled));
-            int len = int(d.ptr - digitsBuf);
-            const int decimals = k + 1;
-            int fracDigits = decimals;
-            while (fracDigits > 0 && digitsBuf[len - 1] == '0') {
-                --len;
-                --fracDigits;
-            }
-            const int intLen = len - fracDigits;
-            if (intLen > 0) {
-                std::memcpy(p, digitsBuf, size_t(intLen));
-                p += intLen;
-            }
-            if (fracDigits > 0) {
-                *p++ = '.';
-                for (int z = len; z < fracDigits; ++z)
-                    *p++ = '0';   // leading zeros of a value below 1
-                const int from = intLen > 0 ? intLen : 0;
-                std::memcpy(p, digitsBuf + from, size_t(len - from));
-                p += len - from;
-            }
-            return int(p - out);
+    std::uint64_t whole = 0;
+    int decimals = 0;
+    if (fixedPoint(a, whole, decimals)) {
+        char digits[24];
+        const auto d = std::to_chars(digits, digits + sizeof digits, whole);
+        const int len = int(d.ptr - digits);
+        const int intLen = len - decimals;
+        if (decimals == 0) {
+            std::memcpy(p, digits, size_t(len));
+            return int(p + len - out);
         }
+        if (intLen > 0) {
+            std::memcpy(p, digits, size_t(intLen));
+            p += intLen;
+        }
+        *p++ = '.';
+        for (int z = len; z < decimals; ++z)
+            *p++ = '0';   // leading zeros of a value below 1
+        const int from = intLen > 0 ? intLen : 0;
+        std::memcpy(p, digits + from, size_t(len - from));
+        p += len - from;
+        return int(p - out);
     }
 
     // Everything else: round to 15 significant digits, then lay the digits
@@ -198,13 +210,40 @@ int writePlain(double value, char *out)
 // Writes the 10-character column text of `value` at `dst`.
 void writeColumn(double value, char16_t *dst)
 {
+    // Usual values are written from the right, which keeps the last 10
+    // characters of the plain text by itself.
+    std::uint64_t n = 0;
+    int decimals = 0;
+    if (fixedPoint(std::fabs(value), n, decimals)) {
+        int pos = kColumnWidth;
+        for (int d = 0; d < decimals && pos > 0; ++d) {
+            dst[--pos] = char16_t(u'0' + n % 10);
+            n /= 10;
+        }
+        if (decimals > 0 && pos > 0)
+            dst[--pos] = u'.';
+        if (decimals == 0 || n > 0) {
+            do {
+                if (pos == 0)
+                    return;
+                dst[--pos] = char16_t(u'0' + n % 10);
+                n /= 10;
+            } while (n > 0);
+        }
+        if (pos > 0)
+            dst[--pos] = std::signbit(value) && value != 0 ? u'-' : u' ';
+        while (pos > 0)
+            dst[--pos] = u' ';
+        return;
+    }
+
     char buf[kPlainBufferSize];
-    const int n = writePlain(value, buf);
-    const int pad = kColumnWidth - n;
+    const int len = writePlain(value, buf);
+    const int pad = kColumnWidth - len;
     int i = 0;
     for (; i < pad; ++i)
         dst[i] = u' ';
-    const char *src = pad >= 0 ? buf : buf + (n - kColumnWidth);
+    const char *src = pad >= 0 ? buf : buf + (len - kColumnWidth);
     for (int j = 0; i < kColumnWidth; ++i, ++j)
         dst[i] = char16_t(src[j]);
 }
