@@ -5,12 +5,16 @@
 #include "contexte.h"
 #include "depart.h"
 #include "permissions.h"
+#include "printlist.h"
 #include "toolkit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QListView>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,6 +82,7 @@ private slots:
     void cleanup();
 
     void loadSortsTheFile();
+    void tabOrder();
     void keyboardFlow_data();
     void keyboardFlow();
     void warningHiddenByNextKey();
@@ -100,6 +105,8 @@ private slots:
     void failedWriteKeepsEditorOpen();
     void unreadableFileKeepsEditorClosed_data();
     void unreadableFileKeepsEditorClosed();
+    void helpMenu();
+    void printMenuPrintsTheListInOrder();
     void mainWindowListAfterLeaving_data();
     void mainWindowListAfterLeaving();
 
@@ -274,6 +281,18 @@ void TestBasedist::loadSortsTheFile()
 }
 
 // ---- keyboard flow -----------------------------------------------------------------
+
+void TestBasedist::tabOrder()
+{
+    writeFile(standardFile());
+    QVERIFY(open());
+    QStringList visited{focusName()};
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_Tab);
+        visited.append(focusName());
+    }
+    QCOMPARE(visited, QStringList({"Text6", "Text1", "Text2", "Text7", "Command1", "Command3"}));
+}
 
 void TestBasedist::keyboardFlow_data()
 {
@@ -792,6 +811,46 @@ void TestBasedist::unreadableFileKeepsEditorClosed()
         QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(fileBytes(), standardFile());
     }
+}
+
+// ---- menus -----------------------------------------------------------------------------
+
+void TestBasedist::helpMenu()
+{
+    QVERIFY(open());
+    m_editor->findChild<QAction *>(QStringLiteral("aide"))->trigger();
+    QCOMPARE(m_messages, QStringList{editorHelpText()});
+}
+
+// "Editer la liste des lieux de lâcher" prints the list's lines in list
+// order; a point picked for change is out of the list and not printed.
+void TestBasedist::printMenuPrintsTheListInOrder()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    QVERIFY(pick(2)); // Brest
+    const QString pdf = m_dir->filePath(QStringLiteral("liste.pdf"));
+    sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    sharedPrinter().setOutputFileName(pdf);
+    m_editor->findChild<QAction *>(QStringLiteral("edit"))->trigger();
+    QCOMPARE(m_messages, QStringList());
+
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished());
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    qsizetype from = 0;
+    for (const QString &l : m_editor->lines()) {
+        const QString name = l.left(25).trimmed();
+        const qsizetype at = text.indexOf(name + QLatin1Char(' '), from);
+        QVERIFY2(at >= 0, qPrintable(name));
+        from = at + name.size();
+    }
+    QVERIFY(!text.contains(QStringLiteral("Brest")));
 }
 
 // ---- back in the main window ----------------------------------------------------------
