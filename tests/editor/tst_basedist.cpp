@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QListView>
 #include <QPrinter>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtEndian>
 
 #include <memory>
@@ -103,6 +105,7 @@ private slots:
     void leavingWritesTheListInOrder();
     void leavingWithAnEmptyList();
     void failedWriteKeepsEditorOpen();
+    void windowSystemCloseKeepsEditorOpen();
     void unreadableFileKeepsEditorClosed_data();
     void unreadableFileKeepsEditorClosed();
     void helpMenu();
@@ -773,6 +776,28 @@ void TestBasedist::failedWriteKeepsEditorOpen()
     quitte()->trigger();
     QCOMPARE(leftSpy.count(), 1);
     QCOMPARE(fileBytes().size(), 7 * 49);
+}
+
+// A close from the window system (the close key, a window manager command)
+// would drop the list unwritten: the editor stays open and says how to leave.
+void TestBasedist::windowSystemCloseKeepsEditorOpen()
+{
+    writeFile(standardFile());
+    QVERIFY(open());
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    const QStringList lines = m_editor->lines();
+
+    // The close event as the window system delivers it to the window.
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(m_editor->windowHandle(), &close);
+    QVERIFY(!close.isAccepted());
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(m_editor->lines(), lines);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().contains(QStringLiteral("Quitter")));
+    QCOMPARE(fileBytes(), standardFile());
 }
 
 void TestBasedist::unreadableFileKeepsEditorClosed_data()

@@ -6,6 +6,7 @@
 #include "toolkit.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QListView>
 #include <QMenu>
@@ -244,6 +245,21 @@ void Basedist::buildMenus()
     connect(conf, &QAction::triggered, this, [this] { configurePrinterCommand(this); });
     connect(m_quitte, &QAction::triggered, this, [this] { quitterTriggered(); });
     connect(aide, &QAction::triggered, this, [this] { showEditorHelp(this); });
+}
+
+void Basedist::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window system (the user's close key or a window manager
+    // command), the editor would go without writing its list: every change
+    // since it opened would be lost. It is left only through "Quitter".
+    // Closing from the application's own code is accepted.
+    if (event->spontaneous()) {
+        event->ignore();
+        toolkit::showMessage(this, QStringLiteral("Pour quitter, choisissez « Quitter » dans le menu : "
+                                                  "la liste des lieux de lâcher y est enregistrée."));
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void Basedist::showEvent(QShowEvent *event)
