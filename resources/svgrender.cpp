@@ -1,5 +1,6 @@
-// Build-time helper: renders an SVG picture to a PNG of the given size.
-// Usage: svgrender <input.svg> <output.png> <width> <height>
+// Build-time helper: renders an SVG picture to a PNG (or, for an opaque
+// picture that is quicker to read as one, a JPEG) of the given size.
+// Usage: svgrender <input.svg> <output.png|output.jpg> <width> <height>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -34,7 +35,10 @@ int main(int argc, char *argv[])
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         renderer.render(&painter);
     }
-    if (!image.save(output, "PNG")) {
+    const bool jpeg = output.endsWith(QLatin1String(".jpg"));
+    if (jpeg)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    if (!image.save(output, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
         std::fprintf(stderr, "svgrender: cannot write %s\n", argv[2]);
         return 1;
     }

@@ -3,6 +3,7 @@
 
 #include "frmabout.h"
 #include "frmsplash.h"
+#include "picturebox.h"
 #include "plein.h"
 #include "toolkit.h"
 #include "version.h"
@@ -210,9 +211,8 @@ void TestShellWindows::pleinLayout()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(plein.geometry(), screen);
 
-    auto *picture = plein.findChild<QLabel *>(QStringLiteral("Image2"));
+    auto *picture = plein.findChild<PictureBox *>(QStringLiteral("Image2"));
     QCOMPARE(picture->geometry(), QRect(QPoint(0, 0), screen.size()));
-    QVERIFY(picture->hasScaledContents());
     QVERIFY(!picture->pixmap().isNull());
 
     auto *label = plein.findChild<QLabel *>(QStringLiteral("Label2"));

@@ -1,6 +1,7 @@
 #include "frmsplash.h"
 
 #include "clicklabel.h"
+#include "picturebox.h"
 #include "pictures.h"
 #include "toolkit.h"
 #include "version.h"
@@ -34,11 +35,10 @@ ClickLabel *makeLabel(QWidget *parent, const char *name, const QString &text, co
     return label;
 }
 
-ClickLabel *makePicture(QWidget *parent, const char *name, const QPixmap &pixmap, const QRect &place)
+PictureBox *makePicture(QWidget *parent, const char *name, const QPixmap &pixmap, const QRect &place)
 {
-    auto *picture = new ClickLabel(parent);
+    auto *picture = new PictureBox(parent);
     picture->setObjectName(QLatin1String(name));
-    picture->setScaledContents(true);
     picture->setPixmap(pixmap);
     picture->setGeometry(place);
     return picture;
@@ -111,7 +111,7 @@ FrmSplash::FrmSplash(QWidget *parent)
     suite->setPalette(red);
     suite->setCursor(Qt::PointingHandCursor);
     image1->setCursor(Qt::PointingHandCursor);
-    connect(image1, &ClickLabel::clicked, this, &FrmSplash::continueRequested);
+    connect(image1, &PictureBox::clicked, this, &FrmSplash::continueRequested);
     connect(suite, &ClickLabel::clicked, this, &FrmSplash::continueRequested);
 
     // Centred on the screen; a dimension in which the screen is not larger

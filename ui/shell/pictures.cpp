@@ -12,7 +12,7 @@ QPixmap continuePicture()
 
 QPixmap backgroundPicture()
 {
-    return QPixmap(QStringLiteral(":/pelvaro/fond.png"));
+    return QPixmap(QStringLiteral(":/pelvaro/fond.jpg"));
 }
 
 QIcon applicationIcon()

@@ -1,6 +1,6 @@
 #include "plein.h"
 
-#include "clicklabel.h"
+#include "picturebox.h"
 #include "pictures.h"
 #include "toolkit.h"
 
@@ -36,11 +36,10 @@ Plein::Plein(QWidget *parent)
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(area);
 
-    m_image = new ClickLabel(this);
+    m_image = new PictureBox(this);
     m_image->setObjectName(QStringLiteral("Image2"));
-    m_image->setScaledContents(true);
     m_image->setPixmap(backgroundPicture());
-    connect(m_image, &ClickLabel::clicked, this, &Plein::pictureClicked);
+    connect(m_image, &PictureBox::clicked, this, &Plein::pictureClicked);
 
     m_label = new QLabel(labelText(), this);
     m_label->setObjectName(QStringLiteral("Label2"));

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QWidget>
 
-class ClickLabel;
+class PictureBox;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -27,7 +27,7 @@ signals:
     void pictureClicked();
 
 private:
-    ClickLabel *m_image = nullptr;
+    PictureBox *m_image = nullptr;
     QLabel *m_label = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_panel = nullptr;
