@@ -218,7 +218,11 @@ void TestShellWindows::pleinLayout()
     auto *label = plein.findChild<QLabel *>(QStringLiteral("Label2"));
     QCOMPARE(label->text(), QStringLiteral("Vous trouverez les derni\u00e8res informations sur notre "
                                            "site Internet : https://pelvaro.example"));
-    QCOMPARE(label->size(), QSize(toolkit::twips(3975), toolkit::twips(1935)));
+    // At least the design box, and the whole text shown in it.
+    QVERIFY(label->width() >= toolkit::twips(3975));
+    QVERIFY(label->height() >= toolkit::twips(1935));
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->width() > label->fontMetrics().horizontalAdvance(QStringLiteral("https://pelvaro.example")));
     QCOMPARE(label->x(), (screen.width() - label->width()) / 2);
     QCOMPARE(label->y(), (screen.height() - label->height()) / 2);
     QVERIFY(label->isVisible());

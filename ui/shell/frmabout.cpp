@@ -80,15 +80,22 @@ FrmAbout::FrmAbout(QWidget *parent, registry::Registry *reg, SysInfoLauncher *la
 
     // OK is the default button (Enter) and closes the box as Esc does; Enter
     // on the focused system-information button presses that one.
+    // The buttons keep their right edge and widen when their text needs it.
+    const auto placeButton = [](QPushButton *button, const QRect &design) {
+        button->setFont(toolkit::sansFont(8.25));
+        const int width = qMax(design.width(), button->sizeHint().width());
+        button->setGeometry(design.right() + 1 - width, design.top(), width, design.height());
+    };
+
     auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    placeButton(cmdOK, twipsRect(4245, 2625, 1260, 345));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::close);
 
     auto *cmdSysInfo = new QPushButton(QStringLiteral("&Infos syst\u00e8me..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setGeometry(twipsRect(4260, 3075, 1245, 345));
+    placeButton(cmdSysInfo, twipsRect(4260, 3075, 1245, 345));
     connect(cmdSysInfo, &QPushButton::clicked, this,
             [this] { StartSysInfo(this, *m_registry, *m_launcher); });
 

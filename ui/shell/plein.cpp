@@ -51,11 +51,16 @@ Plein::Plein(QWidget *parent)
     QPalette blue = m_label->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_label->setPalette(blue);
-    m_label->resize(twips(3975), twips(1935));
+    // The design box is 3975 x 1935 twips; it grows, centre kept, when the
+    // web address or the wrapped lines would not fit in it.
+    const int labelWidth = qMax(twips(3975), m_label->fontMetrics().horizontalAdvance(
+                                                 QStringLiteral("https://pelvaro.example")) + 8);
+    m_label->resize(labelWidth, qMax(twips(1935), m_label->heightForWidth(labelWidth)));
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("sbStatusBar"));
     m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setAutoFillBackground(true);
     m_panel = new QLabel(m_statusBar);
     m_panel->setObjectName(QStringLiteral("panel1"));
     m_panel->setTextFormat(Qt::PlainText);
