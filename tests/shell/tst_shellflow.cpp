@@ -73,6 +73,7 @@ private slots:
     void continueToMain();
     void clickElsewhereOnSplash();
     void backgroundClickBringsSplashForward();
+    void splashClosedByWindowManager();
 
     void editorOpensAndLeaves();
     void editorOpenedTwiceIsFresh();
@@ -199,6 +200,18 @@ void TestShellFlow::backgroundClickBringsSplashForward()
                       {}, QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowActive(shell.splash()));
     QCOMPARE(visibleWindows(), (QStringList{"frmSplash", "plein"}));
+}
+
+void TestShellFlow::splashClosedByWindowManager()
+{
+    Shell shell;
+    QSignalSpy finished(&shell, &Shell::finished);
+    shell.start();
+    shell.splash()->close();
+    flushDeletes();
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(visibleWindows(), QStringList());
 }
 
 void TestShellFlow::editorOpensAndLeaves()

@@ -5,10 +5,14 @@
 #include "frmsplash.h"
 #include "picturebox.h"
 #include "plein.h"
+#include "shell.h"
 #include "toolkit.h"
 #include "version.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QStyle>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +47,8 @@ private slots:
     void aboutCloses_data();
     void aboutCloses();
     void aboutSysInfoKeepsBoxOpen();
+
+    void applicationSettings();
 
 private:
     QStringList m_messages;
@@ -337,6 +343,20 @@ void TestShellWindows::aboutSysInfoKeepsBoxOpen()
     QVERIFY(about);
     QVERIFY(about->isVisible());
     delete about.data();
+}
+
+void TestShellWindows::applicationSettings()
+{
+    setUpApplication(*qApp);
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Pelvaro"));
+    QCOMPARE(QLocale().language(), QLocale::French);
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(QApplication::windowIcon().availableSizes().size(), 3);
+    // Qt's own buttons speak French.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Non"));
 }
 
 QTEST_MAIN(TestShellWindows)

@@ -71,6 +71,12 @@ void Shell::start()
 
     m_splash = new FrmSplash;
     connect(m_splash, &FrmSplash::continueRequested, this, &Shell::continueToMain);
+    // A splash window closed by the window manager before the user went on
+    // would leave the background window alone on screen: end the run then.
+    connect(m_splash, &QObject::destroyed, this, [this] {
+        if (!m_depart && !m_about && !m_quitting)
+            quit();
+    }, Qt::QueuedConnection);
     showPlein();
     m_splash->show();
 }
