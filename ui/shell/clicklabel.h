@@ -1,7 +1,7 @@
-// A label or picture that reports a click: a left-button press and release
-// both inside it.
+// An auto-size label that reports a click.
 #pragma once
 
+#include "clicktracker.h"
 #include "toolkit.h"
 
 #include <QMouseEvent>
@@ -15,21 +15,13 @@ signals:
     void clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-        event->accept();
-    }
+    void mousePressEvent(QMouseEvent *event) override { m_click.press(event); }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const bool click = m_pressed && event->button() == Qt::LeftButton
-                           && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        event->accept();
-        if (click)
+        if (m_click.release(event, rect()))
             emit clicked();
     }
 
 private:
-    bool m_pressed = false;
+    ClickTracker m_click;
 };

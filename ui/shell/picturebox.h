@@ -2,6 +2,8 @@
 // every paint (no scaled copy is kept), that reports a click.
 #pragma once
 
+#include "clicktracker.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -34,22 +36,14 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), m_pixmap);
     }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        m_pressed = event->button() == Qt::LeftButton;
-        event->accept();
-    }
+    void mousePressEvent(QMouseEvent *event) override { m_click.press(event); }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const bool click = m_pressed && event->button() == Qt::LeftButton
-                           && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        event->accept();
-        if (click)
+        if (m_click.release(event, rect()))
             emit clicked();
     }
 
 private:
     QPixmap m_pixmap;
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
