@@ -5,6 +5,7 @@
 //  - from the click on "SUITE" to the main window loaded and computed, with
 //    the splash and background windows closed, beside showing a bare main
 //    window.
+#include "contexte.h"
 #include "depart.h"
 #include "frmsplash.h"
 #include "lieux.h"
@@ -142,6 +143,8 @@ int main(int argc, char **argv)
                                 480000.0 + i * 1000, 20000.0 + i * 100, 0});
     if (!ecrirelieux(dir.filePath(QStringLiteral("distgen")), lines).ok)
         return 1;
+    // The main window alone reads the file that the shell would name at start.
+    contexte().chemin = dir.filePath(QStringLiteral("distgen")).toStdString();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
