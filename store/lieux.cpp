@@ -679,6 +679,16 @@ WriteResult ecrirelieux(const QString &chemin, const QStringList &lines)
         return result;
     }
 
+    // A file that nobody may write is read-only: it is not replaced, not even
+    // by a user whose rights would let the rename go through.
+    constexpr QFileDevice::Permissions kAnyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (info.exists() && !(info.permissions() & kAnyWrite)) {
+        result.ok = false;
+        result.error = writeError(chemin, QStringLiteral("le fichier est en lecture seule"));
+        return result;
+    }
+
     const QByteArray bytes = recordsFromLines(lines);
 
     // The new content goes to a temporary file beside the old one and then

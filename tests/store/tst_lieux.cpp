@@ -1,6 +1,7 @@
 // Tests of the release-point file, the list lines and their number texts.
 
 #include "lieux.h"
+#include "permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -88,8 +90,6 @@ QByteArray readBytes(const QString &path)
         return "<unreadable>";
     return f.readAll();
 }
-
-bool runningAsRoot() { return ::geteuid() == 0; }
 
 } // namespace
 
@@ -567,11 +567,13 @@ void TestLieux::unreadableFileIsReported()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
+    std::optional<PermissionsApply> permissions;
     if (kind == u"directory") {
         QVERIFY(QDir(dir.path()).mkdir(u"distgen"_s));
     } else {
-        if (runningAsRoot())
-            QSKIP("permission bits do not stop root");
+        permissions.emplace();
+        if (!permissions->applies())
+            QSKIP("permission bits do not apply to this process");
         QVERIFY(writeBytes(path, goldenFile()));
         QVERIFY(QFile::setPermissions(path, {}));
     }
@@ -601,6 +603,7 @@ void TestLieux::failedWriteKeepsOldFile()
     QString path = dir.filePath(u"distgen"_s);
     QString keptPath;          // a file whose content must not change
     QByteArray kept;
+    std::optional<PermissionsApply> permissions;
 
     if (kind == u"missing folder") {
         path = dir.filePath(u"gone/distgen"_s);
@@ -617,8 +620,9 @@ void TestLieux::failedWriteKeepsOldFile()
             QVERIFY(writeBytes(keptPath, kept));
         }
     } else {
-        if (runningAsRoot())
-            QSKIP("permission bits do not stop root");
+        permissions.emplace();
+        if (!permissions->applies())
+            QSKIP("permission bits do not apply to this process");
         keptPath = path;
         kept = goldenFile();
         QVERIFY(writeBytes(path, kept));

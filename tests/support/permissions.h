@@ -21,16 +21,23 @@ public:
             return;
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
         const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-        if ((reduced[0].effective & mask) == 0)
-            return; // nothing to give up
+        if ((reduced[0].effective & mask) == 0) {
+            m_applies = true; // nothing to give up
+            return;
+        }
         reduced[0].effective &= ~mask;
         m_active = syscall(SYS_capset, &m_header, reduced) == 0;
+        m_applies = m_active;
     }
     ~PermissionsApply()
     {
         if (m_active)
             syscall(SYS_capset, &m_header, m_saved);
     }
+    // False when the thread could not give its override capabilities up, so
+    // permission bits still do not stop it.
+    bool applies() const { return m_applies; }
+
     PermissionsApply(const PermissionsApply &) = delete;
     PermissionsApply &operator=(const PermissionsApply &) = delete;
 
@@ -38,4 +45,5 @@ private:
     __user_cap_header_struct m_header{};
     __user_cap_data_struct m_saved[2]{};
     bool m_active = false;
+    bool m_applies = false;
 };
