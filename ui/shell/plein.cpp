@@ -31,6 +31,9 @@ Plein::Plein(QWidget *parent)
 {
     setObjectName(QStringLiteral("plein"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The status bar sizes itself by its own font, inherited from here: the
+    // panel's font spares resolving the default family, which nothing here shows.
+    setFont(toolkit::sansFont(8.25));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
