@@ -1,5 +1,5 @@
-// A picture stretched to fill its box, drawn straight from the pixmap on
-// every paint (no scaled copy is kept), that reports a click.
+// A picture stretched to fill its box that reports a click. The stretched
+// copy is made once for each size of the box, not on every paint.
 #pragma once
 
 #include "clicktracker.h"
@@ -20,6 +20,7 @@ public:
     void setPixmap(const QPixmap &pixmap)
     {
         m_pixmap = pixmap;
+        m_stretched = QPixmap();
         update();
     }
     const QPixmap &pixmap() const { return m_pixmap; }
@@ -32,9 +33,16 @@ protected:
     {
         if (m_pixmap.isNull())
             return;
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_stretched.isNull() || m_stretched.size() != pixels) {
+            m_stretched = m_pixmap.size() == pixels
+                              ? m_pixmap
+                              : m_pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_stretched.setDevicePixelRatio(ratio);
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(rect(), m_pixmap);
+        painter.drawPixmap(0, 0, m_stretched);
     }
     void mousePressEvent(QMouseEvent *event) override { m_click.press(event); }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -45,5 +53,6 @@ protected:
 
 private:
     QPixmap m_pixmap;
+    QPixmap m_stretched;
     ClickTracker m_click;
 };
