@@ -1,6 +1,9 @@
-// Build-time helper: renders an SVG picture to a PNG (or, for an opaque
-// picture that is quicker to read as one, a JPEG) of the given size.
-// Usage: svgrender <input.svg> <output.png|output.jpg> <width> <height>
+// Build-time helper: renders an SVG picture to a PNG, a JPEG, or (".raw") the
+// picture's own pixels, which the application draws without decoding them.
+// Usage: svgrender <input.svg> <output.png|output.jpg|output.raw> <width> <height>
+#include "rawpicture.h"
+
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -10,7 +13,7 @@
 int main(int argc, char *argv[])
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: svgrender <input.svg> <output.png> <width> <height>\n");
+        std::fprintf(stderr, "usage: svgrender <input.svg> <output.png|.jpg|.raw> <width> <height>\n");
         return 2;
     }
     const QString input = QString::fromLocal8Bit(argv[1]);
@@ -34,6 +37,24 @@ int main(int argc, char *argv[])
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         renderer.render(&painter);
+    }
+    if (output.endsWith(QLatin1String(".raw"))) {
+        // Opaque pictures are kept without their alpha channel.
+        bool opaque = true;
+        for (int y = 0; y < height && opaque; ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < width && opaque; ++x)
+                opaque = qAlpha(line[x]) == 255;
+        }
+        if (opaque)
+            image = image.convertToFormat(QImage::Format_RGB32);
+        const QByteArray bytes = rawpicture::encode(image);
+        QFile file(output);
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "svgrender: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
     }
     const bool jpeg = output.endsWith(QLatin1String(".jpg"));
     if (jpeg)

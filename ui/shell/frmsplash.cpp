@@ -66,7 +66,9 @@ FrmSplash::FrmSplash(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString());
-    setWindowIcon(applicationIcon());
+    // The application's icon, once set, is the splash window's as well.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(applicationIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(kBorder);
