@@ -85,7 +85,7 @@ FrmSplash::FrmSplash(QWidget *parent)
     const Qt::Alignment centred = Qt::AlignHCenter;
 
     auto *imgLogo = makePicture(frame, "imgLogo", logoPicture(), twipsRect(30, 900, 2500, 2500));
-    Q_UNUSED(imgLogo);
+    imgLogo->stretchAhead();
     makeLabel(frame, "lblCompanyProduct", QStringLiteral("Logiciel de gestion des"),
               toolkit::sansFont(18, true), twipsRect(2700, 930, 4125, 435), centred, true);
     makeLabel(frame, "lblProductName", version.title, toolkit::sansFont(18, true),

@@ -1,13 +1,18 @@
 // A picture stretched to fill its box that reports a click. The stretched
-// copy is made once for each size of the box, not on every paint.
+// copy is made once for each size of the box, not on every paint; a window
+// may have it made ahead, on another thread, while it builds the rest.
 #pragma once
 
 #include "clicktracker.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+
+#include <future>
+#include <system_error>
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -19,11 +24,29 @@ public:
 
     void setPixmap(const QPixmap &pixmap)
     {
+        m_ahead = {};
         m_pixmap = pixmap;
         m_stretched = QPixmap();
         update();
     }
     const QPixmap &pixmap() const { return m_pixmap; }
+
+    // Starts stretching the picture to the box's size on another thread; the
+    // first paint takes the result if the box still has that size then.
+    void stretchAhead()
+    {
+        const QSize pixels = pixelSize();
+        m_ahead = {};
+        if (m_pixmap.isNull() || pixels.isEmpty() || m_pixmap.size() == pixels)
+            return;
+        try {
+            m_ahead = std::async(std::launch::async, [picture = m_pixmap.toImage(), pixels] {
+                return picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            });
+        } catch (const std::system_error &) {
+            // No thread to spare: the first paint stretches the picture itself.
+        }
+    }
 
 signals:
     void clicked();
@@ -33,14 +56,18 @@ protected:
     {
         if (m_pixmap.isNull())
             return;
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        const QSize pixels = pixelSize();
+        if (m_ahead.valid()) {
+            QImage stretched = m_ahead.get();
+            if (stretched.size() == pixels)
+                m_stretched = QPixmap::fromImage(std::move(stretched));
+        }
         if (m_stretched.isNull() || m_stretched.size() != pixels) {
             m_stretched = m_pixmap.size() == pixels
                               ? m_pixmap
                               : m_pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_stretched.setDevicePixelRatio(ratio);
         }
+        m_stretched.setDevicePixelRatio(devicePixelRatioF());
         QPainter painter(this);
         painter.drawPixmap(0, 0, m_stretched);
     }
@@ -52,7 +79,10 @@ protected:
     }
 
 private:
+    QSize pixelSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+
     QPixmap m_pixmap;
     QPixmap m_stretched;
+    std::future<QImage> m_ahead;
     ClickTracker m_click;
 };

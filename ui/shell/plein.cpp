@@ -39,9 +39,13 @@ Plein::Plein(QWidget *parent)
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     setGeometry(area);
 
+    // The picture as large as the screen, stretched on another thread while
+    // the rest of the window is built.
     m_image = new PictureBox(this);
     m_image->setObjectName(QStringLiteral("Image2"));
     m_image->setPixmap(backgroundPicture());
+    m_image->setGeometry(0, 0, area.width(), area.height());
+    m_image->stretchAhead();
     connect(m_image, &PictureBox::clicked, this, &Plein::pictureClicked);
 
     m_label = new QLabel(labelText(), this);
@@ -70,15 +74,14 @@ Plein::Plein(QWidget *parent)
     m_panel->setFont(toolkit::sansFont(8.25));
     m_statusBar->addWidget(m_panel, 1);
 
-    // The load: the label in the middle of the screen, the panel and the
-    // picture as wide as the screen, the status bar at the bottom.
+    // The load: the label in the middle of the screen, the panel as wide as
+    // the screen, the status bar at the bottom.
     const int width = area.width();
     const int height = area.height();
     m_label->move((width - m_label->width()) / 2, (height - m_label->height()) / 2);
     const int barHeight = twips(345);
     m_statusBar->setGeometry(0, height - barHeight, width, barHeight);
     m_panel->setMinimumWidth(width);
-    m_image->setGeometry(0, 0, width, height);
     m_label->raise();
     m_statusBar->raise();
 

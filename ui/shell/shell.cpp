@@ -69,6 +69,9 @@ void Shell::start()
 {
     contexte().chemin = (QDir::currentPath() + QStringLiteral("/distgen")).toStdString();
 
+    // The background window is built first, so that its picture is stretched
+    // to the screen while the splash window is built; both show once complete.
+    makePlein();
     m_splash = new FrmSplash;
     connect(m_splash, &FrmSplash::continueRequested, this, &Shell::continueToMain);
     // A splash window closed by the window manager before the user went on
@@ -177,12 +180,17 @@ void Shell::backgroundClicked()
         bringForward(m_splash);
 }
 
-void Shell::showPlein()
+void Shell::makePlein()
 {
     if (!m_plein) {
         m_plein = new Plein;
         connect(m_plein, &Plein::pictureClicked, this, &Shell::backgroundClicked);
     }
+}
+
+void Shell::showPlein()
+{
+    makePlein();
     m_plein->show();
 }
 

@@ -51,6 +51,7 @@ signals:
 private:
     void editorLeft();
     void editorGone();
+    void makePlein();
     void showPlein();
     void closeSplashAndPlein();
 
