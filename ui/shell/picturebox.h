@@ -40,9 +40,8 @@ public:
         if (m_pixmap.isNull() || pixels.isEmpty() || m_pixmap.size() == pixels)
             return;
         try {
-            m_ahead = std::async(std::launch::async, [picture = m_pixmap.toImage(), pixels] {
-                return picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            });
+            m_ahead = std::async(std::launch::async,
+                                 [picture = m_pixmap.toImage(), pixels] { return stretch(picture, pixels); });
         } catch (const std::system_error &) {
             // No thread to spare: the first paint stretches the picture itself.
         }
@@ -62,11 +61,8 @@ protected:
             if (stretched.size() == pixels)
                 m_stretched = QPixmap::fromImage(std::move(stretched));
         }
-        if (m_stretched.isNull() || m_stretched.size() != pixels) {
-            m_stretched = m_pixmap.size() == pixels
-                              ? m_pixmap
-                              : m_pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
+        if (m_stretched.isNull() || m_stretched.size() != pixels)
+            m_stretched = m_pixmap.size() == pixels ? m_pixmap : QPixmap::fromImage(stretch(m_pixmap.toImage(), pixels));
         m_stretched.setDevicePixelRatio(devicePixelRatioF());
         QPainter painter(this);
         painter.drawPixmap(0, 0, m_stretched);
@@ -79,6 +75,22 @@ protected:
     }
 
 private:
+    // The picture stretched as a painter draws it stretched (bilinear), which
+    // costs a fraction of QImage's smooth scaling.
+    static QImage stretch(const QImage &picture, const QSize &pixels)
+    {
+        const bool opaque = !picture.hasAlphaChannel();
+        QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        if (stretched.isNull())
+            return stretched;
+        if (!opaque)
+            stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), pixels), picture);
+        return stretched;
+    }
+
     QSize pixelSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
 
     QPixmap m_pixmap;
