@@ -2,19 +2,9 @@
 
 #include "rawpicture.h"
 
-#include <QImageReader>
 #include <QResource>
 
 namespace {
-
-// Reads one of the embedded PNG pictures. Left to guess the format, the
-// reader would load every image plugin to ask it about the file first.
-QPixmap readPng(const QString &path)
-{
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
 
 // One of the embedded pictures kept as their pixels. Stored uncompressed, the
 // picture is drawn straight from the executable's data, which lasts as long
@@ -51,6 +41,6 @@ QIcon applicationIcon()
 {
     QIcon icon;
     for (int size : {16, 32, 48})
-        icon.addPixmap(readPng(QStringLiteral(":/pelvaro/icon-%1.png").arg(size)));
+        icon.addPixmap(readRaw(QStringLiteral(":/pelvaro/icon-%1.raw").arg(size)));
     return icon;
 }
