@@ -95,6 +95,8 @@ private slots:
     void modifierAndBackgroundClick();
     void pickAndStoreBack_data();
     void pickAndStoreBack();
+    void pickStoreAndLeaveKeepsTheFile_data();
+    void pickStoreAndLeaveKeepsTheFile();
     void pickedNameCheck_data();
     void pickedNameCheck();
     void deleteByEmptyingTheName();
@@ -571,6 +573,35 @@ void TestBasedist::pickAndStoreBack()
     QCOMPARE(m_editor->lines(), standardLines());
     QVERIFY(quitte()->isVisible());
     QVERIFY(button("Command3")->isVisible());
+}
+
+// A point picked and stored unchanged is written back byte for byte: only
+// blanks are taken off the name, never other characters that look like space.
+void TestBasedist::pickStoreAndLeaveKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain name") << QStringLiteral("PARIS");
+    QTest::newRow("trailing no-break space") << QStringLiteral("PARIS\u00a0");
+    QTest::newRow("leading no-break space") << QStringLiteral("\u00a0PARIS");
+    QTest::newRow("trailing tab") << QStringLiteral("PARIS\t");
+}
+
+void TestBasedist::pickStoreAndLeaveKeepsTheFile()
+{
+    QFETCH(QString, name);
+
+    const QByteArray bytes = record(name, 485200, 22100, 0);
+    writeFile(bytes);
+    QVERIFY(open());
+    QVERIFY(pick(0));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList());
+
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(fileBytes(), bytes);
 }
 
 void TestBasedist::pickedNameCheck_data()

@@ -81,10 +81,25 @@ bool fitsColumn(double value)
     return text.size() <= kColumnWidth;
 }
 
-// The name part of a list line, trimmed and in capitals.
+// The text without its leading and trailing blanks. Only blanks go: a name may
+// hold other characters that look like space (a no-break space, a tab), and
+// they are part of it, so that a point picked and stored unchanged is written
+// back byte for byte.
+QString withoutBlanks(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.sliced(from, to - from).toString();
+}
+
+// The name part of a list line, without blanks around and in capitals.
 QString upperName(const QString &line)
 {
-    return line.left(kNameLength).trimmed().toUpper();
+    return withoutBlanks(QStringView(line).left(kNameLength)).toUpper();
 }
 
 } // namespace
@@ -323,7 +338,7 @@ void Basedist::listDoubleClicked(int row)
         return;
     m_list->hide();
     const Lieu lieu = lireligne(m_lines->stringList().at(row));
-    m_name->setText(lieu.nom.trimmed());
+    m_name->setText(withoutBlanks(lieu.nom));
     m_lat->setText(boxNumberText(lieu.lat));
     m_est->setText(boxNumberText(lieu.est));
     m_ouest->setText(boxNumberText(lieu.ouest));
@@ -359,7 +374,7 @@ void Basedist::nameKeyPress(int &keyAscii)
     }
     if (keyAscii != 13)
         return;
-    const QString name = m_name->text().trimmed().toUpper();
+    const QString name = withoutBlanks(m_name->text()).toUpper();
     if (name.isEmpty() || nameIsListed(name)) {
         if (!name.isEmpty())
             setWarningVisible(true);
@@ -428,7 +443,7 @@ int Basedist::insertSorted(const QString &line)
 void Basedist::memoriserClicked()
 {
     if (!m_name->text().isEmpty()) {
-        const QString nom = m_name->text().trimmed().left(kNameLength);
+        const QString nom = withoutBlanks(m_name->text()).left(kNameLength);
 
         // Refuse what the file or the list line could not hold as typed: the
         // boxes keep their text and the focus goes to the faulty box.
