@@ -289,6 +289,22 @@ private slots:
         QVERIFY(text(*w, "Label7") != QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
     }
 
+    // A loft far in the east closes so early that its opening, one Paris dead
+    // time later, comes before midnight: a clock time, never a negative one.
+    void personalisedOpeningBeforeMidnight()
+    {
+        const auto w = open(dmy("21/06/2003"));
+        setPositions(*w, QStringLiteral("2:1:1097"));
+        QCOMPARE(text(*w, "Label14"), QStringLiteral("99:20:11,00"));
+        const Contexte &c = contexte();
+        QVERIFY(c.fermeture < c.jourparis);
+        const int x = c.fermeture - c.jourparis + 86400;
+        const QString expected = QString::number(x / 3600) + u'h'
+            + QStringLiteral("%1'%2''").arg(x % 3600 / 60, 2, 10, QLatin1Char('0')).arg(x % 60, 2, 10, QLatin1Char('0'));
+        QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + expected);
+        QVERIFY(!text(*w, "Label8").contains(u'-'));
+    }
+
     void distanceLine()
     {
         const auto w = open(dmy("22/10/2003"));

@@ -583,7 +583,11 @@ void Depart::calculer()
             m_label8->setText(openingPrefix + why);
         } else {
             // The loft's night lasts exactly as long as the Paris dead time.
-            const double x = double(c.fermeture) - c.jourparis;
+            // Far in the east the opening falls before midnight of the race
+            // day: it is then shown as that clock time, not as a negative one.
+            double x = double(c.fermeture) - c.jourparis;
+            if (x < 0)
+                x += 86400;
             const double h = wholeDiv(x, 3600);
             const double m = wholeDiv(x - 3600 * h, 60);
             const double s = x - 3600 * h - 60 * m;
