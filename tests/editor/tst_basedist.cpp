@@ -585,6 +585,9 @@ void TestBasedist::pickStoreAndLeaveKeepsTheFile_data()
     QTest::newRow("trailing no-break space") << QStringLiteral("PARIS\u00a0");
     QTest::newRow("leading no-break space") << QStringLiteral("\u00a0PARIS");
     QTest::newRow("trailing tab") << QStringLiteral("PARIS\t");
+    QTest::newRow("line feed inside") << QStringLiteral("PA\nRIS");
+    QTest::newRow("padded with code 0") << (QStringLiteral("PARIS") + QString(20, QChar(0)));
+    QTest::newRow("control character") << QStringLiteral("PARIS\u0081");
 }
 
 void TestBasedist::pickStoreAndLeaveKeepsTheFile()
