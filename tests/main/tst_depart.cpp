@@ -567,15 +567,31 @@ private slots:
 
     // ---- frame and menus -----------------------------------------------------------------
 
+    // The help comes from a click on the frame's own background; the labels
+    // inside it pass their clicks on to it, which must not count.
+    void clickOnTheFrameShowsTheHelp_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("help");
+        QTest::newRow("frame") << "Frame1" << true;
+        QTest::newRow("distance label") << "Label6" << false;
+        QTest::newRow("dead-time label") << "Label5" << false;
+        QTest::newRow("latitude caption") << "Label2" << false;
+    }
     void clickOnTheFrameShowsTheHelp()
     {
+        QFETCH(QString, target);
+        QFETCH(bool, help);
         const auto w = open(dmy("22/10/2003"));
-        QGroupBox *frame = w->frame1();
-        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 5, frame->height() - 5));
-        QCOMPARE(m_messages,
-                 QStringList{QStringLiteral("Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
-                                            "Méthode plus rapide, taper au clavier la première lettre du lieu "
-                                            "souhaité.")});
+        QWidget *widget = target == u"Frame1" ? w->frame1() : w->findChild<QWidget *>(target);
+        QVERIFY(widget);
+        const QPoint at = target == u"Frame1" ? QPoint(widget->width() - 5, widget->height() - 5)
+                                              : widget->rect().center();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        const QStringList expected{QStringLiteral("Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
+                                                  "Méthode plus rapide, taper au clavier la première lettre du lieu "
+                                                  "souhaité.")};
+        QCOMPARE(m_messages, help ? expected : QStringList());
     }
 
     void menus_data()

@@ -353,9 +353,18 @@ void Depart::onListScrolled()
 
 bool Depart::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click on the frame itself, not one that a label inside it passed on.
+    if (watched == m_frame1 && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_framePressed = mouse->button() == Qt::LeftButton
+                         && m_frame1->childAt(mouse->position().toPoint()) == nullptr;
+    }
     if (watched == m_frame1 && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_frame1->rect().contains(mouse->position().toPoint())) {
+        const bool click = m_framePressed && mouse->button() == Qt::LeftButton
+                           && m_frame1->rect().contains(mouse->position().toPoint());
+        m_framePressed = false;
+        if (click) {
             showHelp();
             return true;
         }

@@ -66,6 +66,7 @@ private:
 
     bool m_loaded = false;
     bool m_loading = false;     // the load's steps are running
+    bool m_framePressed = false; // a left-button press on the frame itself
     bool m_fillingList = false; // the list is being filled: no scroll handling
 
     QGroupBox *m_frame1 = nullptr;
