@@ -8,11 +8,14 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
     libqt6printsupport6 qt6-translations-l10n
+    libgeographiclib-dev qt6-charts-dev libqt6charts6
     # fonts: Liberation Mono stands in for Courier New, Liberation Sans for MS Sans Serif and Arial
     fonts-liberation fontconfig
     # tests, benchmarks and fuzzing
     libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth poppler-utils imagemagick
+    xvfb xauth poppler-utils imagemagick libxml2-utils
+    # packaging and its checks
+    dpkg-dev file desktop-file-utils appstream man-db
     # printing through a real queue (integration test)
     cups cups-client cups-bsd printer-driver-cups-pdf
 )
