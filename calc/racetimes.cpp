@@ -1,0 +1,204 @@
+// The figures of a race day as pure functions (see racetimes.h).
+#include "racetimes.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Two digits of a number from 0 to 99.
+std::string twoDigits(std::int64_t n)
+{
+    const std::int64_t v = ((n % 100) + 100) % 100;
+    return std::string{char('0' + v / 10), char('0' + v % 10)};
+}
+
+// The last two characters of the plain text of 100 + v (" 5" for v = -95).
+std::string lastTwoOfHundredPlus(std::int64_t v)
+{
+    const std::int64_t n = 100 + v;
+    std::string text = (n < 0 ? "-" : " ") + std::to_string(std::llabs(n));
+    return text.substr(text.size() - 2);
+}
+
+} // namespace
+
+bool isValidDate(CivilDate date)
+{
+    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1
+           && date.day <= daysInMonth(date.year, date.month);
+}
+
+// Days from civil, after H. Hinnant's public-domain calendar algorithms.
+std::int64_t dayNumber(CivilDate date)
+{
+    const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (date.month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+CivilDate dateOfDayNumber(std::int64_t days)
+{
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = floorDiv(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int d = int(doy - (153 * mp + 2) / 5 + 1);
+    const int m = int(mp < 10 ? mp + 3 : mp - 9);
+    const int y = int(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    return CivilDate{y, m, d};
+}
+
+CivilDate addDays(CivilDate date, std::int64_t days)
+{
+    return dateOfDayNumber(dayNumber(date) + days);
+}
+
+std::string shortDateText(CivilDate date)
+{
+    return twoDigits(date.day) + '/' + twoDigits(date.month) + '/' + twoDigits(date.year);
+}
+
+DmsParts splitDdmmss(double x)
+{
+    DmsParts p;
+    p.d = wholeDiv(x, 10000);
+    p.m = wholeDiv(x - p.d * 10000, 100);
+    p.s = wholeMod(x, 100);
+    return p;
+}
+
+SunPlace sunPlaceOf(const Loft &loft)
+{
+    SunPlace place;
+    const DmsParts lat = splitDdmmss(loft.lat);
+    place.latd = lat.d;
+    place.latm = lat.m;
+    place.lats = lat.s;
+    if (loft.est >= 1) {
+        const DmsParts lon = splitDdmmss(loft.est);
+        place.lond = lon.d;
+        place.lonm = lon.m;
+        place.lons = lon.s;
+    } else {
+        const DmsParts lon = splitDdmmss(loft.ouest);
+        place.lond = -lon.d;
+        place.lonm = -lon.m;
+        place.lons = -lon.s;
+    }
+    return place;
+}
+
+bool hasDistanceLatitude(const Loft &loft)
+{
+    return intPart(loft.lat) > 0;
+}
+
+double officialDistance(const Loft &loft, double lat, double est, double ouest)
+{
+    const double latcol = dmsToDegrees(loft.lat);
+    double loncol = 0;
+    if (intPart(loft.est) > 0)
+        loncol = dmsToDegrees(loft.est);
+    else if (intPart(loft.ouest) > 0)
+        loncol = -dmsToDegrees(loft.ouest);
+
+    const double latlieu = dmsToDegrees(lat);
+    double lonlieu = dmsToDegrees(est);
+    // The west longitude is used only when the east one is 0.
+    if (lonlieu == 0)
+        lonlieu = -dmsToDegrees(ouest);
+    return andoyerDistance(latcol, loncol, latlieu, lonlieu);
+}
+
+std::string clockText(std::int64_t seconds)
+{
+    const std::int64_t h = floorDiv(seconds, 3600);
+    const std::int64_t rest = seconds - 3600 * h;
+    return std::to_string(h) + 'h' + twoDigits(rest / 60) + '\'' + twoDigits(rest % 60) + '"';
+}
+
+std::string openingText(std::int64_t seconds)
+{
+    const std::int64_t h = seconds / 3600;
+    const std::int64_t m = (seconds - 3600 * h) / 60;
+    const std::int64_t s = seconds - 3600 * h - 60 * m;
+    return std::to_string(h) + 'h' + lastTwoOfHundredPlus(m) + '\'' + lastTwoOfHundredPlus(s) + "''";
+}
+
+std::string deadTimeText(std::int64_t seconds)
+{
+    const std::int64_t h = seconds / 3600;
+    const std::int64_t m = (seconds - 3600 * h) / 60;
+    const std::int64_t s = seconds % 60;
+    return lastTwoOfHundredPlus(h) + 'h' + lastTwoOfHundredPlus(m) + '\'' + lastTwoOfHundredPlus(s) + "''";
+}
+
+std::string noSunText(bool sunset, SunEvent event, const std::string &date)
+{
+    std::string text = sunset ? "pas de coucher du soleil à cette latitude le "
+                              : "pas de lever du soleil à cette latitude le ";
+    text += date;
+    text += event == SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)";
+    return text;
+}
+
+ParisNight parisNight(CivilDate date)
+{
+    const SunTimes t = sunTimes(date.year, date.month, date.day, kParis.latd, kParis.latm, kParis.lats,
+                                kParis.lond, kParis.lonm, kParis.lons);
+    ParisNight night;
+    night.fermeture = t.fermeture;
+    night.ouverture = t.ouverture;
+    night.jourparis = t.fermeture - t.ouverture;
+    night.deadTime = 86400 - night.jourparis;
+    night.txtfermeture = t.txtfermeture;
+    night.txtouverture = t.txtouverture;
+    night.txtDeadTime = deadTimeText(night.deadTime);
+    night.lendemain = t.lendemain;
+    return night;
+}
+
+LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis)
+{
+    const SunPlace p = sunPlaceOf(loft);
+    const SunTimes t = sunTimes(date.year, date.month, date.day, p.latd, p.latm, p.lats, p.lond, p.lonm, p.lons);
+    LoftTimes times;
+    times.closingEvent = t.closingEvent;
+    if (t.closingEvent != SunEvent::Found)
+        return times;
+    times.fermeture = t.fermeture;
+    times.txtfermeture = t.txtfermeture;
+    // The loft's night lasts exactly as long as the Paris dead time. Far in
+    // the east the opening falls before midnight of the race day: it is then
+    // the clock time before midnight, not a negative one.
+    std::int64_t x = std::int64_t(t.fermeture) - jourparis;
+    if (x < 0)
+        x += 86400;
+    times.hasOpening = true;
+    times.ouverture = std::int32_t(x);
+    times.txtouverture = openingText(x);
+    return times;
+}
