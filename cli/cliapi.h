@@ -1,0 +1,35 @@
+// What every command-line form shares: the loft and release-point file it
+// works on, and the shape of a command. No widgets: QtCore, calc and store.
+//
+// Conventions of every command:
+//  - exit status 0 on success, 2 on any bad use (unknown option, a missing or
+//    extra value, a value that does not read, a refused input), 1 when the
+//    work itself fails (a file that cannot be read or written);
+//  - results on standard output, messages on standard error, in French.
+#pragma once
+
+#include "racetimes.h"
+
+#include <QString>
+#include <QTextStream>
+
+class QCommandLineParser;
+
+namespace cli {
+
+// Exit statuses.
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kBadUse = 2;
+
+struct Environment {
+    Loft loft = kBuiltInLoft;   // from --latitude/--est/--ouest, else the kept loft, else built in
+    QString distgenPath;        // the release-point file this run uses
+};
+
+struct Streams {
+    QTextStream &out;
+    QTextStream &err;
+};
+
+} // namespace cli
