@@ -1,0 +1,236 @@
+#include "tablepaint.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+
+// Layout, in points (1/72 inch) of the printed page.
+constexpr double kBodyPoints = 9.0;
+constexpr double kTitlePoints = 12.0;
+constexpr double kMinimumBodyPoints = 5.0;
+constexpr double kColumnGapEms = 1.5;      // blank between two columns, in body-font ems
+constexpr double kFooterLines = 2.0;       // band kept for "Page n/N"
+
+QFont printFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// The rows that fit on each page: the first index of every page's rows.
+struct Layout {
+    double bodyPoints = kBodyPoints;
+    QList<double> columnWidths;   // device pixels
+    double gap = 0;
+    double lineHeight = 0;
+    double titleHeight = 0;
+    QList<int> pageStarts;        // first row of each page
+    bool pictureOnNewPage = false;
+    int pageCount = 1;
+};
+
+double textWidth(const QFontMetricsF &fm, const QString &text)
+{
+    return fm.horizontalAdvance(text);
+}
+
+Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width, double height)
+{
+    Layout l;
+    const int columns = int(std::max<qsizetype>(table.header.size(), 0));
+    // Shrink the body font until the columns fit across the page.
+    for (double points = kBodyPoints;; points -= 0.5) {
+        const QFontMetricsF body(printFont(points, false), &device);
+        const QFontMetricsF bold(printFont(points, true), &device);
+        QList<double> widths(columns, 0.0);
+        for (int c = 0; c < columns; ++c)
+            widths[c] = textWidth(bold, table.header.at(c));
+        for (const QStringList &row : table.rows)
+            for (int c = 0; c < columns && c < row.size(); ++c)
+                widths[c] = std::max(widths[c], textWidth(body, row.at(c)));
+        const double gap = body.horizontalAdvance(u'M') * kColumnGapEms;
+        double total = gap * std::max(0, columns - 1);
+        for (double w : widths)
+            total += w;
+        if (total <= width || points <= kMinimumBodyPoints) {
+            l.bodyPoints = points;
+            l.columnWidths = widths;
+            l.gap = gap;
+            l.lineHeight = body.lineSpacing();
+            break;
+        }
+    }
+    l.titleHeight = QFontMetricsF(printFont(kTitlePoints, true), &device).lineSpacing();
+
+    const double footer = kFooterLines * l.lineHeight;
+    const double firstPageTop = l.titleHeight * 1.5 + l.lineHeight * table.notes.size()
+                                + (table.notes.isEmpty() ? 0 : l.lineHeight * 0.5);
+    const double otherPageTop = l.titleHeight * 1.5;
+    double y = firstPageTop + l.lineHeight * 1.5;   // under the headings
+    l.pageStarts.append(0);
+    for (int r = 0; r < table.rows.size(); ++r) {
+        if (y + l.lineHeight > height - footer) {
+            l.pageStarts.append(r);
+            y = otherPageTop + l.lineHeight * 1.5;
+        }
+        y += l.lineHeight;
+    }
+    l.pageCount = int(l.pageStarts.size());
+    if (!table.picture.isNull()) {
+        const double pictureHeight = width * table.picture.height() / std::max(1, table.picture.width());
+        if (y + l.lineHeight + pictureHeight > height - footer) {
+            l.pictureOnNewPage = true;
+            ++l.pageCount;
+        }
+    }
+    return l;
+}
+
+} // namespace
+
+QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("l’impression n’a pas pu commencer");
+
+    const double width = device.width();
+    const double height = device.height();
+    const Layout l = layOut(device, table, width, height);
+    const QFont body = printFont(l.bodyPoints, false);
+    const QFont bold = printFont(l.bodyPoints, true);
+    const QFont titleFont = printFont(kTitlePoints, true);
+
+    const auto drawRow = [&](double y, const QStringList &cells, const QFont &font) {
+        painter.setFont(font);
+        double x = 0;
+        for (int c = 0; c < l.columnWidths.size(); ++c) {
+            const QString text = c < cells.size() ? cells.at(c) : QString();
+            const Qt::Alignment align = c < table.alignments.size() ? table.alignments.at(c) : Qt::AlignLeft;
+            const QRectF cell(x, y, l.columnWidths.at(c), l.lineHeight);
+            painter.drawText(cell, int((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), text);
+            x += l.columnWidths.at(c) + l.gap;
+        }
+    };
+    const auto drawFooter = [&](int page) {
+        painter.setFont(body);
+        const QRectF band(0, height - l.lineHeight * kFooterLines, width, l.lineHeight * kFooterLines);
+        painter.drawText(band, Qt::AlignHCenter | Qt::AlignBottom,
+                         QStringLiteral("Page %1/%2").arg(page).arg(l.pageCount));
+    };
+    const auto drawHeadings = [&](bool first) {
+        painter.setFont(titleFont);
+        painter.drawText(QRectF(0, 0, width, l.titleHeight), Qt::AlignLeft | Qt::AlignVCenter, table.title);
+        double y = l.titleHeight * 1.5;
+        if (first && !table.notes.isEmpty()) {
+            painter.setFont(body);
+            for (const QString &note : table.notes) {
+                painter.drawText(QRectF(0, y, width, l.lineHeight), Qt::AlignLeft | Qt::AlignVCenter, note);
+                y += l.lineHeight;
+            }
+            y += l.lineHeight * 0.5;
+        }
+        drawRow(y, table.header, bold);
+        y += l.lineHeight * 1.2;
+        painter.drawLine(QPointF(0, y), QPointF(width, y));
+        return y + l.lineHeight * 0.3;
+    };
+
+    double y = 0;
+    for (int page = 0; page < l.pageStarts.size(); ++page) {
+        if (page > 0 && !device.newPage()) {
+            painter.end();
+            return QStringLiteral("une nouvelle page n’a pas pu commencer");
+        }
+        y = drawHeadings(page == 0);
+        const int end = page + 1 < l.pageStarts.size() ? l.pageStarts.at(page + 1) : int(table.rows.size());
+        for (int r = l.pageStarts.at(page); r < end; ++r) {
+            drawRow(y, table.rows.at(r), body);
+            y += l.lineHeight;
+        }
+        drawFooter(page + 1);
+    }
+    if (!table.picture.isNull()) {
+        if (l.pictureOnNewPage) {
+            if (!device.newPage()) {
+                painter.end();
+                return QStringLiteral("une nouvelle page n’a pas pu commencer");
+            }
+            y = drawHeadings(false);
+            drawFooter(l.pageCount);
+        }
+        y += l.lineHeight;
+        const double pictureHeight = width * table.picture.height() / std::max(1, table.picture.width());
+        const double scale = std::min(1.0, (height - l.lineHeight * kFooterLines - y) / pictureHeight);
+        painter.drawImage(QRectF(0, y, width * scale, pictureHeight * scale), table.picture);
+    }
+    if (!painter.end())
+        return QStringLiteral("l’impression n’a pas pu se terminer");
+    return QString();
+}
+
+QByteArray tablePdf(const PaintedTable &table, QString *error)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setTitle(table.title);
+        writer.setCreator(QStringLiteral("Pelvaro"));
+        const QString why = paintTable(writer, table);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return QByteArray();
+        }
+    }
+    return buffer.data();
+}
+
+QString printTable(QPrinter &printer, const PaintedTable &table)
+{
+    if (!ensureUsablePrinter(printer))
+        return QStringLiteral("aucune imprimante n’est installée");
+    return paintTable(printer, table);
+}
+
+bool ensureUsablePrinter(QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (!printer.outputFileName().isEmpty())
+            return true;
+    } else if (!printer.printerName().isEmpty()
+               && !QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
+        return true;
+    }
+    QPrinterInfo fallback = QPrinterInfo::defaultPrinter();
+    if (fallback.isNull()) {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        if (printers.isEmpty())
+            return false;
+        fallback = printers.constFirst();
+    }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(fallback.printerName());
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == fallback.printerName();
+}
+
+} // namespace toolkit
