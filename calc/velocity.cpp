@@ -1,0 +1,519 @@
+// Race velocity with the night neutralised, and the arrival forecast (see
+// velocity.h).
+#include "velocity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velocity {
+
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+std::string twoDigits(std::int64_t n)
+{
+    return std::string{char('0' + (n / 10) % 10), char('0' + n % 10)};
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(const std::string &text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run of `minDigits` to `maxDigits` digits as a number; nothing else.
+std::optional<int> readDigits(const std::string &text, std::size_t minDigits, std::size_t maxDigits)
+{
+    if (text.size() < minDigits || text.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::vector<std::string> split(const std::string &text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, from);
+        if (at == std::string::npos) {
+            parts.push_back(text.substr(from));
+            return parts;
+        }
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+}
+
+// "HH:MM" (hours 0 to 23, one or two digits) as seconds.
+std::optional<std::int32_t> readHoursMinutes(const std::string &text)
+{
+    const std::vector<std::string> parts = split(trimmed(text), ':');
+    if (parts.size() != 2)
+        return std::nullopt;
+    const auto h = readDigits(parts[0], 1, 2);
+    const auto m = readDigits(parts[1], 2, 2);
+    if (!h || !m || *h > 23 || *m > 59)
+        return std::nullopt;
+    return *h * 3600 + *m * 60;
+}
+
+std::string lowerAscii(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+std::string noSunsetMessage(CivilDate date, SunEvent event)
+{
+    return "Pas de coucher du soleil au colombier le " + longDateText(date)
+           + (event == SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)")
+           + " : la règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.";
+}
+
+const std::string kTooLong = "Le vol dure plus de 366 jours : aucun calcul n'est fait.";
+
+// The nights from the evening before the release day onwards, computed as
+// they are needed.
+class NightSequence {
+public:
+    NightSequence(const Loft &loft, const NightRule &rule, Instant release)
+        : m_loft(loft), m_rule(rule), m_first(addDays(dateOf(release), -1))
+    {
+    }
+    // Night number i (0: the evening before the release day), or an error.
+    const NightReading &at(std::size_t i)
+    {
+        while (m_nights.size() <= i)
+            m_nights.push_back(nightOf(addDays(m_first, std::int64_t(m_nights.size())), m_loft, m_rule));
+        return m_nights[i];
+    }
+
+private:
+    Loft m_loft;
+    NightRule m_rule;
+    CivilDate m_first;
+    std::vector<NightReading> m_nights;
+};
+
+} // namespace
+
+// ---- instants and their texts ---------------------------------------------------------
+
+Instant instantOf(CivilDate date, std::int64_t clockSeconds)
+{
+    return dayNumber(date) * kSecondsPerDay + clockSeconds;
+}
+
+CivilDate dateOf(Instant t)
+{
+    return dateOfDayNumber(floorDiv(t, kSecondsPerDay));
+}
+
+std::int32_t clockOf(Instant t)
+{
+    return std::int32_t(t - floorDiv(t, kSecondsPerDay) * kSecondsPerDay);
+}
+
+std::string longDateText(CivilDate date)
+{
+    std::string year = std::to_string(date.year);
+    while (year.size() < 4)
+        year.insert(0, 1, '0');
+    return twoDigits(date.day) + '/' + twoDigits(date.month) + '/' + year;
+}
+
+std::string clockHmsText(std::int32_t s)
+{
+    return twoDigits(s / 3600) + ':' + twoDigits((s / 60) % 60) + ':' + twoDigits(s % 60);
+}
+
+std::string instantText(Instant t)
+{
+    return longDateText(dateOf(t)) + ' ' + clockHmsText(clockOf(t));
+}
+
+std::string durationText(std::int64_t seconds)
+{
+    const std::int64_t h = seconds / 3600;
+    const std::int64_t m = (seconds / 60) % 60;
+    const std::int64_t s = seconds % 60;
+    return std::to_string(h) + 'h' + twoDigits(m) + '\'' + twoDigits(s) + '"';
+}
+
+std::string velocityText(std::int64_t thousandths)
+{
+    const std::int64_t units = thousandths / 1000;
+    const std::int64_t rest = thousandths % 1000;
+    std::string decimals = std::to_string(rest);
+    while (decimals.size() < 3)
+        decimals.insert(0, 1, '0');
+    return std::to_string(units) + ',' + decimals;
+}
+
+std::optional<CivilDate> readDate(const std::string &text)
+{
+    const std::vector<std::string> parts = split(trimmed(text), '/');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto d = readDigits(parts[0], 1, 2);
+    const auto m = readDigits(parts[1], 1, 2);
+    const auto y = readDigits(parts[2], 4, 4);
+    if (!d || !m || !y)
+        return std::nullopt;
+    const CivilDate date{*y, *m, *d};
+    // The night before a date and the day after it must exist too.
+    if (!isValidDate(date) || date.year < 1000 || date.year > 9998)
+        return std::nullopt;
+    return date;
+}
+
+std::optional<std::int32_t> readClock(const std::string &text)
+{
+    const std::vector<std::string> parts = split(trimmed(text), ':');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto h = readDigits(parts[0], 1, 2);
+    const auto m = readDigits(parts[1], 2, 2);
+    const auto s = readDigits(parts[2], 2, 2);
+    if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59)
+        return std::nullopt;
+    return *h * 3600 + *m * 60 + *s;
+}
+
+std::optional<Instant> readInstant(const std::string &text)
+{
+    const std::string t = trimmed(text);
+    std::size_t gap = 0;
+    while (gap < t.size() && !isBlank(t[gap]))
+        ++gap;
+    if (gap == t.size())
+        return std::nullopt;
+    const auto date = readDate(t.substr(0, gap));
+    const auto clock = readClock(t.substr(gap));
+    if (!date || !clock)
+        return std::nullopt;
+    return instantOf(*date, *clock);
+}
+
+CivilDate lastSunday(int year, int month)
+{
+    const CivilDate nextFirst = month == 12 ? CivilDate{year + 1, 1, 1} : CivilDate{year, month + 1, 1};
+    const std::int64_t last = dayNumber(nextFirst) - 1;
+    // Day 0 (1 January 1970) was a Thursday, so day 3 was a Sunday.
+    const std::int64_t sinceSunday = ((last - 3) % 7 + 7) % 7;
+    return dateOfDayNumber(last - sinceSunday);
+}
+
+bool inFrenchSummerTime(CivilDate date)
+{
+    const std::int64_t d = dayNumber(date);
+    return d >= dayNumber(lastSunday(date.year, 3)) && d <= dayNumber(lastSunday(date.year, 10));
+}
+
+// ---- night rules -------------------------------------------------------------------------
+
+RuleReading readNightRule(const std::string &text)
+{
+    RuleReading reading;
+    const std::string t = lowerAscii(trimmed(text));
+    if (t == "colombier" || t == "paris" || t == "aucune") {
+        reading.ok = true;
+        reading.rule.kind = t == "colombier" ? NightRuleKind::Colombier
+                            : t == "paris"   ? NightRuleKind::Paris
+                                             : NightRuleKind::None;
+        return reading;
+    }
+    const std::vector<std::string> parts = split(t, '-');
+    if (parts.size() == 2) {
+        const auto start = readHoursMinutes(parts[0]);
+        const auto end = readHoursMinutes(parts[1]);
+        if (start && end) {
+            if (*start <= *end) {
+                reading.error = "Heures de neutralisation refusées : « " + trimmed(text)
+                                + " ». La nuit commence le soir et finit le lendemain matin : "
+                                  "la première heure doit être plus tardive que la seconde.";
+                return reading;
+            }
+            reading.ok = true;
+            reading.rule = NightRule{NightRuleKind::FixedHours, *start, *end};
+            return reading;
+        }
+    }
+    reading.error = "Règle de neutralisation inconnue : « " + trimmed(text)
+                    + " ». Règles admises : colombier, paris, aucune, ou des heures HH:MM-HH:MM "
+                      "(par exemple 22:00-05:00).";
+    return reading;
+}
+
+std::string nightRuleText(const NightRule &rule)
+{
+    switch (rule.kind) {
+    case NightRuleKind::Colombier:
+        return "colombier";
+    case NightRuleKind::Paris:
+        return "paris";
+    case NightRuleKind::None:
+        return "aucune";
+    case NightRuleKind::FixedHours:
+        break;
+    }
+    return twoDigits(rule.start / 3600) + ':' + twoDigits((rule.start / 60) % 60) + '-'
+           + twoDigits(rule.end / 3600) + ':' + twoDigits((rule.end / 60) % 60);
+}
+
+NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
+{
+    NightReading reading;
+    reading.night.evening = evening;
+    if (!isValidDate(evening) || !isValidDate(addDays(evening, 1))) {
+        reading.error = "Date hors du calendrier : aucune nuit ne peut être placée.";
+        return reading;
+    }
+    switch (rule.kind) {
+    case NightRuleKind::Colombier: {
+        const ParisNight paris = parisNight(evening);
+        const LoftTimes times = loftTimes(evening, loft, paris.jourparis);
+        if (times.closingEvent != SunEvent::Found) {
+            reading.error = noSunsetMessage(evening, times.closingEvent);
+            return reading;
+        }
+        reading.night.start = instantOf(evening, times.fermeture);
+        reading.night.end = reading.night.start + paris.deadTime;
+        break;
+    }
+    case NightRuleKind::Paris: {
+        const ParisNight paris = parisNight(evening);
+        reading.night.start = instantOf(evening, paris.fermeture);
+        reading.night.end = instantOf(addDays(evening, 1), paris.ouverture);
+        break;
+    }
+    case NightRuleKind::FixedHours:
+        reading.night.start = instantOf(evening, rule.start);
+        reading.night.end = instantOf(addDays(evening, 1), rule.end);
+        break;
+    case NightRuleKind::None:
+        reading.error = "La règle « aucune » ne neutralise aucune nuit.";
+        return reading;
+    }
+    reading.ok = true;
+    return reading;
+}
+
+// ---- velocity -------------------------------------------------------------------------------
+
+FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, Instant arrival)
+{
+    FlightTime result;
+    if (arrival <= release) {
+        result.error = "L'heure de constat doit être postérieure à l'heure du lâcher.";
+        return result;
+    }
+    if (arrival - release > std::int64_t(kMaxForecastDays) * kSecondsPerDay) {
+        result.error = kTooLong;
+        return result;
+    }
+    if (rule.kind != NightRuleKind::None) {
+        NightSequence nights(loft, rule, release);
+        const std::int64_t lastEvening = dayNumber(dateOf(arrival));
+        Instant covered = release;   // nothing before this is counted again
+        for (std::size_t i = 0;; ++i) {
+            const NightReading &reading = nights.at(i);
+            if (!reading.ok) {
+                result.error = reading.error;
+                return result;
+            }
+            const Night &night = reading.night;
+            const Instant from = std::max({night.start, release, covered});
+            const Instant to = std::min(night.end, arrival);
+            if (to > from) {
+                result.parts.push_back(NeutralisedPart{night, from, to});
+                result.neutralised += to - from;
+                covered = to;
+            }
+            if (dayNumber(night.evening) >= lastEvening)
+                break;
+        }
+    }
+    result.flight = arrival - release - result.neutralised;
+    if (result.flight <= 0) {
+        result.parts.clear();
+        result.neutralised = 0;
+        result.flight = 0;
+        result.error = "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.";
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+DistanceReading pointDistance(const Loft &loft, const PointCoordinates &point)
+{
+    DistanceReading reading;
+    if (!hasDistanceLatitude(loft)) {
+        reading.error = "Le colombier n'a pas de latitude : la distance ne peut pas être calculée.";
+        return reading;
+    }
+    // A coordinate that is not a number gives the main window no distance
+    // either (it shows 0 m); no distance on the Earth comes near a billion metres.
+    const bool finite = std::isfinite(point.lat) && std::isfinite(point.est) && std::isfinite(point.ouest);
+    const double d = finite ? officialDistance(loft, point.lat, point.est, point.ouest) : 0.0;
+    if (!finite || !std::isfinite(d) || d < 0 || d > 1e9) {
+        reading.error = "Les coordonnées du lieu de lâcher ne donnent pas de distance.";
+        return reading;
+    }
+    reading.ok = true;
+    reading.metres = std::int64_t(d);
+    return reading;
+}
+
+VelocityResult raceVelocity(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
+                            Instant release, Instant arrival)
+{
+    VelocityResult result;
+    const DistanceReading distance = pointDistance(loft, point);
+    if (!distance.ok) {
+        result.error = distance.error;
+        return result;
+    }
+    result.distance = distance.metres;
+    result.flight = flightTime(loft, rule, release, arrival);
+    if (!result.flight.ok) {
+        result.error = result.flight.error;
+        return result;
+    }
+    result.thousandths = result.distance * 60000 / result.flight.flight;
+    result.ok = true;
+    return result;
+}
+
+// ---- forecast -------------------------------------------------------------------------------
+
+bool validSpeedRange(const SpeedRange &range, std::string *error)
+{
+    std::string why;
+    if (range.first < 1 || range.last < 1 || range.first > kMaxSpeed || range.last > kMaxSpeed)
+        why = "les vitesses vont de 1 à 100000 m/min";
+    else if (range.first > range.last)
+        why = "la première vitesse ne doit pas dépasser la dernière";
+    else if (range.step < 1)
+        why = "le pas doit être d'au moins 1 m/min";
+    else if ((range.last - range.first) / range.step + 1 > kMaxForecastRows)
+        why = "au plus 1000 lignes";
+    if (why.empty())
+        return true;
+    if (error)
+        *error = "Vitesses refusées : " + why + ".";
+    return false;
+}
+
+RangeReading readSpeedRange(const std::string &text)
+{
+    RangeReading reading;
+    const std::string t = trimmed(text);
+    const std::size_t slash = t.find('/');
+    const std::string span = slash == std::string::npos ? t : t.substr(0, slash);
+    const std::vector<std::string> ends = split(span, '-');
+    std::optional<int> first, last, step = 50;
+    if (ends.size() == 2) {
+        first = readDigits(trimmed(ends[0]), 1, 6);
+        last = readDigits(trimmed(ends[1]), 1, 6);
+    }
+    if (slash != std::string::npos)
+        step = readDigits(trimmed(t.substr(slash + 1)), 1, 6);
+    if (!first || !last || !step) {
+        reading.error = "Vitesses illisibles : « " + t
+                        + " ». Écrivez la première, la dernière et le pas en m/min, par exemple 800-1800/50.";
+        return reading;
+    }
+    reading.range = SpeedRange{*first, *last, *step};
+    if (!validSpeedRange(reading.range, &reading.error))
+        return reading;
+    reading.ok = true;
+    return reading;
+}
+
+Forecast arrivalForecast(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
+                         Instant release, const SpeedRange &range)
+{
+    Forecast result;
+    if (!validSpeedRange(range, &result.error))
+        return result;
+    const DistanceReading distance = pointDistance(loft, point);
+    if (!distance.ok) {
+        result.error = distance.error;
+        return result;
+    }
+    result.distance = distance.metres;
+    const Instant limit = release + std::int64_t(kMaxForecastDays) * kSecondsPerDay;
+
+    NightSequence nights(loft, rule, release);
+    for (int speed = range.first; speed <= range.last; speed += range.step) {
+        // The flight still to go is num / den seconds, exactly.
+        std::int64_t num = result.distance * 60;
+        const std::int64_t den = speed;
+        Instant t = release;
+        if (rule.kind != NightRuleKind::None) {
+            for (std::size_t i = 0;; ++i) {
+                if (t > limit) {
+                    result.rows.clear();
+                    result.error = kTooLong;
+                    return result;
+                }
+                const NightReading &reading = nights.at(i);
+                if (!reading.ok) {
+                    result.rows.clear();
+                    result.error = reading.error;
+                    return result;
+                }
+                const Night &night = reading.night;
+                if (night.end <= t)
+                    continue;
+                if (night.start > t) {
+                    const std::int64_t gap = night.start - t;
+                    if (num <= gap * den)
+                        break;   // arrives before this night (or as it starts)
+                    num -= gap * den;
+                }
+                t = night.end;   // the flight stops for the night and goes on at its end
+            }
+        }
+        // Nearest second, half a second up: floor(num / den + 1/2).
+        const Instant arrival = t + (2 * num + den) / (2 * den);
+        if (arrival > limit) {
+            result.rows.clear();
+            result.error = kTooLong;
+            return result;
+        }
+        result.rows.push_back(ForecastRow{speed, arrival});
+        if (range.last - speed < range.step)
+            break;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace velocity
