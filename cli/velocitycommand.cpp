@@ -1,0 +1,287 @@
+// The race velocity and the arrival forecast on the command line (see
+// velocitycommand.h). The figures all come from calc/velocity.h.
+#include "velocitycommand.h"
+
+#include "csv.h"
+#include "lieux.h"
+#include "velocity.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace cli {
+
+namespace {
+
+const QString kVelocity = QStringLiteral("vitesse");
+const QString kForecast = QStringLiteral("previsions");
+const QString kPoint = QStringLiteral("lieu");
+const QString kRelease = QStringLiteral("lacher");
+const QString kArrival = QStringLiteral("constat");
+const QString kRule = QStringLiteral("neutralisation");
+const QString kSpeeds = QStringLiteral("vitesses");
+
+// At most this many candidates are named in a refusal.
+constexpr int kMaxCandidates = 20;
+
+QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+
+// Blanks (and only blanks) off both ends, as the editor compares names.
+QString withoutBlanks(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.sliced(from, to - from).toString();
+}
+
+QString nameOf(const QString &line) { return withoutBlanks(QStringView(line).left(kNameLength)); }
+
+int refuse(Streams streams, const QString &message)
+{
+    streams.err << message << '\n';
+    streams.err.flush();
+    return kBadUse;
+}
+
+// The one value of an option, or a refusal when it is given more than once.
+bool singleValue(const QCommandLineParser &parser, const QString &name, QString *value, Streams streams,
+                 int *status)
+{
+    const QStringList values = parser.values(name);
+    if (values.size() > 1) {
+        *status = refuse(streams, QStringLiteral("L'option --%1 est donnée plusieurs fois.").arg(name));
+        return false;
+    }
+    *value = values.isEmpty() ? QString() : values.first();
+    return true;
+}
+
+// What both commands share: the checks of bad use, the point, the release
+// and the rule.
+struct Common {
+    QString name;                     // the point's name as listed, blanks trimmed
+    velocity::PointCoordinates point;
+    velocity::Instant release = 0;
+    velocity::NightRule rule;
+};
+
+// A candidate as "NANTES : 471300 N, ouest 13300" (the west longitude when
+// the east one is 0, as the distance takes it).
+QString candidateText(const QString &line)
+{
+    const Lieu lieu = lireligne(line);
+    const QString longitude = lieu.est != 0
+                                  ? QStringLiteral("est ") + plainNumberText(lieu.est).trimmed()
+                                  : QStringLiteral("ouest ") + plainNumberText(lieu.ouest).trimmed();
+    return QStringLiteral("%1 : %2 N, %3").arg(nameOf(line), plainNumberText(lieu.lat).trimmed(), longitude);
+}
+
+QString candidateList(const QStringList &lines)
+{
+    QString text;
+    const int shown = int(std::min<qsizetype>(lines.size(), kMaxCandidates));
+    for (int i = 0; i < shown; ++i)
+        text += QStringLiteral("\n  ") + candidateText(lines.at(i));
+    if (lines.size() > shown)
+        text += QStringLiteral("\n  … et %1 autres").arg(lines.size() - shown);
+    return text;
+}
+
+// Reads the options and the file. On failure returns the exit status to give.
+int readCommon(const QCommandLineParser &parser, const Environment &env, Streams streams, bool forecast,
+               Common *common)
+{
+    if (parser.isSet(kVelocity) && parser.isSet(kForecast))
+        return refuse(streams, QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble."));
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(streams, QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()));
+    if (forecast && parser.isSet(kArrival))
+        return refuse(streams, QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse."));
+    if (!forecast && parser.isSet(kSpeeds))
+        return refuse(streams, QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions."));
+
+    int status = kOk;
+    QString pointText, releaseText, ruleText;
+    if (!singleValue(parser, kPoint, &pointText, streams, &status)
+        || !singleValue(parser, kRelease, &releaseText, streams, &status)
+        || !singleValue(parser, kRule, &ruleText, streams, &status))
+        return status;
+    const QString command = forecast ? QStringLiteral("--previsions") : QStringLiteral("--vitesse");
+    if (!parser.isSet(kPoint))
+        return refuse(streams, QStringLiteral("%1 demande le lieu de lâcher : --lieu NOM.").arg(command));
+    if (!parser.isSet(kRelease))
+        return refuse(streams,
+                      QStringLiteral("%1 demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".").arg(command));
+
+    const auto release = velocity::readInstant(releaseText.toStdString());
+    if (!release)
+        return refuse(streams, QStringLiteral("Heure du lâcher illisible : « %1 ». Écrivez JJ/MM/AAAA HH:MM:SS, "
+                                              "par exemple 24/07/2027 07:15:00.")
+                                   .arg(releaseText));
+    common->release = *release;
+
+    if (parser.isSet(kRule)) {
+        const velocity::RuleReading rule = velocity::readNightRule(ruleText.toStdString());
+        if (!rule.ok)
+            return refuse(streams, fromStd(rule.error));
+        common->rule = rule.rule;
+    }
+
+    const QString wanted = withoutBlanks(pointText).toUpper();
+    if (wanted.isEmpty())
+        return refuse(streams, QStringLiteral("Le nom du lieu de lâcher est vide."));
+
+    const ReadResult file = lirelieux(env.distgenPath);
+    if (!file.ok) {
+        streams.err << file.error << '\n';
+        streams.err.flush();
+        return kFailed;
+    }
+    QStringList matches, near;
+    for (const QString &line : file.lines) {
+        const QString upper = nameOf(line).toUpper();
+        if (upper == wanted)
+            matches << line;
+        else if (upper.contains(wanted))
+            near << line;
+    }
+    if (matches.size() > 1)
+        return refuse(streams, QStringLiteral("Plusieurs lieux de lâcher s'appellent « %1 » ; "
+                                              "corrigez la liste dans l'éditeur :%2")
+                                   .arg(withoutBlanks(pointText), candidateList(matches)));
+    if (matches.isEmpty()) {
+        if (file.lines.isEmpty())
+            return refuse(streams, QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste : "
+                                                  "la liste de %2 est vide.")
+                                       .arg(withoutBlanks(pointText), env.distgenPath));
+        return refuse(streams, QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste. Lieux possibles :%2")
+                                   .arg(withoutBlanks(pointText), candidateList(near.isEmpty() ? file.lines : near)));
+    }
+    const Lieu lieu = lireligne(matches.first());
+    common->name = nameOf(matches.first());
+    common->point = velocity::PointCoordinates{lieu.lat, lieu.est, lieu.ouest};
+    return kOk;
+}
+
+// A remark, not a refusal: the times are the program's summer time.
+void warnOutsideSummerTime(Streams streams, velocity::Instant t)
+{
+    const CivilDate date = velocity::dateOf(t);
+    if (velocity::inFrenchSummerTime(date))
+        return;
+    streams.err << QStringLiteral("Remarque : le %1 n'est pas en heure d'été ; les heures sont comptées en heure "
+                                  "d'été (UT + 2 h).")
+                       .arg(fromStd(velocity::longDateText(date)))
+                << '\n';
+    streams.err.flush();
+}
+
+} // namespace
+
+void addVelocityOptions(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption(
+        kVelocity, QStringLiteral("Calcule la vitesse d'un pigeon, les nuits neutralisées "
+                                  "(avec --lieu, --lacher et --constat).")));
+    parser.addOption(QCommandLineOption(
+        kForecast, QStringLiteral("Prévoit l'heure d'arrivée pour une suite de vitesses, en CSV "
+                                  "(avec --lieu et --lacher).")));
+    parser.addOption(QCommandLineOption(
+        kPoint, QStringLiteral("Lieu de lâcher, par son nom (blancs autour et majuscules sans importance)."),
+        QStringLiteral("NOM")));
+    parser.addOption(QCommandLineOption(
+        kRelease, QStringLiteral("Date et heure du lâcher, en heure d'été (UT + 2 h)."),
+        QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
+    parser.addOption(QCommandLineOption(
+        kArrival, QStringLiteral("Date et heure du constat, en heure d'été (UT + 2 h)."),
+        QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
+    parser.addOption(QCommandLineOption(
+        kRule, QStringLiteral("Nuit neutralisée : colombier (par défaut), paris, aucune ou HH:MM-HH:MM."),
+        QStringLiteral("REGLE")));
+    parser.addOption(QCommandLineOption(
+        kSpeeds, QStringLiteral("Vitesses des prévisions en m/min : première-dernière/pas (par défaut 800-1800/50)."),
+        QStringLiteral("DEBUT-FIN/PAS")));
+}
+
+bool isVelocityCommand(const QCommandLineParser &parser)
+{
+    return parser.isSet(kVelocity);
+}
+
+bool isForecastCommand(const QCommandLineParser &parser)
+{
+    return parser.isSet(kForecast);
+}
+
+int runVelocityCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    Common common;
+    if (const int status = readCommon(parser, env, streams, false, &common); status != kOk)
+        return status;
+    int status = kOk;
+    QString arrivalText;
+    if (!singleValue(parser, kArrival, &arrivalText, streams, &status))
+        return status;
+    if (!parser.isSet(kArrival))
+        return refuse(streams, QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
+    const auto arrival = velocity::readInstant(arrivalText.toStdString());
+    if (!arrival)
+        return refuse(streams, QStringLiteral("Heure du constat illisible : « %1 ». Écrivez JJ/MM/AAAA HH:MM:SS, "
+                                              "par exemple 25/07/2027 06:40:12.")
+                                   .arg(arrivalText));
+
+    const velocity::VelocityResult v =
+        velocity::raceVelocity(env.loft, common.point, common.rule, common.release, *arrival);
+    if (!v.ok)
+        return refuse(streams, fromStd(v.error));
+    warnOutsideSummerTime(streams, common.release);
+    if (velocity::dateOf(*arrival) != velocity::dateOf(common.release))
+        warnOutsideSummerTime(streams, *arrival);
+
+    streams.out << QStringLiteral("Lieu de lâcher : ") << common.name << '\n'
+                << QStringLiteral("Distance : %1 m").arg(v.distance) << '\n'
+                << QStringLiteral("Neutralisé : ") << fromStd(velocity::durationText(v.flight.neutralised)) << '\n'
+                << QStringLiteral("Temps de vol : ") << fromStd(velocity::durationText(v.flight.flight)) << '\n'
+                << QStringLiteral("Vitesse : ") << fromStd(velocity::velocityText(v.thousandths))
+                << QStringLiteral(" m/min") << '\n';
+    streams.out.flush();
+    return kOk;
+}
+
+int runForecastCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    Common common;
+    if (const int status = readCommon(parser, env, streams, true, &common); status != kOk)
+        return status;
+    int status = kOk;
+    QString speedsText;
+    if (!singleValue(parser, kSpeeds, &speedsText, streams, &status))
+        return status;
+    velocity::SpeedRange range;
+    if (parser.isSet(kSpeeds)) {
+        const velocity::RangeReading reading = velocity::readSpeedRange(speedsText.toStdString());
+        if (!reading.ok)
+            return refuse(streams, fromStd(reading.error));
+        range = reading.range;
+    }
+
+    const velocity::Forecast f = velocity::arrivalForecast(env.loft, common.point, common.rule, common.release, range);
+    if (!f.ok)
+        return refuse(streams, fromStd(f.error));
+    warnOutsideSummerTime(streams, common.release);
+
+    QList<QStringList> rows;
+    for (const velocity::ForecastRow &row : f.rows)
+        rows << QStringList{QString::number(row.speed), fromStd(velocity::instantText(row.arrival))};
+    const QByteArray bytes =
+        csv::document({QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")}, rows, false);
+    streams.out << QString::fromUtf8(bytes);
+    streams.out.flush();
+    return kOk;
+}
+
+} // namespace cli
