@@ -66,8 +66,9 @@ std::vector<std::string> split(const std::string &text, char separator)
     }
 }
 
-// "HH:MM" (hours 0 to 23, one or two digits) as seconds.
-std::optional<std::int32_t> readHoursMinutes(const std::string &text)
+} // namespace
+
+std::optional<std::int32_t> readHourMinute(const std::string &text)
 {
     const std::vector<std::string> parts = split(trimmed(text), ':');
     if (parts.size() != 2)
@@ -78,6 +79,8 @@ std::optional<std::int32_t> readHoursMinutes(const std::string &text)
         return std::nullopt;
     return *h * 3600 + *m * 60;
 }
+
+namespace {
 
 std::string lowerAscii(std::string text)
 {
@@ -174,6 +177,25 @@ std::string velocityText(std::int64_t thousandths)
     return std::to_string(units) + ',' + decimals;
 }
 
+namespace {
+
+// A DDMMSS number with hundredths of a second as "dd:mm:ss,cc".
+std::string angleText(double ddmmss)
+{
+    const std::int64_t hundredths = std::isfinite(ddmmss) && ddmmss > 0 && ddmmss < 1e10 ? std::llround(ddmmss * 100) : 0;
+    const std::int64_t whole = hundredths / 100;
+    return twoDigits(whole / 10000) + ':' + twoDigits((whole / 100) % 100) + ':' + twoDigits(whole % 100) + ','
+           + twoDigits(hundredths % 100);
+}
+
+} // namespace
+
+std::string loftText(const Loft &loft)
+{
+    const bool east = loft.est >= 1;
+    return angleText(loft.lat) + " N, " + angleText(east ? loft.est : loft.ouest) + (east ? " E" : " O");
+}
+
 std::optional<CivilDate> readDate(const std::string &text)
 {
     const std::vector<std::string> parts = split(trimmed(text), '/');
@@ -249,8 +271,8 @@ RuleReading readNightRule(const std::string &text)
     }
     const std::vector<std::string> parts = split(t, '-');
     if (parts.size() == 2) {
-        const auto start = readHoursMinutes(parts[0]);
-        const auto end = readHoursMinutes(parts[1]);
+        const auto start = readHourMinute(parts[0]);
+        const auto end = readHourMinute(parts[1]);
         if (start && end) {
             if (*start <= *end) {
                 reading.error = "Heures de neutralisation refusées : « " + trimmed(text)

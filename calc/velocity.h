@@ -63,12 +63,19 @@ std::string durationText(std::int64_t seconds);
 // Thousandths of a metre per minute as the figure shown: 359337 -> "359,337".
 std::string velocityText(std::int64_t thousandths);
 
+// The loft as the main window shows it, to the hundredth of a second:
+// "48:50:00,00 N, 02:20:11,00 E" (west "O"; the east longitude is used when
+// it is 1 or more, else the west one).
+std::string loftText(const Loft &loft);
+
 // Reading the texts typed by a user (blanks around allowed), strict otherwise:
 // "JJ/MM/AAAA" (a real date, four-digit year), "HH:MM:SS" (hours 0 to 23),
 // and both separated by blanks. No value when the text does not read.
 std::optional<CivilDate> readDate(const std::string &text);
 std::optional<std::int32_t> readClock(const std::string &text);
 std::optional<Instant> readInstant(const std::string &text);
+// "HH:MM" (hours 0 to 23), as the fixed hours of a night are written.
+std::optional<std::int32_t> readHourMinute(const std::string &text);
 
 // Whether a date lies in French summer time (UT + 2 h), from the last Sunday
 // of March to the last Sunday of October, both days included (the clocks

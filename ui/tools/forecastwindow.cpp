@@ -1,0 +1,208 @@
+// "Prévisions d'arrivée…" (see forecastwindow.h).
+#include "forecastwindow.h"
+
+#include "csv.h"
+#include "raceentries.h"
+#include "toolkit.h"
+#include "velocity.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+
+const QStringList kHeader{QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")};
+
+QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setMaxLength(12);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    return box;
+}
+
+} // namespace
+
+ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+                               const QString &chosenLine, QPrinter *printer, QWidget *parent)
+    : QDialog(parent), m_printer(printer)
+{
+    setWindowTitle(QStringLiteral("Prévisions d'arrivée"));
+    auto *layout = new QVBoxLayout(this);
+    m_entries = new RaceEntries(distgenPath, loft, date, chosenLine, false, this);
+    layout->addWidget(m_entries);
+
+    const velocity::SpeedRange defaults;
+    m_first = speedBox(QStringLiteral("premiereVitesse"), QString::number(defaults.first), this);
+    m_last = speedBox(QStringLiteral("derniereVitesse"), QString::number(defaults.last), this);
+    m_step = speedBox(QStringLiteral("pas"), QString::number(defaults.step), this);
+    auto *speeds = new QHBoxLayout;
+    speeds->addWidget(new QLabel(QStringLiteral("Vitesses de"), this));
+    speeds->addWidget(m_first);
+    speeds->addWidget(new QLabel(QStringLiteral("à"), this));
+    speeds->addWidget(m_last);
+    speeds->addWidget(new QLabel(QStringLiteral("m/min, par pas de"), this));
+    speeds->addWidget(m_step);
+    speeds->addWidget(new QLabel(QStringLiteral("m/min"), this));
+    speeds->addStretch();
+    layout->addLayout(speeds);
+
+    m_table = new QTableWidget(0, 2, this);
+    m_table->setObjectName(QStringLiteral("previsions"));
+    m_table->setHorizontalHeaderLabels(kHeader);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->setMinimumHeight(240);
+    layout->addWidget(m_table);
+
+    auto *buttons = new QHBoxLayout;
+    m_calculate = new QPushButton(QStringLiteral("&Calculer"), this);
+    m_print = new QPushButton(QStringLiteral("&Imprimer"), this);
+    m_save = new QPushButton(QStringLiteral("&Enregistrer en CSV…"), this);
+    m_close = new QPushButton(QStringLiteral("&Fermer"), this);
+    m_calculate->setDefault(true);
+    buttons->addStretch();
+    for (QPushButton *button : {m_calculate, m_print, m_save, m_close})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
+
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        label->setTextFormat(Qt::PlainText);
+
+    connect(m_calculate, &QPushButton::clicked, this, &ForecastWindow::calculate);
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (!m_printer)
+            return;
+        const QString error = print(*m_printer);
+        if (!error.isEmpty())
+            toolkit::showMessage(this, error, QMessageBox::Warning);
+    });
+    connect(m_save, &QPushButton::clicked, this, &ForecastWindow::chooseFileAndSave);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    clearTable();
+    m_entries->releaseTimeBox()->setFocus();
+}
+
+void ForecastWindow::clearTable()
+{
+    m_table->setRowCount(0);
+    m_printout = toolkit::PaintedTable{};
+    m_print->setEnabled(false);
+    m_save->setEnabled(false);
+}
+
+bool ForecastWindow::calculate()
+{
+    RaceEntries::Reading in;
+    if (!m_entries->read(&in))
+        return false;
+
+    velocity::SpeedRange range;
+    struct SpeedField {
+        QLineEdit *box;
+        QString what;
+        int *value;
+    };
+    for (const SpeedField &field : {SpeedField{m_first, QStringLiteral("La première vitesse"), &range.first},
+                                    SpeedField{m_last, QStringLiteral("La dernière vitesse"), &range.last},
+                                    SpeedField{m_step, QStringLiteral("Le pas"), &range.step}}) {
+        bool ok = false;
+        const QString text = field.box->text().trimmed();
+        const int value = text.toInt(&ok);
+        if (!ok || text.startsWith(u'+') || text.startsWith(u'-')) {
+            toolkit::showMessage(this,
+                                 QStringLiteral("%1 « %2 » n'est pas un nombre entier de m/min.")
+                                     .arg(field.what, field.box->text()),
+                                 QMessageBox::Warning);
+            toolkit::selectAllAndFocus(field.box);
+            return false;
+        }
+        *field.value = value;
+    }
+
+    const velocity::Forecast f =
+        velocity::arrivalForecast(m_entries->loft(), in.point, in.rule, in.release, range);
+    if (!f.ok) {
+        clearTable();
+        toolkit::showMessage(this, fromStd(f.error), QMessageBox::Warning);
+        if (!velocity::validSpeedRange(range, nullptr))
+            toolkit::selectAllAndFocus(m_first);
+        return false;
+    }
+
+    QList<QStringList> rows;
+    for (const velocity::ForecastRow &row : f.rows)
+        rows << QStringList{QString::number(row.speed), fromStd(velocity::instantText(row.arrival))};
+    m_table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            auto *item = new QTableWidgetItem(rows[r][c]);
+            item->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            m_table->setItem(r, c, item);
+        }
+    }
+
+    m_printout = toolkit::PaintedTable{};
+    m_printout.title = QStringLiteral("Prévisions d'arrivée");
+    m_printout.notes = QStringList{
+        QStringLiteral("Lieu de lâcher : %1 (%2 m)").arg(in.name).arg(f.distance),
+        m_entries->loftLine(),
+        QStringLiteral("Lâcher : ") + fromStd(velocity::instantText(in.release)),
+        QStringLiteral("Neutralisation : ") + m_entries->ruleText(),
+        QStringLiteral("Les heures sont en heure d'été (UT + 2 h)."),
+    };
+    m_printout.header = kHeader;
+    m_printout.rows = rows;
+    m_printout.alignments = {Qt::AlignRight, Qt::AlignLeft};
+    m_print->setEnabled(m_printer != nullptr);
+    m_save->setEnabled(true);
+    return true;
+}
+
+QByteArray ForecastWindow::csvBytes() const
+{
+    return csv::document(kHeader, m_printout.rows, true);
+}
+
+SaveResult ForecastWindow::saveCsv(const QString &path)
+{
+    SaveResult result;
+    if (m_printout.rows.isEmpty()) {
+        result.ok = false;
+        result.error = QStringLiteral("Rien à enregistrer : calculez d'abord les prévisions.");
+    } else {
+        result = checkedSave(path, csvBytes());
+    }
+    if (!result.ok)
+        toolkit::showMessage(this, result.error, QMessageBox::Warning);
+    else if (!result.notice.isEmpty())
+        toolkit::showMessage(this, result.notice, QMessageBox::Information);
+    return result;
+}
+
+void ForecastWindow::chooseFileAndSave()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer les prévisions"),
+                                                      QStringLiteral("previsions.csv"),
+                                                      QStringLiteral("Fichiers CSV (*.csv)"));
+    if (!path.isEmpty())
+        saveCsv(path);
+}
+
+QString ForecastWindow::print(QPrinter &printer)
+{
+    if (m_printout.rows.isEmpty())
+        return QStringLiteral("Rien à imprimer : calculez d'abord les prévisions.");
+    return toolkit::printTable(printer, m_printout);
+}

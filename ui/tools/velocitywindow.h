@@ -1,0 +1,55 @@
+// "Calcul de vitesse…": the velocity of a bird from a release point, the
+// release and arrival times and a night rule, with every neutralised night
+// shown (start, end, the part neutralised), the total, the flight time and
+// the velocity. The figures come from calc/velocity.h; the window only reads
+// its boxes and writes its labels.
+#pragma once
+
+#include "racetimes.h"
+#include "tablepaint.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPrinter;
+class QPushButton;
+class RaceEntries;
+
+class VelocityWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `distgenPath`: the release-point file; `loft`: the main window's current
+    // loft; `date`: the date it shows (the default of the date boxes);
+    // `chosenLine`: its chosen point's list line (the default point);
+    // `printer`: the program's printer (may be null: nothing to print on).
+    VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenLine,
+                   QPrinter *printer, QWidget *parent = nullptr);
+
+    // Reads the boxes and shows the result; false after a refusal (a French
+    // message, and no figure shown).
+    bool calculate();
+    // Prints the last result on `printer`; an empty string or a French reason.
+    QString print(QPrinter &printer);
+    // The last result as the printout lays it out.
+    const toolkit::PaintedTable &printout() const { return m_printout; }
+
+    RaceEntries *entries() const { return m_entries; }
+    QPushButton *calculateButton() const { return m_calculate; }
+    QPushButton *printButton() const { return m_print; }
+    QLabel *distanceLabel() const { return m_distance; }
+    QLabel *nightsLabel() const { return m_nights; }
+    QLabel *totalLabel() const { return m_total; }
+    QLabel *flightLabel() const { return m_flight; }
+    QLabel *velocityLabel() const { return m_velocity; }
+
+private:
+    void clearResult();
+
+    QPrinter *m_printer = nullptr;
+    RaceEntries *m_entries = nullptr;
+    QLabel *m_distance = nullptr, *m_nights = nullptr, *m_total = nullptr, *m_flight = nullptr,
+           *m_velocity = nullptr;
+    QPushButton *m_calculate = nullptr, *m_print = nullptr, *m_close = nullptr;
+    toolkit::PaintedTable m_printout;
+};
