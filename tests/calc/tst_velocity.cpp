@@ -14,6 +14,10 @@
 //     evening 24/07/2027: 22:06:53 -> 25/07 05:43:02 (Paris dead time 27369 s)
 //   eastern loft 48:35:00 N, 07:45:00 E, rule colombier
 //     evening 24/07/2027: 21:47:10 -> 25/07 05:23:19
+//   far-eastern loft 48:50:00 N, 99:00:00 E, rule colombier: the opening
+//   falls before midnight of the same date
+//     evening 24/07/2027: 15:44:06 -> 24/07 23:20:15
+//     evening 25/07/2027: 15:42:53 -> 25/07 23:21:30
 //
 // Points: A 471300 N, west 013300 (341029 m); B 500306 N, east 040000
 // (181419 m); C 412300 N, east 021000 (828060 m).
@@ -31,6 +35,7 @@ namespace {
 constexpr Loft kWestLoft{433000.0, 0.0, 13000.0};
 constexpr Loft kEastLoft{483500.0, 74500.0, 0.0};
 constexpr Loft kNorthLoft{700000.0, 200000.0, 0.0};
+constexpr Loft kFarEastLoft{485000.0, 990000.0, 0.0};
 
 constexpr PointCoordinates kPointA{471300, 0, 13300};
 constexpr PointCoordinates kPointB{500306, 40000, 0};
@@ -145,6 +150,9 @@ void TestVelocity::texts()
     QCOMPARE(q(velocityText(2542146)), QStringLiteral("2542,146"));
     QCOMPARE(q(longDateText(CivilDate{2027, 7, 4})), QStringLiteral("04/07/2027"));
     QCOMPARE(q(clockHmsText(3723)), QStringLiteral("01:02:03"));
+    QCOMPARE(q(loftText(kBuiltInLoft)), QStringLiteral("48:50:00,00 N, 02:20:11,00 E"));
+    QCOMPARE(q(loftText(Loft{433000.25, 0, 13000.5})), QStringLiteral("43:30:00,25 N, 01:30:00,50 O"));
+    QCOMPARE(q(loftText(Loft{485959.99, 0.5, 0})), QStringLiteral("48:59:59,99 N, 00:00:00,00 O"));
 }
 
 void TestVelocity::summerTime_data()
@@ -227,6 +235,8 @@ void TestVelocity::nights_data()
                                      << "25/07/2027 05:43:02";
     QTest::newRow("colombier, east") << kEastLoft << "colombier" << "24/07/2027" << "24/07/2027 21:47:10"
                                      << "25/07/2027 05:23:19";
+    QTest::newRow("colombier, far east: opening before midnight")
+        << kFarEastLoft << "colombier" << "24/07/2027" << "24/07/2027 15:44:06" << "24/07/2027 23:20:15";
     QTest::newRow("fixed over a month end") << kBuiltInLoft << "22:00-05:00" << "31/07/2027"
                                             << "31/07/2027 22:00:00" << "01/08/2027 05:00:00";
     QTest::newRow("paris, evening before") << kBuiltInLoft << "paris" << "23/07/2027" << "23/07/2027 22:10:53"
@@ -306,6 +316,13 @@ void TestVelocity::flight_data()
     QTest::newRow("colombier rule, eastern loft")
         << kEastLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 05:30:00"
         << QStringList{"24/07/2027 21:47:10 - 25/07/2027 05:23:19"} << "7h36'09\"" << "14h38'51\"";
+    QTest::newRow("far east, whole night on the release day")
+        << kFarEastLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 06:40:12"
+        << QStringList{"24/07/2027 15:44:06 - 24/07/2027 23:20:15"} << "7h36'09\"" << "15h49'03\"";
+    QTest::newRow("far east, clocked in the next evening's night")
+        << kFarEastLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 16:00:00"
+        << QStringList{"24/07/2027 15:44:06 - 24/07/2027 23:20:15", "25/07/2027 15:42:53 - 25/07/2027 16:00:00"}
+        << "7h53'16\"" << "24h51'44\"";
     QTest::newRow("paris rule for a loft with no sunset")
         << kNorthLoft << "paris" << "21/06/2027 12:00:00" << "22/06/2027 12:00:00"
         << QStringList{"21/06/2027 22:26:48 - 22/06/2027 05:18:24"} << "6h51'36\"" << "17h08'24\"";
