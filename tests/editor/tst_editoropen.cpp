@@ -1,6 +1,6 @@
-// The editor takes the keyboard when it opens. Run on the "minimal" platform,
-// where a window that is shown is not made active by itself, as under a
-// display without a window manager.
+// The editor takes the keyboard when it opens. Run on an X display without a
+// window manager (Xvfb), where a window that is shown gets no keyboard by
+// itself; without Xvfb, on the "minimal" platform.
 
 #include "basedist.h"
 #include "records.h"
@@ -51,7 +51,8 @@ void TestEditorOpen::takesTheKeyboard()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "minimal");
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        qputenv("QT_QPA_PLATFORM", "minimal");
     QApplication app(argc, argv);
     TestEditorOpen test;
     return QTest::qExec(&test, argc, argv);
