@@ -60,7 +60,8 @@ QLocale boxLocale()
 
 // A number as it goes into an entry box: shortest decimal text, "," as decimal
 // separator, no leading blank, "0" for zero. A value that is not a number or
-// is infinite shows as such, so that storing it unchanged is refused.
+// is infinite shows as such ("NaN", "Inf", "-Inf"), never as a 0 that the
+// file does not hold.
 QString boxNumberText(double value)
 {
     if (std::isnan(value))
