@@ -4,7 +4,6 @@
 // leaving beside writing the same bytes to a file.
 
 #include "basedist.h"
-#include "contexte.h"
 #include "lieux.h"
 
 #include <QAction>
@@ -14,6 +13,7 @@
 #include <QLineEdit>
 #include <QAbstractItemModel>
 #include <QListView>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -76,7 +76,7 @@ void BM_OpenEditor(benchmark::State &state)
 {
     writeFullFile(state.range(0) != 0);
     for (auto _ : state) {
-        auto editor = std::make_unique<Basedist>();
+        auto editor = std::make_unique<Basedist>(distgenPath(), nullptr);
         QString error;
         if (!editor->load(&error))
             state.SkipWithError("load failed");
@@ -102,7 +102,7 @@ void BM_OpenFloor_ReadAndSort(benchmark::State &state)
 void BM_LeaveEditor(benchmark::State &state)
 {
     writeFullFile();
-    Basedist editor;
+    Basedist editor(distgenPath(), nullptr);
     QString error;
     editor.load(&error);
     QAction *quitte = editor.findChild<QAction *>(QStringLiteral("quitte"));
@@ -137,7 +137,7 @@ void BM_LeaveFloor_WriteBytes(benchmark::State &state)
 void BM_StoreIntoFullList(benchmark::State &state)
 {
     writeFullFile();
-    Basedist editor;
+    Basedist editor(distgenPath(), nullptr);
     QString error;
     editor.load(&error);
     QAbstractItemModel *model = editor.findChild<QListView *>(QStringLiteral("List1"))->model();
@@ -179,7 +179,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    contexte().chemin = distgenPath().toStdString();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

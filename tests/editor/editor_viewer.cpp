@@ -4,12 +4,12 @@
 // on "Quitter" rewrites) the distgen of that folder.
 
 #include "basedist.h"
-#include "contexte.h"
 #include "lieux.h"
 #include "toolkit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -38,9 +38,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    contexte().chemin = QDir(folder).filePath(QStringLiteral("distgen")).toStdString();
-
-    Basedist editor;
+    QPrinter printer(QPrinter::HighResolution);
+    Basedist editor(QDir(folder).filePath(QStringLiteral("distgen")), &printer);
     QString error;
     if (!editor.load(&error)) {
         toolkit::showMessage(nullptr, error, QMessageBox::Warning);

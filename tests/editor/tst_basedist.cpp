@@ -4,15 +4,23 @@
 #include "basedist.h"
 #include "contexte.h"
 #include "depart.h"
+#include "editorrecords.h"
+#include "lieux.h"
 #include "permissions.h"
 #include "printlist.h"
+#include "records.h"
+#include "tempdistgen.h"
 #include "toolkit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QListView>
+#include <QLockFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,57 +31,12 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtEndian>
 
+#include <cmath>
 #include <memory>
 
 using toolkit::KeyPressLineEdit;
 
-namespace {
-
-// One 49-byte record: the name in Windows-1252 (Latin-1 for the names used
-// here), blank-padded to 25 bytes, then three little-endian doubles.
-QByteArray record(const QString &name, double lat, double est, double ouest)
-{
-    QByteArray bytes = name.toLatin1().leftJustified(25, ' ', true);
-    for (double value : {lat, est, ouest}) {
-        char raw[8];
-        qToLittleEndian(value, raw);
-        bytes.append(raw, 8);
-    }
-    return bytes;
-}
-
-// A list line from its name and the texts of its three columns.
-QString line(const QString &name, const char *lat, const char *est, const char *ouest)
-{
-    return name.leftJustified(25, QLatin1Char(' '), true) + QString::fromLatin1(lat).rightJustified(10)
-        + QString::fromLatin1(est).rightJustified(10) + QString::fromLatin1(ouest).rightJustified(10);
-}
-
-// The standard fixture, in file order (not sorted), and its lines in the
-// editor's order.
-QByteArray standardFile()
-{
-    return record(QStringLiteral("Zele"), 510400, 40200, 0)
-        + record(QStringLiteral("calais"), 505700, 15100, 0)
-        + record(QStringLiteral("ABBEVILLE"), 500642, 15000, 0)
-        + record(QStringLiteral("Brest"), 482328.5, 0, 42911.25)
-        + record(QStringLiteral("CALAIS"), 505700, 15100, 0)
-        + record(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), 1, 2, 0);
-}
-
-const QString kAbbeville = line(QStringLiteral("ABBEVILLE"), "500642", "15000", "0");
-const QString kAbc = line(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), "1", "2", "0");
-const QString kBrest = line(QStringLiteral("Brest"), "482328.5", "0", "42911.25");
-const QString kCalaisUpper = line(QStringLiteral("CALAIS"), "505700", "15100", "0");
-const QString kCalais = line(QStringLiteral("calais"), "505700", "15100", "0");
-const QString kZele = line(QStringLiteral("Zele"), "510400", "40200", "0");
-
-QStringList standardLines()
-{
-    return {kAbbeville, kAbc, kBrest, kCalaisUpper, kCalais, kZele};
-}
-
-} // namespace
+using namespace fixtures;
 
 class TestBasedist : public QObject {
     Q_OBJECT
@@ -110,13 +73,38 @@ private slots:
     void windowSystemCloseKeepsEditorOpen();
     void unreadableFileKeepsEditorClosed_data();
     void unreadableFileKeepsEditorClosed();
+    void helpText_data();
+    void helpText();
     void helpMenu();
     void printMenuPrintsTheListInOrder();
     void mainWindowListAfterLeaving_data();
     void mainWindowListAfterLeaving();
 
+    // The points nobody touched keep their bytes.
+    void untouchedPointsKeepTheirBytes_data();
+    void untouchedPointsKeepTheirBytes();
+    void noticeNamesTenPointsThenCountsTheRest();
+    void pickedPointShowsTheFileValues_data();
+    void pickedPointShowsTheFileValues();
+    // The lock and the check before writing.
+    void secondEditorOnTheSameFileDoesNotOpen();
+    void staleLockIsTakenOver();
+    void fileChangedElsewhereBeforeWriting_data();
+    void fileChangedElsewhereBeforeWriting();
+    // More points than a list holds.
+    void tooManyPointsKeepTheEditorClosed();
+    void fullListRefusesAnotherPoint();
+    void mainWindowShowsTheFirstPointsOnly();
+    // Selection after a change.
+    void noLineSelectedAfterAChange_data();
+    void noLineSelectedAfterAChange();
+    // An editor that cannot write.
+    void readOnlyFolderUnchangedListLeaves();
+    void readOnlyFolderChangedList_data();
+    void readOnlyFolderChangedList();
+
 private:
-    QString path() const { return m_dir->filePath(QStringLiteral("distgen")); }
+    QString path() const { return m_dir->path(); }
     void writeFile(const QByteArray &bytes);
     QByteArray fileBytes() const;
     bool open();
@@ -132,51 +120,56 @@ private:
     QStringList boxTexts() const;
     bool pick(int row);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempDistgen> m_dir;
+    std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<Basedist> m_editor;
-    QStringList m_messages;
+    QStringList m_messages;            // messages and questions, in order
+    QList<QStringList> m_choices;      // the choices of each question
+    QList<int> m_answers;              // the answers to the next questions (0 when none)
 };
 
 void TestBasedist::initTestCase()
 {
     toolkit::setMessageSink([this](const QString &text) { m_messages.append(text); });
+    Basedist::setQuestionSink([this](const QString &text, const QStringList &choices) {
+        m_messages.append(text);
+        m_choices.append(choices);
+        return m_answers.isEmpty() ? 0 : m_answers.takeFirst();
+    });
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
 }
 
 void TestBasedist::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<TempDistgen>();
     QVERIFY(m_dir->isValid());
     contexte().chemin = path().toStdString();
     m_messages.clear();
+    m_choices.clear();
+    m_answers.clear();
 }
 
 void TestBasedist::cleanup()
 {
     m_editor.reset();
     QLocale::setDefault(QLocale::system());
-    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
     m_dir.reset();
 }
 
 void TestBasedist::writeFile(const QByteArray &bytes)
 {
-    QFile file(path());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(m_dir->write(bytes));
 }
 
 QByteArray TestBasedist::fileBytes() const
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
+    return m_dir->bytes();
 }
 
 bool TestBasedist::open()
 {
-    m_editor = std::make_unique<Basedist>();
+    m_editor.reset(); // the editor before goes first, and its lock with it
+    m_editor = std::make_unique<Basedist>(path(), m_printer.get());
     QString error;
     if (!m_editor->load(&error)) {
         qWarning() << "load failed:" << error;
@@ -791,13 +784,13 @@ void TestBasedist::failedWriteKeepsEditorOpen()
     QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
     {
         PermissionsApply permissions;
-        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(m_dir->folder(), QFile::ReadOwner | QFile::ExeOwner));
         QFile probe(m_dir->filePath(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly))
             QSKIP("this process can write into a read-only folder");
 
         quitte()->trigger();
-        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(m_dir->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     QCOMPARE(leftSpy.count(), 0);
     QCOMPARE(m_messages.size(), 1);
@@ -846,11 +839,11 @@ void TestBasedist::unreadableFileKeepsEditorClosed()
     QFETCH(bool, folder);
 
     if (folder)
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("distgen")));
+        QVERIFY(QDir(m_dir->folder()).mkdir(QStringLiteral("distgen")));
     else
         writeFile(standardFile());
 
-    Basedist editor;
+    Basedist editor(path(), m_printer.get());
     QString error;
     bool loaded = false;
     {
@@ -874,6 +867,56 @@ void TestBasedist::unreadableFileKeepsEditorClosed()
 
 // ---- menus -----------------------------------------------------------------------------
 
+// ---- help --------------------------------------------------------------------------
+
+void TestBasedist::helpText_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("1") << 1 << QStringLiteral("Pour ajouter un lieu de lâcher :");
+    QTest::newRow("2") << 2 << QStringLiteral("Écrivez le nom du Lieu , pressez Entrée.");
+    QTest::newRow("3") << 3 << QString();
+    QTest::newRow("4") << 4
+                       << QStringLiteral("ATTENTION écrire les latidudes et les longitudes sans "
+                                         "intervalles en mettant un ZERO devant les minutes ou "
+                                         "secondes si leur valeur est inférieure à 10.");
+    QTest::newRow("5") << 5
+                       << QStringLiteral("Ex : 500306 pour 50° 3' 6'' surtout n'écrivez pas 5036 "
+                                         "car ceci correspond à 0° 50' 36''");
+    QTest::newRow("6") << 6 << QString();
+    QTest::newRow("7") << 7 << QStringLiteral("Entrez la latitude , pressez Entrée");
+    QTest::newRow("8") << 8
+                       << QStringLiteral("Si la longitude est OUEST, pressez Entrée pour passer à "
+                                         "la longitude Ouest");
+    QTest::newRow("9") << 9 << QStringLiteral("Entrez la longitude, pressez Entrée et Mémoriser");
+    QTest::newRow("10") << 10
+                        << QStringLiteral("Et ainsi de suite pour entrer tous les lieux sans "
+                                          "distinction, les lieux se mettent automatiquement par "
+                                          "ordre alphabétique.");
+    QTest::newRow("11 typographic apostrophe")
+            << 11 << QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher.");
+    QTest::newRow("12") << 12 << QString();
+    QTest::newRow("13") << 13
+                        << QStringLiteral("Pour accéder à un lieu pressez Modifier et cliquez 2 "
+                                          "fois sur le lieu.");
+    QTest::newRow("14") << 14
+                        << QStringLiteral("Vous modifiez ou pour supprimer le lieu, vous enlevez "
+                                          "tous les caractères du nom.");
+    QTest::newRow("15") << 15 << QStringLiteral("Mémoriser.");
+}
+
+void TestBasedist::helpText()
+{
+    QFETCH(int, line);
+    QFETCH(QString, text);
+
+    // Fifteen lines joined by line feeds, none after the last.
+    const QStringList lines = editorHelpText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.at(line - 1), text);
+}
+
 void TestBasedist::helpMenu()
 {
     QVERIFY(open());
@@ -893,8 +936,8 @@ void TestBasedist::printMenuPrintsTheListInOrder()
     QVERIFY(open());
     QVERIFY(pick(2)); // Brest
     const QString pdf = m_dir->filePath(QStringLiteral("liste.pdf"));
-    sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
-    sharedPrinter().setOutputFileName(pdf);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(pdf);
     m_editor->findChild<QAction *>(QStringLiteral("edit"))->trigger();
     QCOMPARE(m_messages, QStringList());
 
@@ -917,18 +960,28 @@ void TestBasedist::printMenuPrintsTheListInOrder()
 void TestBasedist::mainWindowListAfterLeaving_data()
 {
     QTest::addColumn<int>("chosenRow");       // in the main window's list, file order
-    QTest::addColumn<bool>("deleteChosen");
+    QTest::addColumn<QStringList>("changeTo"); // the boxes typed over Brest; empty name deletes it
     QTest::addColumn<QString>("firstVisibleAfter");
 
     // File order of the standard fixture: Zele, calais, ABBEVILLE, Brest, CALAIS, ABC...
-    QTest::newRow("chosen point kept") << 3 << false << kBrest;
-    QTest::newRow("chosen point deleted") << 3 << true << kAbbeville;
+    QTest::newRow("chosen point kept") << 3 << QStringList() << kBrest;
+    QTest::newRow("chosen point deleted") << 3 << QStringList{"", "", "", ""} << kAbbeville;
+    QTest::newRow("chosen point with other coordinates")
+        << 3 << QStringList{"Brest", "482400", "", "42900"} << line("Brest", "482400", "0", "42900");
+    QTest::newRow("chosen point with its name in capitals")
+        << 3 << QStringList{"BREST", "482328,5", "", "42911,25"} << line("BREST", "482328.5", "0", "42911.25");
+    QTest::newRow("chosen point renamed, name gone") << 3 << QStringList{"Quimper", "475900", "", "40600"}
+                                                     << kAbbeville;
+    // calais and CALAIS: the same line is preferred to the other case.
+    QTest::newRow("case twin: the same line first") << 1 << QStringList() << kCalais;
+    QTest::newRow("case twin: the same name before the other case")
+        << 1 << QStringList{"calais", "505800", "15100", ""} << line("calais", "505800", "15100", "0");
 }
 
 void TestBasedist::mainWindowListAfterLeaving()
 {
     QFETCH(int, chosenRow);
-    QFETCH(bool, deleteChosen);
+    QFETCH(QStringList, changeTo);
     QFETCH(QString, firstVisibleAfter);
 
     writeFile(standardFile());
@@ -936,7 +989,7 @@ void TestBasedist::mainWindowListAfterLeaving()
     depart.show();
     QVERIFY(depart.isLoaded());
     depart.list1()->setFirstVisibleRow(chosenRow);
-    QCOMPARE(depart.list1()->firstVisibleText(), kBrest);
+    const QString chosen = depart.list1()->firstVisibleText();
 
     // What the shell does: the main window is hidden while the editor is
     // open, and its list is rebuilt once the editor has left.
@@ -948,10 +1001,13 @@ void TestBasedist::mainWindowListAfterLeaving()
     });
     fillBoxes({"Arras", "501722", "24655", ""});
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    if (deleteChosen) {
-        QVERIFY(pick(3)); // Brest, after Arras
-        press(Qt::Key_Escape);
+    if (!changeTo.isEmpty()) {
+        const int row = int(m_editor->lines().indexOf(chosen));
+        QVERIFY(row >= 0);
+        QVERIFY(pick(row));
+        fillBoxes(changeTo);
         QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList());
     }
     const QStringList written = m_editor->lines();
     quitte()->trigger();
@@ -961,6 +1017,466 @@ void TestBasedist::mainWindowListAfterLeaving()
         shown.append(depart.list1()->item(i)->text());
     QCOMPARE(shown, written);
     QCOMPARE(depart.list1()->firstVisibleText(), firstVisibleAfter);
+}
+
+// ---- points nobody touched ---------------------------------------------------------
+
+namespace {
+
+// Hand-written: the notice for one point.
+QString noticeForOne(const QString &name)
+{
+    return QStringLiteral("Un lieu de lâcher du fichier a des coordonnées que la liste ne peut pas "
+                          "afficher telles qu’elles sont enregistrées (valeur trop longue pour sa "
+                          "colonne, trop grande, ou qui n’est pas un nombre) :\n\u2022 ")
+        + name
+        + QStringLiteral("\nTant que vous ne le modifiez pas, il est réécrit tel quel dans le fichier.");
+}
+
+} // namespace
+
+void TestBasedist::untouchedPointsKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("odd");     // the record under test
+    QTest::addColumn<bool>("shownAsItIs");
+
+    QTest::newRow("usual values") << record("ODD", 500306, 15000, 0) << true;
+    QTest::newRow("longest value its column holds") << record("ODD", 1203015.25, 0, 0) << true;
+    QTest::newRow("value below 1") << record("ODD", 0.5, 0, 0) << true;
+    QTest::newRow("four decimals: too long for its column") << record("ODD", 500306.1234, 0, 0) << false;
+    QTest::newRow("NaN") << record("ODD", std::nan(""), 0, 0) << false;
+    QTest::newRow("NaN with a payload") << record("ODD", 500306, fromBits(0x7ff8000000abcdefULL), 0) << false;
+    QTest::newRow("+Inf") << record("ODD", 500306, 0, HUGE_VAL) << false;
+    QTest::newRow("-Inf") << record("ODD", -HUGE_VAL, 0, 0) << false;
+    QTest::newRow("1e15") << record("ODD", 1e15, 0, 0) << false;
+    QTest::newRow("1e300") << record("ODD", 1e300, 0, 0) << false;
+    QTest::newRow("-0") << record("ODD", 500306, -0.0, 0) << false;
+    QTest::newRow("smallest subnormal") << record("ODD", 500306, 0, fromBits(1)) << false;
+    QTest::newRow("one bit above 500306.5")
+        << record("ODD", fromBits(bitsOf(500306.5) + 1), 0, 0) << false;
+}
+
+// A file with one odd record among usual ones, opened, given one more point
+// and left: every record but the new one is written back byte for byte.
+void TestBasedist::untouchedPointsKeepTheirBytes()
+{
+    QFETCH(QByteArray, odd);
+    QFETCH(bool, shownAsItIs);
+
+    writeFile(record("Zele", 510400, 40200, 0) + odd + record("ABBEVILLE", 500642, 15000, 0));
+    QVERIFY(open());
+    QCOMPARE(m_messages, shownAsItIs ? QStringList() : QStringList{noticeForOne(QStringLiteral("ODD"))});
+    m_messages.clear();
+
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(fileBytes(), record("ABBEVILLE", 500642, 15000, 0) + record("Arras", 501722, 24655, 0) + odd
+                              + record("Zele", 510400, 40200, 0));
+}
+
+void TestBasedist::noticeNamesTenPointsThenCountsTheRest()
+{
+    // Twelve points too long for their column, in file order P12 to P01, and
+    // two usual ones.
+    QByteArray bytes = record("Usual", 500000, 1, 0);
+    for (int i = 12; i >= 1; --i)
+        bytes += record(QStringLiteral("  P%1  ").arg(i, 2, 10, QLatin1Char('0')), 500306.1234, 0, 0);
+    bytes += record("Other", 500000, 2, 0);
+    writeFile(bytes);
+    QVERIFY(open());
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral(
+                 "12 lieux de lâcher du fichier ont des coordonnées que la liste ne peut pas afficher "
+                 "telles qu’elles sont enregistrées (valeur trop longue pour sa colonne, trop grande, "
+                 "ou qui n’est pas un nombre) :\n"
+                 "\u2022 P12\n\u2022 P11\n\u2022 P10\n\u2022 P09\n\u2022 P08\n\u2022 P07\n\u2022 P06\n"
+                 "\u2022 P05\n\u2022 P04\n\u2022 P03\n"
+                 "et 2 autres.\n"
+                 "Tant que vous ne les modifiez pas, ils sont réécrits tels quels dans le fichier.")});
+    // Nothing touched: leaving writes the file in list order, every record as read.
+    m_messages.clear();
+    quitte()->trigger();
+    QCOMPARE(m_messages, QStringList());
+    // The names with blanks in front sort first.
+    QByteArray expected;
+    for (int i = 1; i <= 12; ++i)
+        expected += record(QStringLiteral("  P%1  ").arg(i, 2, 10, QLatin1Char('0')), 500306.1234, 0, 0);
+    expected += record("Other", 500000, 2, 0) + record("Usual", 500000, 1, 0);
+    QCOMPARE(fileBytes(), expected);
+}
+
+void TestBasedist::pickedPointShowsTheFileValues_data()
+{
+    QTest::addColumn<QByteArray>("odd");
+    QTest::addColumn<QStringList>("boxes");     // as the pick fills them
+    QTest::addColumn<QString>("faultyBox");     // stored with another name: refused there
+
+    QTest::newRow("too long for its column")
+        << record("ODD", 500306.1234, 0, 0) << QStringList{"ODD", "500306,1234", "0", "0"} << "Text1";
+    QTest::newRow("NaN") << record("ODD", std::nan(""), 0, 0) << QStringList{"ODD", "NaN", "0", "0"} << "Text1";
+    QTest::newRow("1e15 east")
+        << record("ODD", 500306, 1e15, 0) << QStringList{"ODD", "500306", "1000000000000000", "0"} << "Text2";
+}
+
+// A picked point whose values its line cannot show: the boxes show the values
+// of the file. Stored as picked, it keeps its bytes; stored with a change, the
+// value that does not fit is refused as any typed one.
+void TestBasedist::pickedPointShowsTheFileValues()
+{
+    QFETCH(QByteArray, odd);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, faultyBox);
+
+    writeFile(odd + record("Zele", 510400, 40200, 0));
+    QVERIFY(open());
+    m_messages.clear();
+    QVERIFY(pick(0));
+    QCOMPARE(boxTexts(), boxes);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(m_editor->lines().size(), 2);
+
+    QVERIFY(pick(0));
+    KeyPressLineEdit *name = box("Text6");
+    QTest::keyClick(name, Qt::Key_Escape);
+    typeInto(name, QStringLiteral("ODDER"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(focusName(), faultyBox);
+    // Given its name back, it is the point as picked again.
+    QTest::keyClick(name, Qt::Key_Escape);
+    typeInto(name, QStringLiteral("ODD"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+
+    quitte()->trigger();
+    QCOMPARE(fileBytes(), odd + record("Zele", 510400, 40200, 0));
+}
+
+// ---- the lock and the check before writing ------------------------------------------
+
+void TestBasedist::secondEditorOnTheSameFileDoesNotOpen()
+{
+    writeFile(standardFile());
+    QVERIFY(open());
+    QVERIFY(QFile::exists(path() + QStringLiteral(".lock")));
+
+    Basedist second(path(), m_printer.get());
+    QString error;
+    QVERIFY(!second.load(&error));
+    QCOMPARE(error, QStringLiteral("Le fichier des lieux de lâcher %1 est en cours de modification dans "
+                                   "un autre Pelvaro.\n"
+                                   "Quittez d’abord l’éditeur des lieux de cet autre Pelvaro, puis ouvrez "
+                                   "de nouveau le fichier des lieux.")
+                        .arg(path()));
+    QVERIFY(second.lines().isEmpty());
+
+    // Once the first editor is gone, the file is free.
+    quitte()->trigger();
+    m_editor.reset();
+    QVERIFY(!QFile::exists(path() + QStringLiteral(".lock")));
+    QVERIFY(second.load(&error));
+    QCOMPARE(second.lines(), standardLines());
+}
+
+void TestBasedist::staleLockIsTakenOver()
+{
+    writeFile(standardFile());
+    // The lock a crashed Pelvaro left: its process is gone.
+    const QString lockPath = path() + QStringLiteral(".lock");
+    QByteArray contents;
+    {
+        QLockFile lock(lockPath);
+        QVERIFY(lock.tryLock(0));
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+        lock.unlock();
+    }
+    const qsizetype firstLineEnd = contents.indexOf('\n');
+    QVERIFY(firstLineEnd > 0);
+    contents.replace(0, firstLineEnd, QByteArray("999999999"));
+    {
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+    QVERIFY(open());
+    QCOMPARE(m_editor->lines(), standardLines());
+
+    // The lock is this editor's now.
+    Basedist second(path(), m_printer.get());
+    QString error;
+    QVERIFY(!second.load(&error));
+}
+
+void TestBasedist::fileChangedElsewhereBeforeWriting_data()
+{
+    QTest::addColumn<int>("change");          // 0 other bytes, same size and time; 1 longer; 2 removed
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("written");
+
+    const QList<int> stay{0};
+    const QList<int> replaceThenStay{1, 0};
+    const QList<int> replace{1, 1};
+    QTest::newRow("same size and time, other bytes: stay") << 0 << stay << 1 << false;
+    QTest::newRow("same size and time, other bytes: replace, then stay") << 0 << replaceThenStay << 2 << false;
+    QTest::newRow("same size and time, other bytes: replace") << 0 << replace << 2 << true;
+    QTest::newRow("a point added: stay") << 1 << stay << 1 << false;
+    QTest::newRow("a point added: replace") << 1 << replace << 2 << true;
+    QTest::newRow("file removed: stay") << 2 << stay << 1 << false;
+    QTest::newRow("file removed: replace") << 2 << replace << 2 << true;
+}
+
+void TestBasedist::fileChangedElsewhereBeforeWriting()
+{
+    QFETCH(int, change);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, written);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+
+    // Another program writes the file meanwhile.
+    QByteArray other;
+    if (change == 0) {
+        const QDateTime modified = QFileInfo(path()).lastModified();
+        other = standardFile();
+        other[0] = 'z';
+        writeFile(other);
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    } else if (change == 1) {
+        other = standardFile() + record("Lille", 503800, 30400, 0);
+        writeFile(other);
+    } else {
+        QVERIFY(QFile::remove(path()));
+        other = QByteArray("<unreadable>");
+    }
+
+    m_answers = answers;
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(m_choices.size(), questions);
+    QCOMPARE(m_messages.first(), QStringLiteral("Le fichier des lieux de lâcher %1 a été modifié par un autre "
+                                                "programme depuis l’ouverture de l’éditeur.\n"
+                                                "Vous pouvez rester dans l’éditeur, ou remplacer ce fichier "
+                                                "par la liste de l’éditeur.")
+                                     .arg(path()));
+    QCOMPARE(m_choices.first(), QStringList({"Rester dans l’éditeur", "Remplacer le fichier"}));
+    if (questions == 2) {
+        QCOMPARE(m_messages.at(1), QStringLiteral("Remplacer vraiment le fichier des lieux de lâcher ?\n"
+                                                  "Ce que l’autre programme y a enregistré sera perdu."));
+        QCOMPARE(m_choices.at(1), QStringList({"Rester dans l’éditeur", "Remplacer"}));
+    }
+    QCOMPARE(leftSpy.count(), written ? 1 : 0);
+    QVERIFY(written || m_editor->isVisible());
+    if (written) {
+        QCOMPARE(fileBytes().size(), 7 * 49);
+        QCOMPARE(m_editor->lines().size(), 7);
+    } else {
+        QCOMPARE(fileBytes(), other);
+    }
+}
+
+// ---- more points than a list holds ------------------------------------------------------
+
+void TestBasedist::tooManyPointsKeepTheEditorClosed()
+{
+    // 32,768 points and two blank records: refused, the file untouched.
+    const QByteArray bytes = numberedRecords(32768) + record("", 1, 2, 3) + record("  ", 4, 5, 6);
+    writeFile(bytes);
+    Basedist editor(path(), m_printer.get());
+    QString error;
+    QVERIFY(!editor.load(&error));
+    QCOMPARE(error, QStringLiteral("L’éditeur ne peut pas ouvrir le fichier des lieux de lâcher %1 : il "
+                                   "contient 32\u00a0768 lieux de lâcher, et la liste de l’éditeur en "
+                                   "tient au plus 32\u00a0767.\nLe fichier reste tel qu’il est.")
+                        .arg(path()));
+    QVERIFY(editor.lines().isEmpty());
+    QCOMPARE(fileBytes(), bytes);
+
+    // 32,767 points and a blank record open.
+    writeFile(numberedRecords(32767) + record("", 1, 2, 3));
+    QVERIFY(editor.load(&error));
+    QCOMPARE(editor.lines().size(), 32767);
+}
+
+void TestBasedist::fullListRefusesAnotherPoint()
+{
+    writeFile(numberedRecords(32767));
+    QVERIFY(open());
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList{QStringLiteral("La liste tient déjà 32\u00a0767 lieux de lâcher, le plus "
+                                                    "grand nombre possible : supprimez-en un avant d’en "
+                                                    "ajouter un autre.")});
+    QCOMPARE(m_editor->lines().size(), 32767);
+    QCOMPARE(boxTexts(), QStringList({"Arras", "501722", "24655", ""}));
+
+    // A picked point may be stored changed: the list is one short meanwhile.
+    m_messages.clear();
+    QVERIFY(pick(0));
+    KeyPressLineEdit *lat = box("Text1");
+    QTest::keyClick(lat, Qt::Key_Escape);
+    typeInto(lat, QStringLiteral("501000"));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList());
+    QCOMPARE(m_editor->lines().size(), 32767);
+    QCOMPARE(m_editor->lines().first(), line("P00001", "501000", "10000", "0"));
+}
+
+void TestBasedist::mainWindowShowsTheFirstPointsOnly()
+{
+    // A blank record among them is not counted.
+    const QByteArray bytes = record("", 1, 2, 3) + numberedRecords(32770);
+    writeFile(bytes);
+    Depart depart;
+    depart.show();
+    QVERIFY(depart.isLoaded());
+    QCOMPARE(depart.list1()->count(), 32767);
+    QCOMPARE(depart.list1()->item(32766)->text(), line("P32767", "500767", "10000", "0"));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Le fichier des lieux de lâcher %1 contient 32\u00a0770 "
+                                                    "lieux de lâcher. La liste n’en montre que les "
+                                                    "32\u00a0767 premiers : les 3 autres ne sont pas "
+                                                    "affichés.")
+                                         .arg(path())});
+    QCOMPARE(fileBytes(), bytes);
+}
+
+// ---- selection --------------------------------------------------------------------------
+
+void TestBasedist::noLineSelectedAfterAChange_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("typed");   // after the pick; empty: a new point, no pick
+
+    QTest::newRow("double-click, then delete") << 2 << QStringList{"", "", "", ""};
+    QTest::newRow("double-click, then store changed") << 2 << QStringList{"Brest", "482329", "", "42911"};
+    QTest::newRow("double-click, then store unchanged") << 2 << QStringList();
+    QTest::newRow("new point stored") << -1 << QStringList{"Arras", "501722", "24655", ""};
+}
+
+void TestBasedist::noLineSelectedAfterAChange()
+{
+    QFETCH(int, row);
+    QFETCH(QStringList, typed);
+
+    writeFile(standardFile());
+    QVERIFY(open());
+    if (row >= 0) {
+        QVERIFY(pick(row));
+        QVERIFY(list()->selectionModel()->selectedIndexes().isEmpty());
+    }
+    if (row < 0 || !typed.isEmpty())
+        fillBoxes(typed);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(list()->selectionModel()->selectedIndexes().isEmpty());
+    QTest::mouseClick(button("Command3"), Qt::LeftButton);
+    QVERIFY(list()->isVisible());
+    QVERIFY(list()->selectionModel()->selectedIndexes().isEmpty());
+}
+
+// ---- an editor that cannot write ---------------------------------------------------------
+
+void TestBasedist::readOnlyFolderUnchangedListLeaves()
+{
+    writeFile(standardFile());
+    PermissionsApply permissions;
+    QVERIFY(m_dir->setFolderReadOnly(true));
+    QFile probe(m_dir->filePath(QStringLiteral("probe")));
+    if (probe.open(QIODevice::WriteOnly))
+        QSKIP("this process can write into a read-only folder");
+
+    // No lock can be made there: the editor opens all the same.
+    QVERIFY(open());
+    QVERIFY(!QFile::exists(path() + QStringLiteral(".lock")));
+    // Picked and stored back unchanged, a point leaves the list as it was.
+    QVERIFY(pick(1));
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(m_choices.size(), 0);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Le fichier des lieux de lâcher n’a pas pu être "
+                                                          "enregistré.\n")),
+             qPrintable(m_messages.first()));
+    QVERIFY2(m_messages.first().endsWith(QStringLiteral("\nVous n’avez mémorisé ni supprimé aucun lieu de "
+                                                        "lâcher : rien n’est perdu, et le fichier reste tel "
+                                                        "qu’il était.")),
+             qPrintable(m_messages.first()));
+    QCOMPARE(leftSpy.count(), 1);
+    QCOMPARE(fileBytes(), standardFile());
+}
+
+void TestBasedist::readOnlyFolderChangedList_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("left");
+
+    QTest::newRow("stay") << QList<int>{0} << false;
+    QTest::newRow("leave, then stay") << QList<int>{1, 0} << false;
+    QTest::newRow("leave without saving") << QList<int>{1, 1} << true;
+}
+
+void TestBasedist::readOnlyFolderChangedList()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, left);
+
+    writeFile(standardFile());
+    PermissionsApply permissions;
+    QVERIFY(m_dir->setFolderReadOnly(true));
+    QFile probe(m_dir->filePath(QStringLiteral("probe")));
+    if (probe.open(QIODevice::WriteOnly))
+        QSKIP("this process can write into a read-only folder");
+
+    QVERIFY(open());
+    // One point stored, one changed (a store), one deleted: three.
+    fillBoxes({"Arras", "501722", "24655", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QVERIFY(pick(0));
+    fillBoxes({"ABBEVILLE", "500643", "15000", ""});
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    QVERIFY(pick(1));
+    press(Qt::Key_Escape);
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    const QStringList lines = m_editor->lines();
+
+    m_answers = answers;
+    QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
+    quitte()->trigger();
+    QCOMPARE(m_choices.size(), answers.size());
+    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Le fichier des lieux de lâcher n’a pas pu être "
+                                                          "enregistré.\n")),
+             qPrintable(m_messages.first()));
+    QVERIFY2(m_messages.first().endsWith(QStringLiteral(
+                 "\nVos lieux de lâcher sont toujours dans la liste : restez dans l’éditeur, libérez de la "
+                 "place ou vérifiez les droits du dossier, puis choisissez de nouveau « Quitter ». Vous "
+                 "pouvez aussi quitter sans enregistrer.")),
+             qPrintable(m_messages.first()));
+    QCOMPARE(m_choices.first(), QStringList({"Rester dans l’éditeur", "Quitter sans enregistrer"}));
+    if (answers.size() == 2) {
+        QCOMPARE(m_messages.at(1), QStringLiteral("Quitter sans enregistrer ?\n"
+                                                  "Les 3 lieux de lâcher mémorisés ou supprimés depuis "
+                                                  "l’ouverture de l’éditeur seront perdus.\n"
+                                                  "Le fichier des lieux de lâcher reste tel qu’il était."));
+        QCOMPARE(m_choices.at(1), QStringList({"Rester dans l’éditeur", "Quitter sans enregistrer"}));
+    }
+    QCOMPARE(leftSpy.count(), left ? 1 : 0);
+    QCOMPARE(m_editor->lines(), lines);
+    QCOMPARE(fileBytes(), standardFile());
 }
 
 QTEST_MAIN(TestBasedist)

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // A list line as the editor holds it: the name in 25 characters, then the
@@ -180,18 +182,18 @@ private slots:
     void commandTellsWhenNoPrinterIsAvailable();
     void setUpChoiceIsUsedByTheNextPrint();
 
-    void helpText_data();
-    void helpText();
-    void helpGoesToTheMessageBox();
-
 private:
     bool havePdfToText() const;
     QTemporaryDir m_dir;
+    // The program's printer, as the shell hands it to the windows.
+    std::unique_ptr<QPrinter> m_printer;
     QStringList m_messages;
 };
 
 void TestPrintList::init()
 {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QVERIFY(m_dir.isValid());
     m_messages.clear();
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
@@ -492,8 +494,8 @@ void TestPrintList::emptyListPrintsNothing()
     QVERIFY(error.isEmpty());
     QVERIFY(!QFile::exists(path));
 
-    usePdf(sharedPrinter(), path);
-    printListCommand(nullptr, {});
+    usePdf(*m_printer, path);
+    printListCommand(nullptr, *m_printer, {});
     QVERIFY(!QFile::exists(path));
     QVERIFY(m_messages.isEmpty());
 }
@@ -530,23 +532,23 @@ void TestPrintList::refusesWhatCannotBePrinted()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!QFile::exists(path));
 
-    usePdf(sharedPrinter(), path);
-    sharedPrinter().setPageSize(QPageSize(paper, QPageSize::Millimeter));
-    printListCommand(nullptr, threePoints());
+    usePdf(*m_printer, path);
+    m_printer->setPageSize(QPageSize(paper, QPageSize::Millimeter));
+    printListCommand(nullptr, *m_printer, threePoints());
     QCOMPARE(m_messages, QStringList{error});
     QVERIFY(!QFile::exists(path));
 }
 
 // ---- the menu commands ----------------------------------------------------------------
 
-// main() hides every CUPS printer from this test, so the shared printer
+// main() hides every CUPS printer from this test, so the program's printer
 // starts with nothing to print on.
 void TestPrintList::commandTellsWhenNoPrinterIsAvailable()
 {
-    QPrinter &printer = sharedPrinter();
+    QPrinter &printer = *m_printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString());
-    printListCommand(nullptr, threePoints());
+    printListCommand(nullptr, printer, threePoints());
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().startsWith(QStringLiteral("Aucune imprimante n'est disponible")),
              qPrintable(m_messages.first()));
@@ -554,18 +556,18 @@ void TestPrintList::commandTellsWhenNoPrinterIsAvailable()
     m_messages.clear();
     const QString path = m_dir.filePath(QStringLiteral("commande.pdf"));
     usePdf(printer, path);
-    printListCommand(nullptr, threePoints());
+    printListCommand(nullptr, printer, threePoints());
     QVERIFY(m_messages.isEmpty());
     QVERIFY(QFile::exists(path));
 }
 
-// The set-up dialog works on the shared printer: a file chosen there is where
+// The set-up dialog works on the program's printer: a file chosen there is where
 // the next print goes.
 void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
 {
     const QString before = m_dir.filePath(QStringLiteral("avant.pdf"));
     const QString chosen = m_dir.filePath(QStringLiteral("choisi.pdf"));
-    usePdf(sharedPrinter(), before);
+    usePdf(*m_printer, before);
 
     QString title;
     QString okText;
@@ -589,7 +591,7 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
         }
         dialog->accept();
     });
-    configurePrinterCommand(nullptr);
+    configurePrinterCommand(nullptr, *m_printer);
 
     QCOMPARE(title, QStringLiteral("Configuration de l'imprimante"));
     QCOMPARE(okText, QStringLiteral("OK"));
@@ -598,68 +600,12 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
                       + QStringLiteral("/qtbase_fr.qm")))
         QCOMPARE(cancelText, QStringLiteral("Annuler"));
     QVERIFY(edited);
-    QCOMPARE(sharedPrinter().outputFileName(), chosen);
+    QCOMPARE(m_printer->outputFileName(), chosen);
 
-    printListCommand(nullptr, threePoints());
+    printListCommand(nullptr, *m_printer, threePoints());
     QVERIFY(m_messages.isEmpty());
     QVERIFY(QFile::exists(chosen));
     QVERIFY(!QFile::exists(before));
-}
-
-// ---- help --------------------------------------------------------------------------
-
-void TestPrintList::helpText_data()
-{
-    QTest::addColumn<int>("line");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("1") << 1 << QStringLiteral("Pour ajouter un lieu de lâcher :");
-    QTest::newRow("2") << 2 << QStringLiteral("Écrivez le nom du Lieu , pressez Entrée.");
-    QTest::newRow("3") << 3 << QString();
-    QTest::newRow("4") << 4
-                       << QStringLiteral("ATTENTION écrire les latidudes et les longitudes sans "
-                                         "intervalles en mettant un ZERO devant les minutes ou "
-                                         "secondes si leur valeur est inférieure à 10.");
-    QTest::newRow("5") << 5
-                       << QStringLiteral("Ex : 500306 pour 50° 3' 6'' surtout n'écrivez pas 5036 "
-                                         "car ceci correspond à 0° 50' 36''");
-    QTest::newRow("6") << 6 << QString();
-    QTest::newRow("7") << 7 << QStringLiteral("Entrez la latitude , pressez Entrée");
-    QTest::newRow("8") << 8
-                       << QStringLiteral("Si la longitude est OUEST, pressez Entrée pour passer à "
-                                         "la longitude Ouest");
-    QTest::newRow("9") << 9 << QStringLiteral("Entrez la longitude, pressez Entrée et Mémoriser");
-    QTest::newRow("10") << 10
-                        << QStringLiteral("Et ainsi de suite pour entrer tous les lieux sans "
-                                          "distinction, les lieux se mettent automatiquement par "
-                                          "ordre alphabétique.");
-    QTest::newRow("11 typographic apostrophe")
-            << 11 << QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher.");
-    QTest::newRow("12") << 12 << QString();
-    QTest::newRow("13") << 13
-                        << QStringLiteral("Pour accéder à un lieu pressez Modifier et cliquez 2 "
-                                          "fois sur le lieu.");
-    QTest::newRow("14") << 14
-                        << QStringLiteral("Vous modifiez ou pour supprimer le lieu, vous enlevez "
-                                          "tous les caractères du nom.");
-    QTest::newRow("15") << 15 << QStringLiteral("Mémoriser.");
-}
-
-void TestPrintList::helpText()
-{
-    QFETCH(int, line);
-    QFETCH(QString, text);
-
-    // Fifteen lines joined by line feeds, none after the last.
-    const QStringList lines = editorHelpText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 15);
-    QCOMPARE(lines.at(line - 1), text);
-}
-
-void TestPrintList::helpGoesToTheMessageBox()
-{
-    showEditorHelp(nullptr);
-    QCOMPARE(m_messages, QStringList{editorHelpText()});
 }
 
 int main(int argc, char *argv[])

@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 QString listLine(int i)
@@ -68,11 +70,13 @@ class TestPrintQueue : public QObject {
 
 private slots:
     void initTestCase();
-    void sharedPrinterStartsOnTheDefaultQueue();
+    void printerStartsOnTheDefaultQueue();
     void printsThroughTheQueue_data();
     void printsThroughTheQueue();
 
 private:
+    // The program's printer, as the shell hands it to the windows.
+    std::unique_ptr<QPrinter> m_printer;
     QString m_queue;
     QStringList m_messages;
 };
@@ -85,13 +89,14 @@ void TestPrintQueue::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
 }
 
-void TestPrintQueue::sharedPrinterStartsOnTheDefaultQueue()
+void TestPrintQueue::printerStartsOnTheDefaultQueue()
 {
     QVERIFY(QPrinterInfo::availablePrinterNames().contains(m_queue));
-    QCOMPARE(sharedPrinter().outputFormat(), QPrinter::NativeFormat);
-    QCOMPARE(sharedPrinter().printerName(), m_queue);
+    QCOMPARE(m_printer->outputFormat(), QPrinter::NativeFormat);
+    QCOMPARE(m_printer->printerName(), m_queue);
 }
 
 void TestPrintQueue::printsThroughTheQueue_data()
@@ -107,10 +112,10 @@ void TestPrintQueue::printsThroughTheQueue()
     QFETCH(bool, queueChosen);
     m_messages.clear();
     if (queueChosen) {
-        sharedPrinter().setPrinterName(m_queue);
+        m_printer->setPrinterName(m_queue);
     } else {
-        sharedPrinter().setOutputFormat(QPrinter::PdfFormat);
-        sharedPrinter().setOutputFileName(QString());
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(QString());
     }
 
     const QString folder = cupsPdfOutputFolder();
@@ -121,7 +126,7 @@ void TestPrintQueue::printsThroughTheQueue()
     const int count = 120;
     for (int i = 1; i <= count; ++i)
         lines << listLine(i);
-    printListCommand(nullptr, lines);
+    printListCommand(nullptr, *m_printer, lines);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 
     // The job passes through the queue's filters and the back end; wait until

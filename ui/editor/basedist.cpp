@@ -1,23 +1,28 @@
 #include "basedist.h"
 
-#include "contexte.h"
 #include "lieux.h"
 #include "printlist.h"
 #include "toolkit.h"
 
+#include <QAbstractListModel>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -54,10 +59,16 @@ QLocale boxLocale()
 }
 
 // A number as it goes into an entry box: shortest decimal text, "," as decimal
-// separator, no leading blank, "0" for zero.
+// separator, no leading blank, "0" for zero. A value that is not a number or
+// is infinite shows as such ("NaN", "Inf", "-Inf"), never as a 0 that the
+// file does not hold.
 QString boxNumberText(double value)
 {
-    if (value == 0 || !std::isfinite(value))
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    if (value == 0)
         return QStringLiteral("0");
     return boxLocale().toString(value, 'f', QLocale::FloatingPointShortest);
 }
@@ -102,7 +113,108 @@ QString upperName(const QString &line)
     return withoutBlanks(QStringView(line).left(kNameLength)).toUpper();
 }
 
+Basedist::QuestionSink &questionSink()
+{
+    static Basedist::QuestionSink sink;
+    return sink;
+}
+
 } // namespace
+
+// ---- the list's model ------------------------------------------------------------
+
+// The lines of List1, each beside the bytes of the record it was read from.
+class EditorListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_records.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_records.size() || role != Qt::DisplayRole)
+            return {};
+        return m_records.at(index.row()).line;
+    }
+
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count < 1 || row + count > m_records.size())
+            return false;
+        beginRemoveRows(QModelIndex(), row, row + count - 1);
+        m_records.remove(row, count);
+        endRemoveRows();
+        return true;
+    }
+
+    const QList<EditorRecord> &records() const { return m_records; }
+
+    void setRecords(QList<EditorRecord> records)
+    {
+        beginResetModel();
+        m_records = std::move(records);
+        endResetModel();
+    }
+
+    void insert(int row, EditorRecord record)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        m_records.insert(row, std::move(record));
+        endInsertRows();
+    }
+
+    EditorRecord take(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        EditorRecord record = m_records.takeAt(row);
+        endRemoveRows();
+        return record;
+    }
+
+    QStringList lines() const
+    {
+        QStringList lines;
+        lines.reserve(m_records.size());
+        for (const EditorRecord &r : m_records)
+            lines.append(r.line);
+        return lines;
+    }
+
+private:
+    QList<EditorRecord> m_records;
+};
+
+// ---- help ------------------------------------------------------------------------
+
+QString editorHelpText()
+{
+    const QStringList lines{
+        QStringLiteral("Pour ajouter un lieu de lâcher :"),
+        QStringLiteral("Écrivez le nom du Lieu , pressez Entrée."),
+        QString(),
+        QStringLiteral("ATTENTION écrire les latidudes et les longitudes sans intervalles "
+                       "en mettant un ZERO devant les minutes ou secondes si leur valeur est "
+                       "inférieure à 10."),
+        QStringLiteral("Ex : 500306 pour 50° 3' 6'' surtout n'écrivez pas 5036 car ceci "
+                       "correspond à 0° 50' 36''"),
+        QString(),
+        QStringLiteral("Entrez la latitude , pressez Entrée"),
+        QStringLiteral("Si la longitude est OUEST, pressez Entrée pour passer à la longitude Ouest"),
+        QStringLiteral("Entrez la longitude, pressez Entrée et Mémoriser"),
+        QStringLiteral("Et ainsi de suite pour entrer tous les lieux sans distinction, les lieux "
+                       "se mettent automatiquement par ordre alphabétique."),
+        QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher."),
+        QString(),
+        QStringLiteral("Pour accéder à un lieu pressez Modifier et cliquez 2 fois sur le lieu."),
+        QStringLiteral("Vous modifiez ou pour supprimer le lieu, vous enlevez tous les "
+                       "caractères du nom."),
+        QStringLiteral("Mémoriser."),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
 
 // ---- LineOrder -----------------------------------------------------------------
 
@@ -131,15 +243,35 @@ void LineOrder::sort(QStringList &lines) const
     std::sort(lines.begin(), lines.end(), less);
 }
 
+void LineOrder::sort(QList<EditorRecord> &records) const
+{
+    const auto less = [this](const EditorRecord &a, const EditorRecord &b) {
+        return lessThan(a.line, b.line);
+    };
+    if (std::is_sorted(records.cbegin(), records.cend(), less))
+        return;
+    std::stable_sort(records.begin(), records.end(), less);
+}
+
 // ---- the window ------------------------------------------------------------------
 
-Basedist::Basedist(QWidget *parent)
+Basedist::Basedist(const QString &path, QPrinter *printer, QWidget *parent)
     : QMainWindow(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_path(path)
+    , m_printer(printer)
+    , m_lock(path)
 {
     setObjectName(QStringLiteral("basedist"));
     buildControls();
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Basedist::~Basedist() = default;
+
+void Basedist::setQuestionSink(QuestionSink sink)
+{
+    questionSink() = std::move(sink);
 }
 
 void Basedist::buildControls()
@@ -211,7 +343,7 @@ void Basedist::buildControls()
     // The list covers the labels and the boxes when shown; the buttons stay below it.
     // The lines live in a string-list model: filling it with the whole file
     // at once costs no more than handing over the list.
-    m_lines = new QStringListModel(this);
+    m_lines = new EditorListModel(this);
     m_list = new QListView(background);
     m_list->setModel(m_lines);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -256,10 +388,16 @@ void Basedist::buildMenus()
     QAction *aide = bar->addAction(QStringLiteral("?"));
     aide->setObjectName(QStringLiteral("aide"));
 
-    connect(edit, &QAction::triggered, this, [this] { printListCommand(this, lines()); });
-    connect(conf, &QAction::triggered, this, [this] { configurePrinterCommand(this); });
+    connect(edit, &QAction::triggered, this, [this] {
+        if (m_printer)
+            printListCommand(this, *m_printer, lines());
+    });
+    connect(conf, &QAction::triggered, this, [this] {
+        if (m_printer)
+            configurePrinterCommand(this, *m_printer);
+    });
     connect(m_quitte, &QAction::triggered, this, [this] { quitterTriggered(); });
-    connect(aide, &QAction::triggered, this, [this] { showEditorHelp(this); });
+    connect(aide, &QAction::triggered, this, [this] { toolkit::showMessage(this, editorHelpText()); });
 }
 
 void Basedist::closeEvent(QCloseEvent *event)
@@ -286,10 +424,30 @@ void Basedist::showEvent(QShowEvent *event)
     }
 }
 
+void Basedist::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    if (visible && !m_opened) {
+        m_opened = true;
+        // On screen now: take the keyboard, as a window the user opens does
+        // even without a window manager to give it.
+        raise();
+        activateWindow();
+        // Then, once the window is drawn, say what the list cannot show.
+        if (!m_notice.isEmpty())
+            QMetaObject::invokeMethod(this, &Basedist::showNotice, Qt::QueuedConnection);
+    }
+}
+
+void Basedist::showNotice()
+{
+    toolkit::showMessage(this, m_notice, QMessageBox::Information);
+}
+
 bool Basedist::load(QString *error)
 {
     m_list->hide();
-    m_lines->setStringList({});
+    m_lines->setRecords({});
     m_name->clear();
     m_lat->clear();
     m_est->clear();
@@ -297,23 +455,83 @@ bool Basedist::load(QString *error)
     setWarningVisible(false);
     m_modifier->show();
     m_quitte->setVisible(true);
+    m_picked.reset();
+    m_changes = 0;
+    m_notice.clear();
 
-    ReadResult read = lirelieux(QString::fromStdString(contexte().chemin));
-    if (!read.ok) {
+    const auto fail = [error](const QString &why) {
         if (error)
-            *error = read.error.isEmpty()
-                ? QStringLiteral("Le fichier des lieux de lâcher ne peut pas être lu.")
-                : read.error;
+            *error = why;
         return false;
-    }
-    m_order.sort(read.lines);
-    m_lines->setStringList(read.lines);
+    };
+    const QString shownPath = QDir::toNativeSeparators(m_path);
+
+    // The lock first, so that no other Pelvaro writes between the read and
+    // this editor's leaving. A lock that cannot be made (a read-only folder)
+    // does not stop the editor.
+    if (m_lock.acquire() == EditLock::State::Elsewhere)
+        return fail(QStringLiteral("Le fichier des lieux de lâcher %1 est en cours de modification "
+                                   "dans un autre Pelvaro.\n"
+                                   "Quittez d’abord l’éditeur des lieux de cet autre Pelvaro, puis "
+                                   "ouvrez de nouveau le fichier des lieux.")
+                        .arg(shownPath));
+
+    RecordFileRead read = readRecordFile(m_path);
+    if (!read.ok)
+        return fail(read.error);
+    const qsizetype points = pointCount(read.bytes);
+    if (points > kMaxLines)
+        return fail(QStringLiteral("L’éditeur ne peut pas ouvrir le fichier des lieux de lâcher %1 : "
+                                   "il contient %2 lieux de lâcher, et la liste de l’éditeur en "
+                                   "tient au plus %3.\nLe fichier reste tel qu’il est.")
+                        .arg(shownPath, frenchCount(points), frenchCount(kMaxLines)));
+
+    QList<EditorRecord> records = editorRecords(read.bytes);
+    m_notice = notShownNotice(namesNotShownAsTheyAre(records));
+    m_order.sort(records);
+    m_loadedBytes = editorFileBytes(records);
+    m_stamp = std::move(read.stamp);
+    m_lines->setRecords(std::move(records));
     return true;
 }
 
 QStringList Basedist::lines() const
 {
-    return m_lines->stringList();
+    return m_lines->lines();
+}
+
+QStringList Basedist::boxTexts() const
+{
+    return {m_name->text(), m_lat->text(), m_est->text(), m_ouest->text()};
+}
+
+bool Basedist::listChanged() const
+{
+    return editorFileBytes(m_lines->records()) != m_loadedBytes;
+}
+
+void Basedist::clearSelection()
+{
+    // No line is selected after a change of the list: a single-selection view
+    // would otherwise select the line that took the place of the one removed.
+    m_list->selectionModel()->clear();
+}
+
+int Basedist::ask(const QString &text, const QStringList &choices)
+{
+    if (questionSink())
+        return questionSink()(text, choices);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QList<QPushButton *> buttons;
+    for (const QString &choice : choices)
+        buttons.append(box.addButton(choice, buttons.isEmpty() ? QMessageBox::RejectRole
+                                                               : QMessageBox::AcceptRole));
+    box.setDefaultButton(buttons.value(0));
+    box.setEscapeButton(buttons.value(0));
+    box.exec();
+    const int chosen = int(buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+    return chosen < 0 ? 0 : chosen;
 }
 
 // ---- selection -----------------------------------------------------------------
@@ -322,6 +540,7 @@ void Basedist::modifierClicked()
 {
     if (m_lines->rowCount() == 0)
         return;
+    clearSelection();
     m_list->show();
     m_list->raise();
     m_modifier->hide();
@@ -337,12 +556,23 @@ void Basedist::listDoubleClicked(int row)
     if (row < 0 || row >= m_lines->rowCount())
         return;
     m_list->hide();
-    const Lieu lieu = lireligne(m_lines->stringList().at(row));
+    EditorRecord picked = m_lines->take(row);
+    clearSelection();
+    // The boxes show the values the file holds; they are those of the line
+    // unless the line cannot show them as they are.
+    Lieu lieu = lireligne(picked.line);
+    if (picked.original.size() == kRecordSize) {
+        const char *rec = picked.original.constData();
+        lieu.lat = qFromLittleEndian<double>(rec + kNameLength);
+        lieu.est = qFromLittleEndian<double>(rec + kNameLength + 8);
+        lieu.ouest = qFromLittleEndian<double>(rec + kNameLength + 16);
+    }
     m_name->setText(withoutBlanks(lieu.nom));
     m_lat->setText(boxNumberText(lieu.lat));
     m_est->setText(boxNumberText(lieu.est));
     m_ouest->setText(boxNumberText(lieu.ouest));
-    m_lines->removeRows(row, 1);
+    m_picked = std::move(picked);
+    m_pickedBoxes = boxTexts();
     // The point now exists only in the boxes: it must be stored (or deleted)
     // before the editor can be left.
     m_quitte->setVisible(false);
@@ -353,9 +583,9 @@ void Basedist::listDoubleClicked(int row)
 
 bool Basedist::nameIsListed(const QString &name) const
 {
-    const QStringList lines = m_lines->stringList();
-    return std::any_of(lines.cbegin(), lines.cend(),
-                       [&name](const QString &line) { return upperName(line) == name; });
+    const QList<EditorRecord> &records = m_lines->records();
+    return std::any_of(records.cbegin(), records.cend(),
+                       [&name](const EditorRecord &r) { return upperName(r.line) == name; });
 }
 
 void Basedist::setWarningVisible(bool visible)
@@ -420,29 +650,35 @@ void Basedist::longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPre
 
 // ---- storing and leaving -----------------------------------------------------------
 
-int Basedist::insertSorted(const QString &line)
+int Basedist::insertSorted(EditorRecord record)
 {
     // Binary search for the first line that sorts after the new one.
+    const QList<EditorRecord> &records = m_lines->records();
     int low = 0;
-    {
-        const QStringList lines = m_lines->stringList();
-        int high = int(lines.size());
-        while (low < high) {
-            const int mid = low + (high - low) / 2;
-            if (m_order.lessThan(line, lines.at(mid)))
-                high = mid;
-            else
-                low = mid + 1;
-        }
-    } // the copy is gone before the model changes, so the model's list is not copied
-    m_lines->insertRows(low, 1);
-    m_lines->setData(m_lines->index(low), line);
+    int high = int(records.size());
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (m_order.lessThan(record.line, records.at(mid).line))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    m_lines->insert(low, std::move(record));
+    clearSelection();
     return low;
 }
 
 void Basedist::memoriserClicked()
 {
-    if (!m_name->text().isEmpty()) {
+    if (m_picked && boxTexts() == m_pickedBoxes) {
+        // The picked point stored as it was put into the boxes: it goes back
+        // with its bytes, whatever its line can show.
+        m_lat->clear();
+        m_est->clear();
+        m_name->clear();
+        m_ouest->clear();
+        insertSorted(*std::exchange(m_picked, std::nullopt));
+    } else if (!m_name->text().isEmpty()) {
         const QString nom = withoutBlanks(m_name->text()).left(kNameLength);
 
         // Refuse what the file or the list line could not hold as typed: the
@@ -506,6 +742,17 @@ void Basedist::memoriserClicked()
             c.value = value;
         }
 
+        if (!m_picked && m_lines->rowCount() >= kMaxLines) {
+            toolkit::showMessage(this,
+                                 QStringLiteral("La liste tient déjà %1 lieux de lâcher, le plus grand "
+                                                "nombre possible : supprimez-en un avant d’en ajouter "
+                                                "un autre.")
+                                     .arg(frenchCount(kMaxLines)),
+                                 QMessageBox::Warning);
+            toolkit::selectAllAndFocus(m_name);
+            return;
+        }
+
         Lieu lieu;
         lieu.nom = nom;
         lieu.lat = coordinates[0].value;
@@ -515,7 +762,14 @@ void Basedist::memoriserClicked()
         m_est->clear();
         m_name->clear();
         m_ouest->clear();
-        insertSorted(formligne(lieu));
+        insertSorted({formligne(lieu), QByteArray()});
+        m_picked.reset();
+        ++m_changes;
+    } else if (m_picked) {
+        // The picked point with its name emptied: deleted.
+        m_picked.reset();
+        ++m_changes;
+        clearSelection();
     }
     m_quitte->setVisible(true);
     m_modifier->show();
@@ -527,16 +781,72 @@ void Basedist::quitterTriggered()
     // Hidden while a point is picked: its line is out of the list.
     if (!m_quitte->isVisible())
         return;
-    const WriteResult written = ecrirelieux(QString::fromStdString(contexte().chemin), lines());
-    if (!written.ok) {
-        toolkit::showMessage(this,
-                             QStringLiteral("Le fichier des lieux de lâcher n'a pas pu être enregistré.\n%1\n"
-                                            "Vos lieux de lâcher sont toujours dans la liste : libérez de "
-                                            "la place ou vérifiez les droits du dossier, puis choisissez "
-                                            "de nouveau « Quitter ».")
-                                 .arg(written.error),
-                             QMessageBox::Warning);
+
+    // Something else may have written the file since it was read: it is never
+    // overwritten without the user's word, given twice.
+    if (!sameFile(m_stamp, currentStamp(m_path))) {
+        const QString stay = QStringLiteral("Rester dans l’éditeur");
+        if (ask(QStringLiteral("Le fichier des lieux de lâcher %1 a été modifié par un autre programme "
+                               "depuis l’ouverture de l’éditeur.\n"
+                               "Vous pouvez rester dans l’éditeur, ou remplacer ce fichier par la "
+                               "liste de l’éditeur.")
+                    .arg(QDir::toNativeSeparators(m_path)),
+                {stay, QStringLiteral("Remplacer le fichier")})
+            != 1)
+            return;
+        if (ask(QStringLiteral("Remplacer vraiment le fichier des lieux de lâcher ?\n"
+                               "Ce que l’autre programme y a enregistré sera perdu."),
+                {stay, QStringLiteral("Remplacer")})
+            != 1)
+            return;
+    }
+
+    const QByteArray bytes = editorFileBytes(m_lines->records());
+    const SaveResult saved = saveRecordFile(m_path, bytes);
+    if (!saved.ok) {
+        cannotWrite(saved.error);
         return;
     }
+    // The file is this editor's list now.
+    m_stamp = {true, bytes.size(), QFileInfo(m_path).lastModified(), bytes};
+    if (!saved.notice.isEmpty())
+        toolkit::showMessage(this, saved.notice, QMessageBox::Information);
+    emit left();
+}
+
+void Basedist::cannotWrite(const QString &error)
+{
+    const QString failed = QStringLiteral("Le fichier des lieux de lâcher n’a pas pu être enregistré.\n%1\n")
+                               .arg(error);
+    if (!listChanged()) {
+        // The list holds what was read: leaving loses nothing.
+        toolkit::showMessage(this,
+                             failed + QStringLiteral("Vous n’avez mémorisé ni supprimé aucun lieu de "
+                                                     "lâcher : rien n’est perdu, et le fichier reste tel "
+                                                     "qu’il était."),
+                             QMessageBox::Warning);
+        emit left();
+        return;
+    }
+    const QString stay = QStringLiteral("Rester dans l’éditeur");
+    const QString leave = QStringLiteral("Quitter sans enregistrer");
+    if (ask(failed + QStringLiteral("Vos lieux de lâcher sont toujours dans la liste : restez dans "
+                                    "l’éditeur, libérez de la place ou vérifiez les droits du dossier, "
+                                    "puis choisissez de nouveau « Quitter ». Vous pouvez aussi quitter "
+                                    "sans enregistrer."),
+            {stay, leave})
+        != 1)
+        return;
+    const QString lost = m_changes == 1
+        ? QStringLiteral("Le lieu de lâcher mémorisé ou supprimé depuis l’ouverture de l’éditeur "
+                         "sera perdu.")
+        : QStringLiteral("Les %1 lieux de lâcher mémorisés ou supprimés depuis l’ouverture de "
+                         "l’éditeur seront perdus.")
+              .arg(frenchCount(m_changes));
+    if (ask(QStringLiteral("Quitter sans enregistrer ?\n") + lost
+                + QStringLiteral("\nLe fichier des lieux de lâcher reste tel qu’il était."),
+            {stay, leave})
+        != 1)
+        return;
     emit left();
 }

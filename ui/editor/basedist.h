@@ -1,14 +1,22 @@
 // The release-point editor.
 #pragma once
 
+#include "editorrecords.h"
+#include "fileguard.h"
+
 #include <QCollator>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class EditorListModel;
 class QAction;
 class QListView;
-class QStringListModel;
+class QPrinter;
 class QPushButton;
 class QWidget;
 
@@ -27,26 +35,50 @@ public:
     bool lessThan(const QString &a, const QString &b) const;
     // Sorts the lines once (used to fill the list at load).
     void sort(QStringList &lines) const;
+    // Sorts the records by their lines; equal lines keep their file order.
+    void sort(QList<EditorRecord> &records) const;
 
 private:
     QCollator m_collator;
 };
 
+// The text of the editor's "?" message box.
+QString editorHelpText();
+
 class Basedist : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Basedist(QWidget *parent = nullptr);
+    // `path` is the release-point file; `printer` the program's printer, which
+    // the printer set-up changes and the list is printed on (not owned).
+    Basedist(const QString &path, QPrinter *printer, QWidget *parent = nullptr);
+    ~Basedist() override;
 
-    // Reads distgen into the sorted list. Returns false, with a French reason
-    // in *error, when the file exists but cannot be read: the editor must not
-    // open then.
+    // Takes the lock beside the file and reads it into the sorted list.
+    // Returns false, with a French reason in *error (never empty then), when
+    // the editor must not open: the file exists but cannot be read, another
+    // Pelvaro is editing it, or it holds more points than a list can.
     bool load(QString *error);
 
     // The lines of the list, in list order.
     QStringList lines() const;
 
+    // The notice shown once the editor is open, naming the points whose
+    // values the list cannot show as they are ("" when there are none).
+    QString openingNotice() const { return m_notice; }
+
+    // The first show takes the keyboard.
+    void setVisible(bool visible) override;
+
+    // The editor's questions go through this: the text and the choices (the
+    // first one is the safe one, also taken by Esc); it returns the index of
+    // the choice taken. Tests set a function here; an empty one restores the
+    // real message boxes.
+    using QuestionSink = std::function<int(const QString &text, const QStringList &choices)>;
+    static void setQuestionSink(QuestionSink sink);
+
 signals:
-    // "Quitter": the list was written to distgen successfully.
+    // "Quitter": the list was written to the file, or nothing would be lost
+    // without it, or the user chose twice to leave without saving.
     void left();
 
 protected:
@@ -72,11 +104,28 @@ private:
 
     void setWarningVisible(bool visible);
     bool nameIsListed(const QString &upperName) const;
-    int insertSorted(const QString &line);
+    int insertSorted(EditorRecord record);
+    void clearSelection();
+    QStringList boxTexts() const;
+    bool listChanged() const;
+    void cannotWrite(const QString &error);
+    int ask(const QString &text, const QStringList &choices);
+    void showNotice();
 
     LineOrder m_order;
+    QString m_path;
+    QPrinter *m_printer = nullptr;
+    EditLock m_lock;
+    FileStamp m_stamp;              // the file as it was read
+    QByteArray m_loadedBytes;       // what writing the list as loaded gives
+    int m_changes = 0;              // points stored or deleted since the load
+    QString m_notice;
+    // The point picked for change, and the box texts it was put into the boxes
+    // with: stored with those texts unchanged, it keeps its bytes.
+    std::optional<EditorRecord> m_picked;
+    QStringList m_pickedBoxes;
 
-    QStringListModel *m_lines = nullptr;             // the lines of List1
+    EditorListModel *m_lines = nullptr;              // the lines of List1
     QListView *m_list = nullptr;                     // List1
     toolkit::KeyPressLineEdit *m_name = nullptr;     // Text6
     toolkit::KeyPressLineEdit *m_lat = nullptr;      // Text1
@@ -88,4 +137,5 @@ private:
     toolkit::AutoSizeLabel *m_nameLabel = nullptr;   // Label1
     QAction *m_quitte = nullptr;
     bool m_centred = false;
+    bool m_opened = false;
 };

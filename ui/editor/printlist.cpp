@@ -125,14 +125,6 @@ void ensureFrenchPrintDialog()
     }
 }
 
-QPrinter *g_sharedPrinter = nullptr;
-
-void deleteSharedPrinter()
-{
-    delete g_sharedPrinter;
-    g_sharedPrinter = nullptr;
-}
-
 } // namespace
 
 // ---- the printed text ----------------------------------------------------------
@@ -181,17 +173,6 @@ QFont releasePointPrinterFont()
 }
 
 // ---- printing ------------------------------------------------------------------
-
-QPrinter &sharedPrinter()
-{
-    if (!g_sharedPrinter) {
-        g_sharedPrinter = new QPrinter(QPrinter::HighResolution);
-        // Gone with the application object, while the print support it
-        // relies on is still there.
-        qAddPostRoutine(deleteSharedPrinter);
-    }
-    return *g_sharedPrinter;
-}
 
 bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *error)
 {
@@ -280,11 +261,10 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
     return true;
 }
 
-void printListCommand(QWidget *parent, const QStringList &lines)
+void printListCommand(QWidget *parent, QPrinter &printer, const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
-    QPrinter &printer = sharedPrinter();
     if (!ensureUsablePrinter(printer)) {
         toolkit::showMessage(parent, QStringLiteral(
                 "Aucune imprimante n'est disponible : la liste des lieux de lâcher ne peut "
@@ -300,10 +280,9 @@ void printListCommand(QWidget *parent, const QStringList &lines)
         toolkit::showMessage(parent, error);
 }
 
-void configurePrinterCommand(QWidget *parent)
+void configurePrinterCommand(QWidget *parent, QPrinter &printer)
 {
     ensureFrenchPrintDialog();
-    QPrinter &printer = sharedPrinter();
     ensureUsablePrinter(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
@@ -317,38 +296,4 @@ void configurePrinterCommand(QWidget *parent)
             ok->setText(QStringLiteral("OK"));
     }
     dialog.exec();
-}
-
-// ---- help ------------------------------------------------------------------------
-
-QString editorHelpText()
-{
-    const QStringList lines{
-        QStringLiteral("Pour ajouter un lieu de lâcher :"),
-        QStringLiteral("Écrivez le nom du Lieu , pressez Entrée."),
-        QString(),
-        QStringLiteral("ATTENTION écrire les latidudes et les longitudes sans intervalles "
-                       "en mettant un ZERO devant les minutes ou secondes si leur valeur est "
-                       "inférieure à 10."),
-        QStringLiteral("Ex : 500306 pour 50° 3' 6'' surtout n'écrivez pas 5036 car ceci "
-                       "correspond à 0° 50' 36''"),
-        QString(),
-        QStringLiteral("Entrez la latitude , pressez Entrée"),
-        QStringLiteral("Si la longitude est OUEST, pressez Entrée pour passer à la longitude Ouest"),
-        QStringLiteral("Entrez la longitude, pressez Entrée et Mémoriser"),
-        QStringLiteral("Et ainsi de suite pour entrer tous les lieux sans distinction, les lieux "
-                       "se mettent automatiquement par ordre alphabétique."),
-        QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher."),
-        QString(),
-        QStringLiteral("Pour accéder à un lieu pressez Modifier et cliquez 2 fois sur le lieu."),
-        QStringLiteral("Vous modifiez ou pour supprimer le lieu, vous enlevez tous les "
-                       "caractères du nom."),
-        QStringLiteral("Mémoriser."),
-    };
-    return lines.join(QLatin1Char('\n'));
-}
-
-void showEditorHelp(QWidget *parent)
-{
-    toolkit::showMessage(parent, editorHelpText());
 }

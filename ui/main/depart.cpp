@@ -1,6 +1,8 @@
 #include "depart.h"
 
 #include "contexte.h"
+#include "editorrecords.h"
+#include "fileguard.h"
 #include "lieux.h"
 #include "spinmath.h"
 #include "toolkit.h"
@@ -289,16 +291,18 @@ void Depart::resizeEvent(QResizeEvent *event)
 }
 
 // Fills the list from the file. A file that exists but cannot be read is
-// reported, and the list stays empty.
+// reported, and the list stays empty. A list holds at most 32,767 lines: the
+// points after those are not shown, and the user is told so.
 bool Depart::fillList()
 {
     const QString chemin = QString::fromStdString(contexte().chemin);
-    const ReadResult read = lirelieux(chemin);
+    const RecordFileRead read = readRecordFile(chemin);
+    const qsizetype points = read.ok ? pointCount(read.bytes) : 0;
 
     m_fillingList = true;
     m_list1->clear();
     if (read.ok)
-        m_list1->addItems(read.lines);
+        m_list1->addItems(linesFromRecords(firstPoints(read.bytes, kMaxLines)));
     if (m_list1->count() > 0) {
         m_list1->setFirstVisibleRow(0);
         m_list1->setCurrentRow(0);
@@ -313,26 +317,59 @@ bool Depart::fillList()
                              QMessageBox::Warning);
         return false;
     }
+    if (points > kMaxLines)
+        toolkit::showMessage(this,
+                             QStringLiteral("Le fichier des lieux de lâcher %1 contient %2 lieux de lâcher. "
+                                            "La liste n’en montre que les %3 premiers : les %4 autres ne "
+                                            "sont pas affichés.")
+                                 .arg(QDir::toNativeSeparators(chemin), frenchCount(points),
+                                      frenchCount(kMaxLines), frenchCount(points - kMaxLines)),
+                             QMessageBox::Warning);
     return true;
 }
 
+// After the editor: the chosen point stays chosen by its name, blanks around
+// it taken off, even when its coordinates or the case of its letters were
+// changed. The same line is preferred, then the same name, then the name in
+// other letter case; when the name is gone, the first line is chosen.
 void Depart::reloadList()
 {
     const QString chosen = m_list1->firstVisibleText();
     const bool hadChoice = m_list1->count() > 0;
+    const auto nameOf = [](const QString &line) {
+        QStringView name = QStringView(line).left(kNameLength);
+        while (!name.isEmpty() && name.front() == u' ')
+            name = name.sliced(1);
+        while (!name.isEmpty() && name.back() == u' ')
+            name.chop(1);
+        return name.toString();
+    };
+    const QString chosenName = nameOf(chosen);
 
     fillList();
 
     if (m_list1->count() > 0) {
-        int row = 0;
+        int row = -1;
         if (hadChoice) {
-            for (int i = 0; i < m_list1->count(); ++i) {
-                if (m_list1->item(i)->text() == chosen) {
+            int sameName = -1;
+            int otherCase = -1;
+            for (int i = 0; i < m_list1->count() && row < 0; ++i) {
+                const QString text = m_list1->item(i)->text();
+                if (text == chosen) {
                     row = i;
                     break;
                 }
+                const QString name = nameOf(text);
+                if (sameName < 0 && name == chosenName)
+                    sameName = i;
+                else if (otherCase < 0 && name.toUpper() == chosenName.toUpper())
+                    otherCase = i;
             }
+            if (row < 0)
+                row = sameName >= 0 ? sameName : otherCase;
         }
+        if (row < 0)
+            row = 0;
         m_fillingList = true;
         m_list1->setFirstVisibleRow(row);
         m_list1->setCurrentRow(row);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QPrinter>
 #include <QTranslator>
 
 namespace {
@@ -51,6 +52,7 @@ Shell::~Shell()
     delete m_splash.data();
     delete m_plein.data();
     delete m_depart.data();
+    m_printer.reset();
 }
 
 FrmSplash *Shell::splash() const { return m_splash; }
@@ -58,6 +60,13 @@ Plein *Shell::plein() const { return m_plein; }
 Depart *Shell::depart() const { return m_depart; }
 Basedist *Shell::editor() const { return m_editor; }
 FrmAbout *Shell::about() const { return m_about; }
+
+QPrinter *Shell::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
 
 void Shell::setSysInfoServices(registry::Registry *reg, SysInfoLauncher *launcher)
 {
@@ -104,13 +113,11 @@ void Shell::openEditor()
 
     // A fresh editor every time; one that cannot read the file does not open
     // and the main window stays as it was.
-    auto *editor = new Basedist;
+    auto *editor = new Basedist(QString::fromStdString(contexte().chemin), printer());
     editor->setAttribute(Qt::WA_DeleteOnClose);
     QString error;
     if (!editor->load(&error)) {
         delete editor;
-        if (error.isEmpty())
-            error = QStringLiteral("Le fichier des lieux ne peut pas \u00eatre lu.");
         toolkit::showMessage(m_depart, error, QMessageBox::Warning);
         return;
     }

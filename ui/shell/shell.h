@@ -6,12 +6,15 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class Basedist;
 class Depart;
 class FrmAbout;
 class FrmSplash;
 class Plein;
 class QApplication;
+class QPrinter;
 class QWidget;
 class SysInfoLauncher;
 namespace registry { class Registry; }
@@ -36,6 +39,10 @@ public:
     Depart *depart() const;
     Basedist *editor() const;
     FrmAbout *about() const;
+
+    // The program's one printer: every window prints on it, and the printer
+    // set-up changes it for the next print. Made on first use.
+    QPrinter *printer();
 
 public slots:
     void continueToMain();   // the splash window's picture or "SUITE"
@@ -62,6 +69,7 @@ private:
     QPointer<FrmAbout> m_about;
     registry::Registry *m_registry = nullptr;
     SysInfoLauncher *m_launcher = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
     bool m_quitting = false;
 };
 

@@ -1,0 +1,165 @@
+#include "fileguard.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+QString readError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, reason);
+}
+
+// A French reason for a failed open or read, from the system's error code
+// right after it.
+QString readReason(int savedErrno)
+{
+    switch (savedErrno) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Permission non accordée");
+    case ENOENT:
+        return QStringLiteral("fichier ou dossier introuvable");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n’est pas un dossier");
+    case EISDIR:
+        return QStringLiteral("c’est un dossier");
+    case EIO:
+        return QStringLiteral("erreur d’entrée-sortie");
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom du fichier est trop long");
+    default:
+        return QStringLiteral("erreur de lecture");
+    }
+}
+
+} // namespace
+
+RecordFileRead readRecordFile(const QString &path)
+{
+    RecordFileRead result;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        QFile create(path);
+        if (create.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            create.close();
+        result.stamp = currentStamp(path);
+        return result;
+    }
+    if (info.isDir()) {
+        result.ok = false;
+        result.error = readError(path, QStringLiteral("c’est un dossier"));
+        return result;
+    }
+    if (info.exists() && !info.isFile()) {
+        // Devices, pipes and sockets: reading them could block or never end.
+        result.ok = false;
+        result.error = readError(path, QStringLiteral("ce n’est pas un fichier ordinaire"));
+        return result;
+    }
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.ok = false;
+        result.error = readError(path, readReason(errno));
+        return result;
+    }
+    const qint64 size = file.size();
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < size) {
+        errno = 0;
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0) {
+            result.ok = false;
+            result.error = readError(path, readReason(errno));
+            return result;
+        }
+        if (n == 0)
+            break; // the file became shorter while being read
+        got += n;
+    }
+    bytes.truncate(got);
+    result.bytes = bytes;
+    result.stamp.exists = true;
+    result.stamp.size = QFileInfo(path).size();
+    result.stamp.modified = QFileInfo(path).lastModified();
+    result.stamp.content = bytes;
+    return result;
+}
+
+FileStamp currentStamp(const QString &path)
+{
+    FileStamp stamp;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified();
+    if (info.isFile()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            stamp.content = file.readAll();
+        else
+            stamp.size = -1; // unreadable now: never the same file as one read
+    }
+    return stamp;
+}
+
+bool sameFile(const FileStamp &then, const FileStamp &now)
+{
+    if (then.exists != now.exists)
+        return false;
+    if (!then.exists)
+        return true;
+    return then.size == now.size && then.modified == now.modified && then.content == now.content;
+}
+
+SaveResult saveRecordFile(const QString &path, const QByteArray &bytes)
+{
+    // A file that nobody may write is read-only: it is not replaced, not even
+    // by a user whose rights on the folder would let the rename go through.
+    constexpr QFileDevice::Permissions kAnyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile() && !(info.permissions() & kAnyWrite)) {
+        SaveResult result;
+        result.ok = false;
+        result.error = QStringLiteral("Le fichier %1 n’a pas pu être écrit : il est en lecture seule.").arg(path);
+        return result;
+    }
+    return checkedSave(path, bytes);
+}
+
+// ---- the lock --------------------------------------------------------------------
+
+EditLock::EditLock(const QString &path)
+{
+    // Beside the file the name leads to, so that two names of one file
+    // (a symbolic link) share the lock.
+    const QFileInfo info(path);
+    const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    m_lockPath = target + QStringLiteral(".lock");
+}
+
+EditLock::~EditLock() = default;
+
+EditLock::State EditLock::acquire()
+{
+    if (m_held)
+        return State::Held;
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    // An editor may stay open for hours: only a lock whose process has gone
+    // is stale, never one that is merely old.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0)) {
+        m_held = true;
+        return State::Held;
+    }
+    const QLockFile::LockError error = m_lock->error();
+    m_lock.reset();
+    return error == QLockFile::LockFailedError ? State::Elsewhere : State::NotPossible;
+}

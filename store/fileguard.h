@@ -1,0 +1,73 @@
+// Guarding the release-point file while the editor has it open: a lock file
+// beside it that tells another Pelvaro the file is being edited, and a record
+// of the file as it was read, to tell whether something else changed it
+// before the editor writes it back.
+//
+// Uses QtCore at most.
+#pragma once
+
+#include "checkedsave.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+// The file as read: whether it existed, its size, its modification time and
+// its bytes.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    QDateTime modified;
+    QByteArray content;
+};
+
+struct RecordFileRead {
+    bool ok = true;     // false: the file exists but cannot be read
+    QString error;      // French reason when !ok, never empty then
+    QByteArray bytes;   // the whole content
+    FileStamp stamp;    // the file as it was read
+};
+
+// Reads the whole release-point file. A missing file is created empty (when
+// it cannot be, the content is empty and ok stays true); a folder, a device
+// or a file that cannot be read is refused with a French reason.
+RecordFileRead readRecordFile(const QString &path);
+
+// The file at `path` as it is now.
+FileStamp currentStamp(const QString &path);
+
+// True when the file is still the one stamped: it exists or not as then,
+// and has the same size, modification time and bytes.
+bool sameFile(const FileStamp &then, const FileStamp &now);
+
+// Writes the bytes through the checked save, except over a file that nobody
+// may write (read-only), which is never replaced.
+SaveResult saveRecordFile(const QString &path, const QByteArray &bytes);
+
+// The editor's lock: a QLockFile named after the file, with ".lock" added,
+// in the file's folder. A lock left by a process that no longer runs is
+// taken over; a lock is never taken over only because it is old.
+class EditLock {
+public:
+    enum class State {
+        Held,          // this editor holds the lock
+        Elsewhere,     // another running Pelvaro holds it
+        NotPossible,   // the lock file cannot be made (read-only folder...)
+    };
+
+    explicit EditLock(const QString &path);
+    ~EditLock();
+    EditLock(const EditLock &) = delete;
+    EditLock &operator=(const EditLock &) = delete;
+
+    State acquire();
+    QString lockPath() const { return m_lockPath; }
+
+private:
+    QString m_lockPath;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_held = false;
+};
