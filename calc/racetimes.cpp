@@ -202,3 +202,82 @@ LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis)
     times.txtouverture = openingText(x);
     return times;
 }
+
+std::int64_t hundredthsOfDdmmss(double ddmmss)
+{
+    const std::int64_t all = std::llround(ddmmss * 100);
+    const std::int64_t cc = all % 100;
+    const std::int64_t whole = all / 100;
+    const std::int64_t ss = whole % 100;
+    const std::int64_t mm = whole / 100 % 100;
+    const std::int64_t dd = whole / 10000;
+    return ((dd * 60 + mm) * 60 + ss) * 100 + cc;
+}
+
+double ddmmssOfHundredths(std::int64_t hundredths)
+{
+    const std::int64_t cc = hundredths % 100;
+    const std::int64_t seconds = hundredths / 100;
+    const std::int64_t ss = seconds % 60;
+    const std::int64_t mm = seconds / 60 % 60;
+    const std::int64_t dd = seconds / 3600;
+    // A whole number of hundredths divided once: the double nearest to the decimal value.
+    return double(((dd * 100 + mm) * 100 + ss) * 100 + cc) / 100.0;
+}
+
+void recordParisNight(CivilDate date, const ParisNight &night)
+{
+    Contexte &c = contexte();
+    c.jour = std::to_string(date.day);
+    c.mois = std::to_string(date.month);
+    c.annee = std::to_string(date.year);
+    c.latd = kParis.latd;
+    c.latm = kParis.latm;
+    c.lats = kParis.lats;
+    c.lond = kParis.lond;
+    c.lonm = kParis.lonm;
+    c.lons = kParis.lons;
+    c.fermeture = night.fermeture;
+    c.ouverture = night.ouverture;
+    c.txtfermeture = night.txtfermeture;
+    c.txtouverture = night.txtouverture;
+    c.lendemain = night.lendemain;
+    c.closingEvent = SunEvent::Found;
+    c.openingEvent = SunEvent::Found;
+    c.jourparis = night.jourparis;
+}
+
+void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance)
+{
+    Contexte &c = contexte();
+    c.dmslat = lat;
+    c.dmsest = est;
+    c.dmsouest = ouest;
+    c.latcol = dmsToDegrees(loft.lat);
+    c.loncol = 0;
+    if (intPart(loft.est) > 0)
+        c.loncol = dmsToDegrees(loft.est);
+    else if (intPart(loft.ouest) > 0)
+        c.loncol = -dmsToDegrees(loft.ouest);
+    c.latlieu = dmsToDegrees(lat);
+    c.lonlieu = dmsToDegrees(est);
+    if (c.lonlieu == 0)
+        c.lonlieu = -dmsToDegrees(ouest);
+    c.distance = distance;
+}
+
+void recordLoftTimes(const Loft &loft, const LoftTimes &times)
+{
+    Contexte &c = contexte();
+    const SunPlace p = sunPlaceOf(loft);
+    c.latd = p.latd;
+    c.latm = p.latm;
+    c.lats = p.lats;
+    c.lond = p.lond;
+    c.lonm = p.lonm;
+    c.lons = p.lons;
+    c.closingEvent = times.closingEvent;
+    c.fermeture = times.fermeture;
+    c.txtfermeture = times.txtfermeture;
+    c.txtouverture = times.txtouverture;
+}

@@ -53,9 +53,8 @@ private:
         QFile::remove(path());
         if (lines)
             [&] { QVERIFY(ecrirelieux(path(), *lines).ok); }();
-        contexte().chemin = path().toStdString();
         toolkit::setFixedNow(QDateTime(today, QTime(12, 0)));
-        auto window = std::make_unique<Depart>();
+        auto window = std::make_unique<Depart>(path());
         window->show();
         return window;
     }
@@ -141,9 +140,8 @@ private slots:
     void loadShowsElevenThenTenYearsBackThenToday()
     {
         QFile::remove(path());
-        contexte().chemin = path().toStdString();
         toolkit::setFixedNow(QDateTime(dmy("29/02/2004"), QTime(9, 0)));
-        Depart w;
+        Depart w(path());
         QStringList shown;
         connect(&w, &Depart::dateShown, this, [&shown](const QString &t) { shown << t; });
         w.show();
@@ -170,9 +168,8 @@ private slots:
             f.write(content);
         }
         const QByteArray before = content;
-        contexte().chemin = path().toStdString();
         toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
-        Depart w;
+        Depart w(path());
         w.show();
 
         QVERIFY(QFile::exists(path()));
@@ -193,9 +190,8 @@ private slots:
     {
         const QString dirPath = m_dir.filePath(QStringLiteral("unreadable/distgen"));
         QVERIFY(QDir().mkpath(dirPath)); // a directory where the file should be
-        contexte().chemin = dirPath.toStdString();
         toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
-        Depart w;
+        Depart w(dirPath);
         w.show();
 
         QCOMPARE(m_messages.size(), 1);
@@ -432,10 +428,12 @@ private slots:
         QTest::newRow("east above 99 degrees") << d << "2:1:1097" << "2:1:1098";
         QTest::newRow("west below 0") << d << "" << "3:3:999";
         QTest::newRow("west below 0 while in use") << d << "3:2:1001" << "3:2:999";
-        QTest::newRow("date after 2029") << d << "0:3:36,0:2:14" << "0:1:375";
-        QTest::newRow("years after 2029") << d << "" << "0:3:37";
-        QTest::newRow("date before 1930") << dmy("10/03/1930") << "" << "0:3:9";
-        QTest::newRow("days before 1930") << dmy("01/01/1930") << "" << "0:1:364";
+        // Loaded in 2003 the dates reach 01/01/1933 to 31/12/2032.
+        QTest::newRow("date after 2032") << d << "0:3:39,0:2:14" << "0:1:375";
+        QTest::newRow("years after 2032") << d << "" << "0:3:40";
+        QTest::newRow("days after 2032") << d << "0:1:11028" << "0:1:11029";
+        // Loaded in 2041 the dates reach 31/12/2070: two digits name 1971 to 2070.
+        QTest::newRow("years after 2070") << dmy("15/03/2041") << "0:3:39" << "0:3:40";
     }
     void stepsBeyondALimitAreRefused()
     {
