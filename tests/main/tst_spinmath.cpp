@@ -93,6 +93,23 @@ private slots:
         QCOMPARE(offsetDate(base, days, months, years), result);
     }
 
+    void dateOffsetsOfPositions_data()
+    {
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::newRow("start") << QList<int>{365, 12, 10} << QList<int>{0, 0, 0};
+        QTest::newRow("load's first change") << QList<int>{365, 0, 0} << QList<int>{0, -12, -10};
+        QTest::newRow("one of each on") << QList<int>{366, 13, 11} << QList<int>{1, 1, 1};
+        QTest::newRow("tops") << QList<int>{32767, 32767, 32767} << QList<int>{32402, 32755, 32757};
+    }
+    void dateOffsetsOfPositions()
+    {
+        QFETCH(QList<int>, positions);
+        QFETCH(QList<int>, offsets);
+        const DateOffsets o = dateOffsets(positions[0], positions[1], positions[2]);
+        QCOMPARE((QList<int>{o.days, o.months, o.years}), offsets);
+    }
+
     void spinnerAngles_data()
     {
         QTest::addColumn<Hundredths>("base");

@@ -45,8 +45,6 @@ const QString kHeading = QString(43, u' ') + QStringLiteral("Longitudes") + QStr
 constexpr double kFrameWidth = 8175;
 constexpr double kFrameHeight = 4335;
 
-// Start positions of the date spinners (days, months, years).
-constexpr int kDateStart[3] = {365, 12, 10};
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -285,7 +283,7 @@ void Depart::load()
     setBases(start ? start->loft : kBuiltInLoft);
 
     for (int i = 1; i <= 3; ++i)
-        m_sets[0]->setPosition(i, kDateStart[i - 1]);
+        m_sets[0]->setPosition(i, spinmath::kDateStart[i - 1]);
     for (int k = 1; k <= 4; ++k) {
         m_sets[Latitude]->setPosition(k, spinmath::kSpinnerStart);
         m_sets[West]->setPosition(k, spinmath::kSpinnerStart);
@@ -503,11 +501,9 @@ void Depart::refuseStep(int set, int index)
 void Depart::onDateChanged(int index)
 {
     SpinnerSet *set = m_sets[0];
-    const int days = set->position(1) - kDateStart[0];
-    const int months = set->position(2) - kDateStart[1];
-    const int years = set->position(3) - kDateStart[2];
+    const spinmath::DateOffsets offsets = spinmath::dateOffsets(set->position(1), set->position(2), set->position(3));
 
-    QDate date = spinmath::offsetDate(m_datejour, days, months, years);
+    QDate date = spinmath::offsetDate(m_datejour, offsets.days, offsets.months, offsets.years);
     if (!spinmath::dateInRange(date, m_datejour)) {
         if (!m_loading) {
             refuseStep(0, index);
@@ -518,7 +514,7 @@ void Depart::onDateChanged(int index)
                                                                           : spinmath::earliestDate(m_datejour);
     }
     rememberPositions(0);
-    m_decalage = {std::int16_t(days), std::int16_t(months), std::int16_t(years)};
+    m_decalage = {std::int16_t(offsets.days), std::int16_t(offsets.months), std::int16_t(offsets.years)};
 
     m_date = date;
     m_label12->setText(spinmath::shortDateText(date));

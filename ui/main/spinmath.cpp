@@ -30,6 +30,11 @@ QString shortDateText(QDate date)
         .arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
 }
 
+DateOffsets dateOffsets(int dayPosition, int monthPosition, int yearPosition)
+{
+    return DateOffsets{dayPosition - kDateStart[0], monthPosition - kDateStart[1], yearPosition - kDateStart[2]};
+}
+
 QDate offsetDate(QDate base, int days, int months, int years)
 {
     return base.addDays(days).addMonths(months).addYears(years);

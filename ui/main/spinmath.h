@@ -27,6 +27,14 @@ QString shortDateText(QDate date);
 // The calculation module's form of a date.
 CivilDate civilDate(QDate date);
 
+// The start positions of the date spinners (days, months, years), and the
+// offsets their positions stand for.
+constexpr int kDateStart[3] = {365, 12, 10};
+struct DateOffsets {
+    int days = 0, months = 0, years = 0;
+};
+DateOffsets dateOffsets(int dayPosition, int monthPosition, int yearPosition);
+
 // The base date moved by calendar days, then calendar months, then calendar
 // years. A day that does not exist in the month reached is replaced by the
 // month's last day (31/01 plus one month is the end of February, 29/02 plus a
