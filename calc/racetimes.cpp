@@ -90,6 +90,11 @@ DmsParts splitDdmmss(double x)
     return p;
 }
 
+bool usesWestLongitude(const Loft &loft)
+{
+    return intPart(loft.est) <= 0 && loft.ouest > 0;
+}
+
 SunPlace sunPlaceOf(const Loft &loft)
 {
     SunPlace place;
@@ -116,21 +121,32 @@ bool hasDistanceLatitude(const Loft &loft)
     return intPart(loft.lat) > 0;
 }
 
+namespace {
+
+// The loft's longitude in decimal degrees, east positive: the east value when
+// its whole part is above 0, else the west one, else 0.
+double loftLongitude(const Loft &loft)
+{
+    if (intPart(loft.est) > 0)
+        return dmsToDegrees(loft.est);
+    if (intPart(loft.ouest) > 0)
+        return -dmsToDegrees(loft.ouest);
+    return 0;
+}
+
+// A release point's longitude in decimal degrees: the west longitude is used
+// only when the east one is 0.
+double pointLongitude(double est, double ouest)
+{
+    const double lon = dmsToDegrees(est);
+    return lon == 0 ? -dmsToDegrees(ouest) : lon;
+}
+
+} // namespace
+
 double officialDistance(const Loft &loft, double lat, double est, double ouest)
 {
-    const double latcol = dmsToDegrees(loft.lat);
-    double loncol = 0;
-    if (intPart(loft.est) > 0)
-        loncol = dmsToDegrees(loft.est);
-    else if (intPart(loft.ouest) > 0)
-        loncol = -dmsToDegrees(loft.ouest);
-
-    const double latlieu = dmsToDegrees(lat);
-    double lonlieu = dmsToDegrees(est);
-    // The west longitude is used only when the east one is 0.
-    if (lonlieu == 0)
-        lonlieu = -dmsToDegrees(ouest);
-    return andoyerDistance(latcol, loncol, latlieu, lonlieu);
+    return andoyerDistance(dmsToDegrees(loft.lat), loftLongitude(loft), dmsToDegrees(lat), pointLongitude(est, ouest));
 }
 
 std::string clockText(std::int64_t seconds)
@@ -254,15 +270,9 @@ void recordDistance(const Loft &loft, double lat, double est, double ouest, doub
     c.dmsest = est;
     c.dmsouest = ouest;
     c.latcol = dmsToDegrees(loft.lat);
-    c.loncol = 0;
-    if (intPart(loft.est) > 0)
-        c.loncol = dmsToDegrees(loft.est);
-    else if (intPart(loft.ouest) > 0)
-        c.loncol = -dmsToDegrees(loft.ouest);
+    c.loncol = loftLongitude(loft);
     c.latlieu = dmsToDegrees(lat);
-    c.lonlieu = dmsToDegrees(est);
-    if (c.lonlieu == 0)
-        c.lonlieu = -dmsToDegrees(ouest);
+    c.lonlieu = pointLongitude(est, ouest);
     c.distance = distance;
 }
 

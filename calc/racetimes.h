@@ -61,6 +61,10 @@ struct Loft {
     double ouest = 0;
 };
 
+// Whether a loft is shown with its west longitude: its east one has no whole
+// second and its west one is above 0 (a loft with neither is shown east).
+bool usesWestLongitude(const Loft &loft);
+
 // The built-in loft: 48:50:00,00 N, 02:20:11,00 E.
 inline constexpr Loft kBuiltInLoft{485000.0, 22011.0, 0.0};
 

@@ -150,6 +150,25 @@ private slots:
         QCOMPARE((QList<double>{p.latd, p.latm, p.lats, p.lond, p.lonm, p.lons}), place);
     }
 
+    void westLongitudeInUse_data()
+    {
+        QTest::addColumn<double>("est");
+        QTest::addColumn<double>("ouest");
+        QTest::addColumn<bool>("west");
+        QTest::newRow("east") << 22011.0 << 0.0 << false;
+        QTest::newRow("west") << 0.0 << 13000.0 << true;
+        QTest::newRow("neither") << 0.0 << 0.0 << false;
+        QTest::newRow("east below a second, west") << 0.5 << 13000.0 << true;
+        QTest::newRow("west of hundredths only") << 0.0 << 0.5 << true;
+    }
+    void westLongitudeInUse()
+    {
+        QFETCH(double, est);
+        QFETCH(double, ouest);
+        QFETCH(bool, west);
+        QCOMPARE(usesWestLongitude(Loft{485000, est, ouest}), west);
+    }
+
     void parisIsOnePlace()
     {
         QCOMPARE((QList<double>{kParis.latd, kParis.latm, kParis.lats, kParis.lond, kParis.lonm, kParis.lons}),

@@ -272,7 +272,7 @@ void Depart::load()
     std::optional<keptloft::SideLoft> start;
     QString keptError;
     if (m_startLoft) {
-        start = keptloft::SideLoft{*m_startLoft, intPart(m_startLoft->est) <= 0 && m_startLoft->ouest > 0};
+        start = keptloft::SideLoft{*m_startLoft, usesWestLongitude(*m_startLoft)};
     } else {
         const keptloft::KeptReading kept = keptloft::readKept();
         if (kept.status == keptloft::KeptReading::Kept)
@@ -291,7 +291,7 @@ void Depart::load()
     }
     // The spinners end at the loft's angles with the east longitude in use:
     // a west loft is then shown as such.
-    if (start && start->west)
+    if (start && usesWestLongitude(start->loft))
         showCoordinate(West, m_base[West]);
 
     m_loading = false;
@@ -309,7 +309,7 @@ void Depart::setStartLoft(std::optional<Loft> loft)
 // longitude on the side in use (the other side from 0).
 void Depart::setBases(const Loft &loft)
 {
-    const bool west = intPart(loft.est) <= 0 && loft.ouest > 0;
+    const bool west = usesWestLongitude(loft);
     m_base[Latitude] = spinmath::angleOfDdmmss(loft.lat);
     m_base[East] = west ? 0 : spinmath::angleOfDdmmss(loft.est);
     m_base[West] = west ? spinmath::angleOfDdmmss(loft.ouest) : 0;

@@ -19,7 +19,7 @@ LoftDialog::LoftDialog(const Loft &shown, QWidget *parent)
     setWindowTitle(QStringLiteral("Coordonnées du colombier"));
     setFont(toolkit::sansFont(8.25));
 
-    const bool west = intPart(shown.est) <= 0 && shown.ouest > 0;
+    const bool west = usesWestLongitude(shown);
 
     auto *hint = new QLabel(QStringLiteral("Degrés, minutes et secondes à la suite, avec les centièmes de seconde "
                                            "après la virgule : 485000,00 pour 48° 50' 00,00''."),
