@@ -63,7 +63,12 @@ void soleil();    // reads jour, mois, annee, latd..lons; writes fermeture, txtf
 double readDmsText(std::string_view text);
 // DDMMSS number to decimal degrees.
 double dmsToDegrees(double dms);
-// Andoyer distance on the WGS-84 ellipsoid in whole metres (always finite).
+// Andoyer distance on the WGS-84 ellipsoid in whole metres (always finite):
+// the spherical distance on a sphere of the equatorial radius 6378137 m,
+// corrected to first order in the flattening (polar radius 6356752 m), then
+// scaled and rounded to the official whole metres: Int(s * 0.999997 + 0.45),
+// so a fraction of a metre goes up from 0.55 and down below it. Inputs in
+// decimal degrees, north and east positive.
 // Antipodal positions get half the meridian (20003857 m); a position that is
 // not finite gives 0.
 double andoyerDistance(double latcol, double loncol, double latlieu, double lonlieu);

@@ -48,11 +48,20 @@ double dmsToDegrees(double dms)
 
 namespace {
 
+// WGS-84 ellipsoid, as the program has always used it: the equatorial
+// radius exactly, the polar radius cut to whole metres (6356752, not
+// 6356752.314), so the flattening is computed from the two.
 const double kPi = 4 * std::atan(1.0);
 constexpr double kA = 6378137;     // equatorial radius, metres
 constexpr double kB = 6356752;     // polar radius, metres
-constexpr double kF = (kA - kB) / kA;
+constexpr double kF = (kA - kB) / kA; // flattening, dimensionless
 const double kK = kPi / 360;       // half of a sum of degrees, in radians
+// The official race distance: the ellipsoidal distance times 0.999997
+// (dimensionless; three metres shorter per thousand kilometres, a scale the
+// program's official figures have always carried), then its whole metres,
+// rounded up only from a fraction of 0.55: Int(s * 0.999997 + 0.45 m). Every
+// distance the program publishes follows this rule, or figures would differ
+// by a metre.
 constexpr double kScale = 0.999997;
 constexpr double kAddend = 0.45;
 

@@ -90,6 +90,11 @@ DmsParts splitDdmmss(double x)
     return p;
 }
 
+bool usesWestLongitude(const Loft &loft)
+{
+    return intPart(loft.est) <= 0 && loft.ouest > 0;
+}
+
 SunPlace sunPlaceOf(const Loft &loft)
 {
     SunPlace place;
@@ -116,21 +121,32 @@ bool hasDistanceLatitude(const Loft &loft)
     return intPart(loft.lat) > 0;
 }
 
+namespace {
+
+// The loft's longitude in decimal degrees, east positive: the east value when
+// its whole part is above 0, else the west one, else 0.
+double loftLongitude(const Loft &loft)
+{
+    if (intPart(loft.est) > 0)
+        return dmsToDegrees(loft.est);
+    if (intPart(loft.ouest) > 0)
+        return -dmsToDegrees(loft.ouest);
+    return 0;
+}
+
+// A release point's longitude in decimal degrees: the west longitude is used
+// only when the east one is 0.
+double pointLongitude(double est, double ouest)
+{
+    const double lon = dmsToDegrees(est);
+    return lon == 0 ? -dmsToDegrees(ouest) : lon;
+}
+
+} // namespace
+
 double officialDistance(const Loft &loft, double lat, double est, double ouest)
 {
-    const double latcol = dmsToDegrees(loft.lat);
-    double loncol = 0;
-    if (intPart(loft.est) > 0)
-        loncol = dmsToDegrees(loft.est);
-    else if (intPart(loft.ouest) > 0)
-        loncol = -dmsToDegrees(loft.ouest);
-
-    const double latlieu = dmsToDegrees(lat);
-    double lonlieu = dmsToDegrees(est);
-    // The west longitude is used only when the east one is 0.
-    if (lonlieu == 0)
-        lonlieu = -dmsToDegrees(ouest);
-    return andoyerDistance(latcol, loncol, latlieu, lonlieu);
+    return andoyerDistance(dmsToDegrees(loft.lat), loftLongitude(loft), dmsToDegrees(lat), pointLongitude(est, ouest));
 }
 
 std::string clockText(std::int64_t seconds)
@@ -201,4 +217,77 @@ LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis)
     times.ouverture = std::int32_t(x);
     times.txtouverture = openingText(x);
     return times;
+}
+
+std::int64_t hundredthsOfDdmmss(double ddmmss)
+{
+    const std::int64_t all = std::llround(ddmmss * 100);
+    const std::int64_t cc = all % 100;
+    const std::int64_t whole = all / 100;
+    const std::int64_t ss = whole % 100;
+    const std::int64_t mm = whole / 100 % 100;
+    const std::int64_t dd = whole / 10000;
+    return ((dd * 60 + mm) * 60 + ss) * 100 + cc;
+}
+
+double ddmmssOfHundredths(std::int64_t hundredths)
+{
+    const std::int64_t cc = hundredths % 100;
+    const std::int64_t seconds = hundredths / 100;
+    const std::int64_t ss = seconds % 60;
+    const std::int64_t mm = seconds / 60 % 60;
+    const std::int64_t dd = seconds / 3600;
+    // A whole number of hundredths divided once: the double nearest to the decimal value.
+    return double(((dd * 100 + mm) * 100 + ss) * 100 + cc) / 100.0;
+}
+
+void recordParisNight(CivilDate date, const ParisNight &night)
+{
+    Contexte &c = contexte();
+    c.jour = std::to_string(date.day);
+    c.mois = std::to_string(date.month);
+    c.annee = std::to_string(date.year);
+    c.latd = kParis.latd;
+    c.latm = kParis.latm;
+    c.lats = kParis.lats;
+    c.lond = kParis.lond;
+    c.lonm = kParis.lonm;
+    c.lons = kParis.lons;
+    c.fermeture = night.fermeture;
+    c.ouverture = night.ouverture;
+    c.txtfermeture = night.txtfermeture;
+    c.txtouverture = night.txtouverture;
+    c.lendemain = night.lendemain;
+    c.closingEvent = SunEvent::Found;
+    c.openingEvent = SunEvent::Found;
+    c.jourparis = night.jourparis;
+}
+
+void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance)
+{
+    Contexte &c = contexte();
+    c.dmslat = lat;
+    c.dmsest = est;
+    c.dmsouest = ouest;
+    c.latcol = dmsToDegrees(loft.lat);
+    c.loncol = loftLongitude(loft);
+    c.latlieu = dmsToDegrees(lat);
+    c.lonlieu = pointLongitude(est, ouest);
+    c.distance = distance;
+}
+
+void recordLoftTimes(const Loft &loft, const LoftTimes &times)
+{
+    Contexte &c = contexte();
+    const SunPlace p = sunPlaceOf(loft);
+    c.latd = p.latd;
+    c.latm = p.latm;
+    c.lats = p.lats;
+    c.lond = p.lond;
+    c.lonm = p.lonm;
+    c.lons = p.lons;
+    c.closingEvent = times.closingEvent;
+    c.fermeture = times.fermeture;
+    c.txtfermeture = times.txtfermeture;
+    c.txtouverture = times.txtouverture;
 }

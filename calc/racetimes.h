@@ -61,6 +61,10 @@ struct Loft {
     double ouest = 0;
 };
 
+// Whether a loft is shown with its west longitude: its east one has no whole
+// second and its west one is above 0 (a loft with neither is shown east).
+bool usesWestLongitude(const Loft &loft);
+
 // The built-in loft: 48:50:00,00 N, 02:20:11,00 E.
 inline constexpr Loft kBuiltInLoft{485000.0, 22011.0, 0.0};
 
@@ -135,3 +139,25 @@ struct LoftTimes {
 };
 // For a valid date; `jourparis` is the Paris day length of the same date.
 LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis);
+
+// ---- angles in hundredths of a second ---------------------------------------------
+// A DDMMSS number (non-negative, at most two decimals) as a whole number of
+// hundredths of a second of arc: 485000.37 -> 48*360000 + 50*6000 + 0*100 + 37.
+// Minutes and seconds of 60 or more are taken as they are.
+std::int64_t hundredthsOfDdmmss(double ddmmss);
+// The DDMMSS number of an angle in hundredths of a second of arc (the nearest
+// double to the decimal value: 17580037 -> 485000.37).
+double ddmmssOfHundredths(std::int64_t hundredths);
+
+// ---- the shared context -------------------------------------------------------------
+// The parts of the program that still read the shared context (contexte.h)
+// find it as the main window's routines always left it.
+// After the Paris times of a date: jour, mois, annee, Paris as the place,
+// the Paris sun times and lendemain, and jourparis.
+void recordParisNight(CivilDate date, const ParisNight &night);
+// After the loft's distance to a release point (DDMMSS lat, est, ouest):
+// dmslat, dmsest, dmsouest, latcol, loncol, latlieu, lonlieu, distance.
+void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance);
+// After the loft's own times: the loft as the place, its closing time and
+// text, and the personalised opening text in txtouverture.
+void recordLoftTimes(const Loft &loft, const LoftTimes &times);

@@ -9,22 +9,34 @@
 
 namespace {
 
+// The ephemeris is the short one of the almanac-style sunrise and sunset
+// recipes (mean longitude and mean anomaly advancing linearly from the
+// J2000.0 epoch, a one-term equation of centre, a fixed obliquity), with the
+// sidereal angle from the same epoch. Angles are in radians, times in days
+// and Julian years unless stated otherwise. The coefficients are those of the
+// program's first release, kept to the digit so that every time it ever
+// showed is shown again.
 const double kPi = 4 * std::atan(1.0);
-const double kRad = kPi / 180;
-constexpr double kS0 = -0.0153;        // sine of the sun's altitude at rising and setting
-constexpr double kEpsilon = 0.4091;    // obliquity of the ecliptic
-constexpr double kYear = 365.25;
-constexpr double kMonthFactor = 30.6001;
-constexpr double kDayOffset = 1720995;
-constexpr double kEpoch = 2451545;     // day count of 1 January 2000
-constexpr double kL0 = 4.895;          // mean longitude at the epoch
-constexpr double kLr = 6.28332;        // mean longitude gained per year
-constexpr double kC1 = 0.0334;         // equation of centre
-constexpr double kG0 = 6.24;           // mean anomaly at the epoch
-constexpr double kGr = 6.28301;        // mean anomaly gained per year
-constexpr double kTheta0 = 1.7534;     // sidereal angle at 0 h at the epoch
-constexpr double kSolarRate = 0.9972696;
-constexpr double kQuadrantLimit = 0.044;
+const double kRad = kPi / 180;         // radians per degree
+// Sine of the sun's altitude when its upper limb touches the horizon:
+// sin(-0.877°), a little below the usual -0.833° of refraction (about 34')
+// and the sun's half-diameter (about 16'); dimensionless.
+constexpr double kS0 = -0.0153;
+constexpr double kEpsilon = 0.4091;    // obliquity of the ecliptic, radians (23.44°)
+constexpr double kYear = 365.25;       // days per Julian year
+constexpr double kMonthFactor = 30.6001; // days per month in the Julian-day count (Meeus' 30.6001)
+constexpr double kDayOffset = 1720995; // Julian-day count offset, days (with the Gregorian B term)
+constexpr double kEpoch = 2451545;     // day count of 1 January 2000 at noon (J2000.0), days
+constexpr double kL0 = 4.895;          // sun's mean longitude at the epoch, radians (280.46°)
+constexpr double kLr = 6.28332;        // mean longitude gained per Julian year, radians; also the
+                                       // sidereal angle gained per year beyond whole days
+constexpr double kC1 = 0.0334;         // amplitude of the equation of centre, radians (1.915°)
+constexpr double kG0 = 6.24;           // sun's mean anomaly at the epoch, radians (357.5°)
+constexpr double kGr = 6.28301;        // mean anomaly gained per Julian year, radians
+constexpr double kTheta0 = 1.7534;     // sidereal angle at 0 h UT at the epoch, radians (100.46°)
+constexpr double kSolarRate = 0.9972696; // solar hours per sidereal hour (1 / 1.0027379)
+constexpr double kQuadrantLimit = 0.044; // radians: right ascension within this of the longitude
+                                         // means atan already gave the right quadrant
 
 enum class Kind { Closing, Opening };
 

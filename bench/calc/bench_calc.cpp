@@ -2,6 +2,7 @@
 // runs them after every click of a spinner: a distance should stay under
 // 1 microsecond and a sun-time computation under 3 microseconds.
 #include "contexte.h"
+#include "racetimes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,5 +95,42 @@ void BM_soleil(benchmark::State &state)
 BENCHMARK(BM_soleil);
 
 } // namespace
+
+// The pure functions the main window calls now, against the context routines
+// above as their floor: the Paris night of a date (one sun-times computation
+// and its texts), the loft's times (one more), the official distance.
+void BM_parisNight(benchmark::State &state)
+{
+    CivilDate date{2030, 1, 2};
+    for (auto _ : state) {
+        const ParisNight n = parisNight(date);
+        benchmark::DoNotOptimize(n.jourparis);
+        date.day = date.day == 2 ? 3 : 2;
+    }
+}
+BENCHMARK(BM_parisNight);
+
+void BM_loftTimes(benchmark::State &state)
+{
+    const Loft loft{461000.0, 0.0, 10900.0};
+    CivilDate date{2003, 10, 22};
+    for (auto _ : state) {
+        const LoftTimes t = loftTimes(date, loft, 41100);
+        benchmark::DoNotOptimize(t.ouverture);
+        date.day = date.day == 22 ? 23 : 22;
+    }
+}
+BENCHMARK(BM_loftTimes);
+
+void BM_officialDistance(benchmark::State &state)
+{
+    const Loft loft{485959.75, 22011.22, 0};
+    double lat = 433700;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(officialDistance(loft, lat, 0, 13000));
+        lat = lat == 433700 ? 500306 : 433700;
+    }
+}
+BENCHMARK(BM_officialDistance);
 
 BENCHMARK_MAIN();

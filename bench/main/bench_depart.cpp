@@ -102,8 +102,7 @@ BENCHMARK(BM_SpinnerChange_Floor)->Unit(benchmark::kMicrosecond);
 // One click on the day spinner: date handling, tempsmort, calculer.
 void BM_SpinnerChange_Date(benchmark::State &state)
 {
-    contexte().chemin = smallFile().toStdString();
-    Depart w;
+    Depart w(smallFile());
     w.show();
     QScrollBar *day = w.spinners(0)->bar(1);
     int position = 365;
@@ -117,8 +116,7 @@ BENCHMARK(BM_SpinnerChange_Date)->Unit(benchmark::kMicrosecond);
 // One click on the latitude hundredths spinner: coordinate handling, calculer.
 void BM_SpinnerChange_Latitude(benchmark::State &state)
 {
-    contexte().chemin = smallFile().toStdString();
-    Depart w;
+    Depart w(smallFile());
     w.show();
     QScrollBar *hundredths = w.spinners(1)->bar(4);
     int position = 1000;
@@ -147,9 +145,8 @@ BENCHMARK(BM_Load_Floor)->Unit(benchmark::kMillisecond);
 // The load of the main window over a 32,767-point distgen.
 void BM_Load_Full(benchmark::State &state)
 {
-    contexte().chemin = fullFile().toStdString();
     for (auto _ : state) {
-        Depart w;
+        Depart w(fullFile());
         w.show();
         if (w.list1()->count() != kMaxLines)
             state.SkipWithError("the list was not filled");

@@ -86,7 +86,7 @@ void BM_MainWindowFirstShow(benchmark::State &state)
 {
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        auto *depart = new Depart;
+        auto *depart = new Depart(QString::fromStdString(contexte().chemin));
         depart->show();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());

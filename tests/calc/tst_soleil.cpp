@@ -1,17 +1,12 @@
 // Closing and opening times from sunset and the next day's sunrise.
 #include "contexte.h"
+#include "racetimes.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SunEvent)
 
 namespace {
-
-struct Place {
-    double latd, latm, lats, lond, lonm, lons;
-};
-
-constexpr Place kParis{48, 49, 59.75, 2, 20, 11.22};
 
 void addPlaceColumns()
 {

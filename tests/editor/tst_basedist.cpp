@@ -985,7 +985,7 @@ void TestBasedist::mainWindowListAfterLeaving()
     QFETCH(QString, firstVisibleAfter);
 
     writeFile(standardFile());
-    Depart depart;
+    Depart depart(QString::fromStdString(contexte().chemin));
     depart.show();
     QVERIFY(depart.isLoaded());
     depart.list1()->setFirstVisibleRow(chosenRow);

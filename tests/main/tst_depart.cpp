@@ -2,6 +2,7 @@
 // spinners, the list, and the results they recompute.
 #include "contexte.h"
 #include "depart.h"
+#include "keptloft.h"
 #include "lieux.h"
 #include "toolkit.h"
 
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -43,7 +46,27 @@ class DepartTest : public QObject {
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_settingsDir;
     QStringList m_messages;
+
+    // The user's settings file, in a folder of the test's own.
+    static QString settingsFile() { return keptloft::settingsPath(); }
+    static void writeSettings(const QByteArray &content)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).absolutePath()));
+        QFile f(settingsFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(content), content.size());
+    }
+    static QByteArray readSettings()
+    {
+        QFile f(settingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    static QAction *action(const Depart &w, const char *name)
+    {
+        return w.findChild<QAction *>(QString::fromLatin1(name));
+    }
 
     QString path() const { return m_dir.filePath(QStringLiteral("distgen")); }
 
@@ -53,9 +76,8 @@ private:
         QFile::remove(path());
         if (lines)
             [&] { QVERIFY(ecrirelieux(path(), *lines).ok); }();
-        contexte().chemin = path().toStdString();
         toolkit::setFixedNow(QDateTime(today, QTime(12, 0)));
-        auto window = std::make_unique<Depart>();
+        auto window = std::make_unique<Depart>(path());
         window->show();
         return window;
     }
@@ -99,10 +121,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        QVERIFY(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(settingsFile().startsWith(m_settingsDir.path()));
         toolkit::setMessageSink([this](const QString &t) { m_messages << t; });
     }
     void cleanup()
     {
+        QFile::remove(settingsFile());
         m_messages.clear();
         toolkit::clearFixedNow();
     }
@@ -141,9 +167,8 @@ private slots:
     void loadShowsElevenThenTenYearsBackThenToday()
     {
         QFile::remove(path());
-        contexte().chemin = path().toStdString();
         toolkit::setFixedNow(QDateTime(dmy("29/02/2004"), QTime(9, 0)));
-        Depart w;
+        Depart w(path());
         QStringList shown;
         connect(&w, &Depart::dateShown, this, [&shown](const QString &t) { shown << t; });
         w.show();
@@ -170,9 +195,8 @@ private slots:
             f.write(content);
         }
         const QByteArray before = content;
-        contexte().chemin = path().toStdString();
         toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
-        Depart w;
+        Depart w(path());
         w.show();
 
         QVERIFY(QFile::exists(path()));
@@ -193,9 +217,8 @@ private slots:
     {
         const QString dirPath = m_dir.filePath(QStringLiteral("unreadable/distgen"));
         QVERIFY(QDir().mkpath(dirPath)); // a directory where the file should be
-        contexte().chemin = dirPath.toStdString();
         toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
-        Depart w;
+        Depart w(dirPath);
         w.show();
 
         QCOMPARE(m_messages.size(), 1);
@@ -432,10 +455,12 @@ private slots:
         QTest::newRow("east above 99 degrees") << d << "2:1:1097" << "2:1:1098";
         QTest::newRow("west below 0") << d << "" << "3:3:999";
         QTest::newRow("west below 0 while in use") << d << "3:2:1001" << "3:2:999";
-        QTest::newRow("date after 2029") << d << "0:3:36,0:2:14" << "0:1:375";
-        QTest::newRow("years after 2029") << d << "" << "0:3:37";
-        QTest::newRow("date before 1930") << dmy("10/03/1930") << "" << "0:3:9";
-        QTest::newRow("days before 1930") << dmy("01/01/1930") << "" << "0:1:364";
+        // Loaded in 2003 the dates reach 01/01/1933 to 31/12/2032.
+        QTest::newRow("date after 2032") << d << "0:3:39,0:2:14" << "0:1:375";
+        QTest::newRow("years after 2032") << d << "" << "0:3:40";
+        QTest::newRow("days after 2032") << d << "0:1:11028" << "0:1:11029";
+        // Loaded in 2041 the dates reach 31/12/2070: two digits name 1971 to 2070.
+        QTest::newRow("years after 2070") << dmy("15/03/2041") << "0:3:39" << "0:3:40";
     }
     void stepsBeyondALimitAreRefused()
     {
@@ -563,6 +588,392 @@ private slots:
         QCOMPARE(text(*w, "Label13"), lat);
         QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + chosen + QStringLiteral(" =  ")),
                  qPrintable(text(*w, "Label6")));
+    }
+
+    // ---- a hundred years of dates ---------------------------------------------------------
+
+    // Paris times worked out by hand from the sun-times recipe; the built-in
+    // loft shares Paris's closing, and its opening follows one dead time later.
+    void datesAroundTheCentury_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("deadTime");
+        QTest::addColumn<QString>("loftOpening");
+        QTest::newRow("02/01/2030") << dmy("02/01/2030") << "" << "02/01/30" << 2030
+                                    << "FERMETURE le 02/01/30 à PARIS 18h35'06\""
+                                    << "OUVERTURE le 03/01/30 à PARIS  9h14'11\"" << "14h39'05''" << "9h14'11''";
+        QTest::newRow("two days back from 2030 is 2029") << dmy("02/01/2030") << "0:1:363" << "31/12/29" << 2029
+                                                         << "FERMETURE le 31/12/29 à PARIS 18h33'09\""
+                                                         << "OUVERTURE le 01/01/30 à PARIS  9h14'22\""
+                                                         << "14h41'13''" << "9h14'22''";
+        QTest::newRow("21/06/2029") << dmy("21/06/2029") << "" << "21/06/29" << 2029
+                                    << "FERMETURE le 21/06/29 à PARIS 22h26'55\""
+                                    << "OUVERTURE le 22/06/29 à PARIS  5h18'33\"" << "06h51'38''" << "5h18'33''";
+        QTest::newRow("15/03/2041") << dmy("15/03/2041") << "" << "15/03/41" << 2041
+                                    << "FERMETURE le 15/03/41 à PARIS 20h25'08\""
+                                    << "OUVERTURE le 16/03/41 à PARIS  7h31'33\"" << "11h06'25''" << "7h31'33''";
+        QTest::newRow("2055 from a load in 2026") << dmy("22/10/2026") << "0:3:39" << "22/10/55" << 2055
+                                                  << "FERMETURE le 22/10/55 à PARIS 19h17'48\""
+                                                  << "OUVERTURE le 23/10/55 à PARIS  7h54'09\"" << "12h36'21''"
+                                                  << "7h54'09''";
+        QTest::newRow("31/12/2055, the last day from 2026") << dmy("31/12/2026") << "0:3:39" << "31/12/55" << 2055
+                                                            << "FERMETURE le 31/12/55 à PARIS 18h32'48\""
+                                                            << "OUVERTURE le 01/01/56 à PARIS  9h14'20\""
+                                                            << "14h41'32''" << "9h14'20''";
+    }
+    void datesAroundTheCentury()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, steps);
+        QFETCH(QString, date);
+        QFETCH(int, year);
+        QFETCH(QString, closing);
+        QFETCH(QString, opening);
+        QFETCH(QString, deadTime);
+        QFETCH(QString, loftOpening);
+        const auto w = open(today);
+        setPositions(*w, steps);
+        QCOMPARE(text(*w, "Label12"), date);
+        QCOMPARE(w->shownDate().year, year);
+        QCOMPARE(text(*w, "Label10"), closing);
+        QCOMPARE(text(*w, "Label11"), opening);
+        QCOMPARE(text(*w, "Label5"), QStringLiteral("Temps mort avec pénombre : ") + deadTime);
+        QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : ")
+                                         + closing.mid(closing.lastIndexOf(u' ') + 1));
+        QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + loftOpening);
+        QCOMPARE(QString::fromStdString(contexte().annee), QString::number(year));
+    }
+
+    // The last day of the window is reached; the day after it is refused.
+    void theLastDayOfTheWindow()
+    {
+        const auto w = open(dmy("31/12/2026"));
+        setPositions(*w, QStringLiteral("0:3:39"));
+        QCOMPARE(text(*w, "Label12"), QStringLiteral("31/12/55"));
+        const QStringList kept = snapshot(*w);
+        setPositions(*w, QStringLiteral("0:1:366"));
+        QCOMPARE(snapshot(*w), kept);
+        QCOMPARE(w->shownDate(), (CivilDate{2055, 12, 31}));
+    }
+
+    // ---- names and far-north openings -----------------------------------------------------
+
+    // The distance line takes only blanks off the name: a tab or a no-break
+    // space at either end stays, as the editor keeps it.
+    void distanceLineTakesOnlyBlanksOffTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("blanks") << "  ARRAS" << "ARRAS";
+        QTest::newRow("no-break spaces") << QStringLiteral(" \u00a0ARRAS\u00a0 ") << QStringLiteral("\u00a0ARRAS\u00a0");
+        QTest::newRow("tab") << QStringLiteral("\tARRAS") << QStringLiteral("\tARRAS");
+    }
+    void distanceLineTakesOnlyBlanksOffTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const QStringList lines{formligne({name, 501730, 24650, 0})};
+        const auto w = open(dmy("22/10/2003"), &lines);
+        QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + shown + QStringLiteral(" =  ")),
+                 qPrintable(text(*w, "Label6")));
+    }
+
+    // A loft with a sunset but no sunrise the next morning still has its
+    // opening: the closing less the Paris day (worked out by hand).
+    void openingWithoutANextSunrise_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("66 N, 11 June") << dmy("11/06/2003") << "1:1:1018,1:2:950" << "66:00:00,00" << "26h03'15\""
+                                       << "8h59'01''";
+        QTest::newRow("69 N, 20 May") << dmy("20/05/2003") << "1:1:1021,1:2:950" << "69:00:00,00" << "25h45'15\""
+                                      << "9h17'49''";
+        QTest::newRow("67.5 N, 17 December") << dmy("17/12/2003") << "1:1:1019,1:2:980" << "67:30:00,00"
+                                             << "14h28'20\"" << "5h13'49''";
+    }
+    void openingWithoutANextSunrise()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, steps);
+        QFETCH(QString, latitude);
+        QFETCH(QString, closing);
+        QFETCH(QString, opening);
+        const auto w = open(today);
+        setPositions(*w, steps);
+        QCOMPARE(text(*w, "Label13"), latitude);
+        QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : ") + closing);
+        QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + opening);
+    }
+
+    // ---- the loft typed, kept and forgotten ---------------------------------------------
+
+    void outilsMenu()
+    {
+        const auto w = open(dmy("22/10/2003"));
+        const QList<QAction *> bar = w->menuBar()->actions();
+        QCOMPARE(bar.size(), 4);
+        QCOMPARE(bar[0]->text(), QStringLiteral("Fichier des LIEUX"));
+        QCOMPARE(bar[1]->text(), QStringLiteral("Outils"));
+        QCOMPARE(bar[2]->text(), QStringLiteral("Quitter"));
+        QCOMPARE(bar[3]->text(), QStringLiteral("?"));
+        QMenu *menu = bar[1]->menu();
+        QVERIFY(menu);
+        QStringList entries;
+        for (QAction *a : menu->actions())
+            entries << (a->isSeparator() ? QStringLiteral("--") : a->text());
+        QCOMPARE(entries, QStringList({QStringLiteral("Saisir les coordonnées du colombier…"),
+                                       QStringLiteral("Mémoriser ce colombier"),
+                                       QStringLiteral("Oublier le colombier mémorisé"), QStringLiteral("--"),
+                                       QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d'arrivée…"),
+                                       QStringLiteral("--"), QStringLiteral("Carnet des distances…"),
+                                       QStringLiteral("Calendrier des heures…")}));
+    }
+
+    void outilsEntriesAskTheShell_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("loft") << "Saisir les coordonnées du colombier…" << 0;
+        QTest::newRow("velocity") << "Calcul de vitesse…" << 1;
+        QTest::newRow("forecast") << "Prévisions d'arrivée…" << 2;
+        QTest::newRow("distance sheet") << "Carnet des distances…" << 3;
+        QTest::newRow("calendar") << "Calendrier des heures…" << 4;
+    }
+    void outilsEntriesAskTheShell()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, signal);
+        const auto w = open(dmy("22/10/2003"));
+        QSignalSpy loft(w.get(), &Depart::loftEntryRequested);
+        QSignalSpy velocity(w.get(), &Depart::velocityRequested);
+        QSignalSpy forecast(w.get(), &Depart::forecastRequested);
+        QSignalSpy sheet(w.get(), &Depart::distanceSheetRequested);
+        QSignalSpy calendar(w.get(), &Depart::calendarRequested);
+        const QStringList before = snapshot(*w);
+        QAction *found = nullptr;
+        for (QAction *a : w->menuBar()->actions()[1]->menu()->actions())
+            if (a->text() == entry)
+                found = a;
+        QVERIFY(found);
+        found->trigger();
+        const QList<qsizetype> counts{loft.size(), velocity.size(), forecast.size(), sheet.size(), calendar.size()};
+        QList<qsizetype> expected(5, 0);
+        expected[signal] = 1;
+        QCOMPARE(counts, expected);
+        QCOMPARE(snapshot(*w), before);
+        QCOMPARE(readSettings(), QByteArray("<none>"));
+    }
+
+    // A typed loft is shown, every spinner is back at 1000 and steps from it,
+    // and the figures are those of that loft.
+    void setLoftShowsItAndTheSpinnersStepFromIt_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("est");
+        QTest::addColumn<double>("ouest");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("labels");  // Label13..Label18 after the steps
+        QTest::newRow("east, shown") << 501020.0 << 30400.0 << 0.0 << ""
+                                     << QStringList{"50:10:20,00", "03:04:00,00", "", "501020.00", "030400.00", ""};
+        QTest::newRow("one latitude second down") << 501020.0 << 30400.0 << 0.0 << "1:3:999"
+                                                  << QStringList{"50:10:19,00", "03:04:00,00", "", "501019.00",
+                                                                 "030400.00", ""};
+        QTest::newRow("one hundredth down from ,00") << 501020.0 << 30400.0 << 0.0 << "1:4:999"
+                                                     << QStringList{"50:10:19,99", "03:04:00,00", "", "501019.99",
+                                                                    "030400.00", ""};
+        QTest::newRow("hundredths kept") << 485959.75 << 30400.37 << 0.0 << "2:3:1001"
+                                         << QStringList{"48:59:59,75", "03:04:01,37", "", "485959.75", "030401.37",
+                                                        ""};
+        QTest::newRow("west, shown") << 463000.0 << 0.0 << 13000.5 << ""
+                                     << QStringList{"46:30:00,00", "", "01:30:00,50", "463000.00", "", "013000.50"};
+        QTest::newRow("west minute up") << 463000.0 << 0.0 << 13000.5 << "3:2:1001"
+                                        << QStringList{"46:30:00,00", "", "01:31:00,50", "463000.00", "", "013100.50"};
+        QTest::newRow("west loft, east spinner switches to east from 0") << 463000.0 << 0.0 << 13000.5 << "2:2:1001"
+                                                                          << QStringList{"46:30:00,00", "00:01:00,00",
+                                                                                         "", "463000.00",
+                                                                                         "000100.00", ""};
+        QTest::newRow("east loft, west spinner switches to west from 0") << 501020.0 << 30400.0 << 0.0 << "3:1:1001"
+                                                                          << QStringList{"50:10:20,00", "",
+                                                                                         "01:00:00,00", "501020.00",
+                                                                                         "", "010000.00"};
+    }
+    void setLoftShowsItAndTheSpinnersStepFromIt()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, est);
+        QFETCH(double, ouest);
+        QFETCH(QString, steps);
+        QFETCH(QStringList, labels);
+        const auto w = open(dmy("22/10/2003"));
+        setPositions(*w, QStringLiteral("1:1:1003,2:3:1010,3:4:1001,0:1:366")); // away from the start first
+        w->setLoft(Loft{lat, est, ouest});
+        for (int set = 1; set <= 3; ++set)
+            for (int i = 1; i <= 4; ++i)
+                QCOMPARE(bar(*w, set, i)->value(), 1000);
+        QCOMPARE(text(*w, "Label12"), QStringLiteral("23/10/03"));
+        setPositions(*w, steps);
+        const char *const names[] = {"Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(text(*w, names[i]), labels[i]);
+    }
+
+    // After a typed loft the figures are exactly those the spinners give for
+    // the same loft.
+    void setLoftComputesAsTheSpinnersDo()
+    {
+        const auto typed = open(dmy("22/10/2003"));
+        typed->setLoft(Loft{461000.0, 0.0, 10900.0});
+        const auto spun = open(dmy("22/10/2003"));
+        setPositions(*spun, QStringLiteral("1:1:998,1:2:960,3:1:1001,3:2:1009"));
+        QCOMPARE(snapshot(*typed).mid(0, 13), snapshot(*spun).mid(0, 13));
+        QCOMPARE(text(*typed, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
+        QCOMPARE(text(*typed, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   8h11'50''"));
+        const Loft loft = typed->currentLoft();
+        QCOMPARE(loft.lat, 461000.0);
+        QCOMPARE(loft.est, 0.0);
+        QCOMPARE(loft.ouest, 10900.0);
+        QCOMPARE(typed->chosenLine(), kPoints[0]);
+    }
+
+    void chosenLineIsEmptyWithoutPoints()
+    {
+        const QStringList none;
+        const auto w = open(dmy("22/10/2003"), &none);
+        QCOMPARE(w->chosenLine(), QString());
+    }
+
+    // "Mémoriser" keeps the loft shown; the next load starts from it; "Oublier"
+    // removes it and the next load is the built-in one.
+    void keepAndForget()
+    {
+        QVERIFY(!QFile::exists(settingsFile()));
+        {
+            const auto w = open(dmy("22/10/2003"));
+            QVERIFY(!action(*w, "oublierColombier")->isEnabled());
+            w->setLoft(Loft{501020.0, 0.0, 13000.5});
+            action(*w, "memoriserColombier")->trigger();
+            QVERIFY(action(*w, "oublierColombier")->isEnabled());
+        }
+        const QByteArray kept = readSettings();
+        QVERIFY2(kept.contains("latitude=501020.00") && kept.contains("longitude=013000.50")
+                     && kept.contains("cote=ouest"),
+                 kept.constData());
+        {
+            const auto w = open(dmy("22/10/2003"));
+            QCOMPARE(text(*w, "Label13"), QStringLiteral("50:10:20,00"));
+            QCOMPARE(text(*w, "Label14"), QString());
+            QCOMPARE(text(*w, "Label15"), QStringLiteral("01:30:00,50"));
+            QCOMPARE(text(*w, "Label18"), QStringLiteral("013000.50"));
+            for (int set = 1; set <= 3; ++set)
+                for (int i = 1; i <= 4; ++i)
+                    QCOMPARE(bar(*w, set, i)->value(), 1000);
+            setPositions(*w, QStringLiteral("1:3:999"));
+            QCOMPARE(text(*w, "Label13"), QStringLiteral("50:10:19,00"));
+            QVERIFY(action(*w, "oublierColombier")->isEnabled());
+            action(*w, "oublierColombier")->trigger();
+            QVERIFY(!action(*w, "oublierColombier")->isEnabled());
+        }
+        QVERIFY(!readSettings().contains("Colombier"));
+        const auto w = open(dmy("22/10/2003"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("48:50:00,00"));
+        QCOMPARE(text(*w, "Label14"), QStringLiteral("02:20:11,00"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // Another setting in the same file outlives keeping and forgetting the loft.
+    void otherSettingsAreKept()
+    {
+        writeSettings("[Autre]\nclef=valeur\n");
+        const auto w = open(dmy("22/10/2003"));
+        action(*w, "memoriserColombier")->trigger();
+        QVERIFY(readSettings().contains("clef=valeur"));
+        QVERIFY(readSettings().contains("latitude=485000.00"));
+        action(*w, "oublierColombier")->trigger();
+        QVERIFY(readSettings().contains("clef=valeur"));
+        QVERIFY(!readSettings().contains("latitude"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // A loft given for the run wins over the kept one and is not kept.
+    void startLoftWinsAndIsNotKept()
+    {
+        writeSettings("[Colombier]\nlatitude=501020.00\nlongitude=030400.00\ncote=est\n");
+        const QByteArray before = readSettings();
+        QFile::remove(path());
+        QVERIFY(ecrirelieux(path(), kPoints).ok);
+        toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
+        Depart w(path());
+        w.setStartLoft(Loft{433700.0, 0.0, 13000.0});
+        w.show();
+        QCOMPARE(text(w, "Label13"), QStringLiteral("43:37:00,00"));
+        QCOMPARE(text(w, "Label15"), QStringLiteral("01:30:00,00"));
+        QCOMPARE(text(w, "Label14"), QString());
+        QCOMPARE(readSettings(), before);
+        QVERIFY(action(w, "oublierColombier")->isEnabled()); // one is still kept
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // A settings file that cannot give a loft: the built-in loft, one French
+    // message, the file untouched.
+    void damagedSettings_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x01garbage\x80\x81", 13) << true;
+        QTest::newRow("unclosed quote") << QByteArray("[Colombier]\nlatitude=\"501020.00\nlongitude=030400.00\ncote=est\n")
+                                        << true;
+        QTest::newRow("latitude out of range") << QByteArray("[Colombier]\nlatitude=900000.00\nlongitude=030400.00\ncote=est\n")
+                                               << true;
+        QTest::newRow("minutes of 60") << QByteArray("[Colombier]\nlatitude=486000.00\nlongitude=030400.00\ncote=est\n")
+                                       << true;
+        QTest::newRow("longitude beyond 99 degrees")
+            << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=1000000.00\ncote=est\n") << true;
+        QTest::newRow("three decimals") << QByteArray("[Colombier]\nlatitude=485000.001\nlongitude=030400.00\ncote=est\n")
+                                        << true;
+        QTest::newRow("negative") << QByteArray("[Colombier]\nlatitude=-485000\nlongitude=030400.00\ncote=est\n")
+                                  << true;
+        QTest::newRow("not a number") << QByteArray("[Colombier]\nlatitude=abc\nlongitude=030400.00\ncote=est\n")
+                                      << true;
+        QTest::newRow("no side") << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=030400.00\n") << true;
+        QTest::newRow("unknown side") << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=030400.00\ncote=nord\n")
+                                      << true;
+        QTest::newRow("group without keys") << QByteArray("[Colombier]\n") << true;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("other settings only") << QByteArray("[Autre]\nclef=valeur\n") << false;
+    }
+    void damagedSettings()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, message);
+        writeSettings(content);
+        const auto w = open(dmy("22/10/2003"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("48:50:00,00"));
+        QCOMPARE(text(*w, "Label14"), QStringLiteral("02:20:11,00"));
+        QCOMPARE(text(*w, "Label15"), QString());
+        QVERIFY(text(*w, "Label5").endsWith(QStringLiteral("12h35'00''")));
+        QCOMPARE(readSettings(), content);
+        QCOMPARE(m_messages.size(), message ? 1 : 0);
+        if (message)
+            QVERIFY2(m_messages[0].startsWith(QStringLiteral("Le colombier mémorisé n’a pas pu être lu")),
+                     qPrintable(m_messages[0]));
+        QVERIFY(!action(*w, "oublierColombier")->isEnabled());
+    }
+
+    void unreadableSettings()
+    {
+        QVERIFY(QDir().mkpath(settingsFile())); // a folder where the file should be
+        const auto w = open(dmy("22/10/2003"));
+        QCOMPARE(text(*w, "Label13"), QStringLiteral("48:50:00,00"));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(QDir().rmdir(settingsFile()));
     }
 
     // ---- frame and menus -----------------------------------------------------------------

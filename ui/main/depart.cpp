@@ -3,7 +3,9 @@
 #include "contexte.h"
 #include "editorrecords.h"
 #include "fileguard.h"
+#include "keptloft.h"
 #include "lieux.h"
+#include "racetimes.h"
 #include "spinmath.h"
 #include "toolkit.h"
 
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
@@ -45,8 +48,6 @@ const QString kHeading = QString(43, u' ') + QStringLiteral("Longitudes") + QStr
 constexpr double kFrameWidth = 8175;
 constexpr double kFrameHeight = 4335;
 
-// Start positions of the date spinners (days, months, years).
-constexpr int kDateStart[3] = {365, 12, 10};
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -58,58 +59,34 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
-// The last two characters of the plain text of 100 + v: v as two digits.
-QString twoDigits(double v)
-{
-    return plainNumberText(100 + v).right(2);
-}
-
 QString fromStd(const std::string &s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// "dd" + "mm" + "ss" + "," + hundredths of a shown coordinate, as calculer reads it.
-QString dmsText(const QString &shown, bool hundredthsByPosition)
+// A release point's name as the distance line shows it: its 25 characters
+// without the blanks (U+0020) at either end; tabs and no-break spaces stay.
+QString nameWithoutBlanks(const QString &name)
 {
-    return shown.mid(0, 2) + shown.mid(3, 2) + shown.mid(6, 2) + u','
-        + (hundredthsByPosition ? shown.mid(9, 2) : shown.right(2));
-}
-
-// The whole part of a DDMMSS text: the number read up to the comma.
-bool wholePartAboveZero(const QString &dms)
-{
-    return intPart(readNumber(dms)) > 0;
-}
-
-QString noSunText(bool sunset, SunEvent event, const QString &date)
-{
-    QString text = sunset ? QStringLiteral("pas de coucher du soleil à cette latitude le ")
-                          : QStringLiteral("pas de lever du soleil à cette latitude le ");
-    text += date;
-    text += event == SunEvent::NeverSets ? QStringLiteral(" (soleil de minuit)")
-                                         : QStringLiteral(" (nuit polaire)");
-    return text;
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    while (first < last && name.at(first) == u' ')
+        ++first;
+    while (last > first && name.at(last - 1) == u' ')
+        --last;
+    return name.mid(first, last - first);
 }
 
 } // namespace
 
-Depart::Depart(QWidget *parent)
+Depart::Depart(const QString &distgenPath, QWidget *parent)
     : QMainWindow(parent)
+    , m_chemin(distgenPath)
 {
     setWindowTitle(kTitle);
     setFont(toolkit::sansFont(8.25));
 
-    QAction *gps = menuBar()->addAction(QStringLiteral("Fichier des LIEUX"));
-    gps->setObjectName(QStringLiteral("GPS"));
-    QAction *quitte = menuBar()->addAction(QStringLiteral("Quitter"));
-    quitte->setObjectName(QStringLiteral("quitte"));
-    QAction *vers = menuBar()->addAction(QStringLiteral("?"));
-    vers->setObjectName(QStringLiteral("vers"));
-    connect(gps, &QAction::triggered, this, &Depart::editorRequested);
-    connect(quitte, &QAction::triggered, this, &Depart::quitRequested);
-    connect(vers, &QAction::triggered, this, &Depart::aboutRequested);
-
+    buildMenus();
     buildControls();
 
     // Maximised at start. Where no window manager maximises it, it still
@@ -119,6 +96,43 @@ Depart::Depart(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
+}
+
+void Depart::buildMenus()
+{
+    const auto named = [](QAction *action, const char *name) {
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    QAction *gps = named(menuBar()->addAction(QStringLiteral("Fichier des LIEUX")), "GPS");
+
+    QMenu *outils = menuBar()->addMenu(QStringLiteral("Outils"));
+    outils->setObjectName(QStringLiteral("Outils"));
+    outils->menuAction()->setObjectName(QStringLiteral("OutilsMenu"));
+    QAction *enter = named(outils->addAction(QStringLiteral("Saisir les coordonnées du colombier…")), "saisirColombier");
+    QAction *keep = named(outils->addAction(QStringLiteral("Mémoriser ce colombier")), "memoriserColombier");
+    m_forget = named(outils->addAction(QStringLiteral("Oublier le colombier mémorisé")), "oublierColombier");
+    outils->addSeparator();
+    QAction *velocity = named(outils->addAction(QStringLiteral("Calcul de vitesse…")), "calculVitesse");
+    QAction *forecast = named(outils->addAction(QStringLiteral("Prévisions d'arrivée…")), "previsions");
+    outils->addSeparator();
+    QAction *sheet = named(outils->addAction(QStringLiteral("Carnet des distances…")), "carnetDistances");
+    QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")), "calendrierHeures");
+
+    QAction *quitte = named(menuBar()->addAction(QStringLiteral("Quitter")), "quitte");
+    QAction *vers = named(menuBar()->addAction(QStringLiteral("?")), "vers");
+
+    connect(gps, &QAction::triggered, this, &Depart::editorRequested);
+    connect(enter, &QAction::triggered, this, &Depart::loftEntryRequested);
+    connect(keep, &QAction::triggered, this, &Depart::keepLoft);
+    connect(m_forget, &QAction::triggered, this, &Depart::forgetLoft);
+    connect(velocity, &QAction::triggered, this, &Depart::velocityRequested);
+    connect(forecast, &QAction::triggered, this, &Depart::forecastRequested);
+    connect(sheet, &QAction::triggered, this, &Depart::distanceSheetRequested);
+    connect(calendar, &QAction::triggered, this, &Depart::calendarRequested);
+    connect(quitte, &QAction::triggered, this, &Depart::quitRequested);
+    connect(vers, &QAction::triggered, this, &Depart::aboutRequested);
+    updateForgetAction();
 }
 
 void Depart::buildControls()
@@ -251,23 +265,117 @@ void Depart::load()
     placeFrame();
     fillList();
 
-    m_label12->setText(spinmath::shortDateText(toolkit::today()));
+    m_datejour = toolkit::today();
+    m_date = m_datejour;
+    m_label12->setText(spinmath::shortDateText(m_date));
     emit dateShown(m_label12->text());
-    m_datejour = m_label12->text();
 
-    m_baselat = QStringLiteral("00:50:00");
-    m_baseest = QStringLiteral("02:20:11");
-    m_baseouest = QStringLiteral("00:00:00");
+    // The loft to start from: one given for this run, else the kept one, else
+    // the built-in one. A kept loft that cannot be read is passed over.
+    std::optional<keptloft::SideLoft> start;
+    QString keptError;
+    if (m_startLoft) {
+        start = keptloft::SideLoft{*m_startLoft, usesWestLongitude(*m_startLoft)};
+    } else {
+        const keptloft::KeptReading kept = keptloft::readKept();
+        if (kept.status == keptloft::KeptReading::Kept)
+            start = kept.loft;
+        else if (kept.status == keptloft::KeptReading::Damaged)
+            keptError = kept.error;
+    }
+    setBases(start ? start->loft : kBuiltInLoft);
 
     for (int i = 1; i <= 3; ++i)
-        m_sets[0]->setPosition(i, kDateStart[i - 1]);
+        m_sets[0]->setPosition(i, spinmath::kDateStart[i - 1]);
     for (int k = 1; k <= 4; ++k) {
         m_sets[Latitude]->setPosition(k, spinmath::kSpinnerStart);
         m_sets[West]->setPosition(k, spinmath::kSpinnerStart);
         m_sets[East]->setPosition(k, spinmath::kSpinnerStart);
     }
+    // The spinners end at the loft's angles with the east longitude in use:
+    // a west loft is then shown as such.
+    if (start && usesWestLongitude(start->loft))
+        showCoordinate(West, m_base[West]);
 
     m_loading = false;
+    updateForgetAction();
+    if (!keptError.isEmpty())
+        toolkit::showMessage(this, keptError, QMessageBox::Warning);
+}
+
+void Depart::setStartLoft(std::optional<Loft> loft)
+{
+    m_startLoft = loft;
+}
+
+// The angles the coordinate spinners step from: the loft's latitude, and its
+// longitude on the side in use (the other side from 0).
+void Depart::setBases(const Loft &loft)
+{
+    const bool west = usesWestLongitude(loft);
+    m_base[Latitude] = spinmath::angleOfDdmmss(loft.lat);
+    m_base[East] = west ? 0 : spinmath::angleOfDdmmss(loft.est);
+    m_base[West] = west ? spinmath::angleOfDdmmss(loft.ouest) : 0;
+}
+
+void Depart::setLoft(const Loft &loft)
+{
+    setBases(loft);
+    const bool west = m_base[West] > 0;
+    for (int set = Latitude; set <= West; ++set) {
+        for (int k = 1; k <= 4; ++k)
+            m_sets[size_t(set)]->restorePosition(k, spinmath::kSpinnerStart);
+        rememberPositions(set);
+    }
+    // The latitude first, without recomputing; the longitude then empties the
+    // other side and recomputes every figure.
+    const QString shown = spinmath::shownAngleText(std::clamp<spinmath::Hundredths>(m_base[Latitude], 0,
+                                                                                   spinmath::kLatitudeMax),
+                                                   toolkit::appLocale().decimalPoint());
+    m_label13->setText(shown);
+    m_label16->setText(spinmath::angleNumberText(shown));
+    showCoordinate(west ? West : East, m_base[west ? West : East]);
+}
+
+Loft Depart::currentLoft() const
+{
+    return Loft{readNumber(m_label16->text()), readNumber(m_label17->text()), readNumber(m_label18->text())};
+}
+
+CivilDate Depart::shownDate() const
+{
+    return spinmath::civilDate(m_date);
+}
+
+QString Depart::chosenLine() const
+{
+    return m_list1->firstVisibleText();
+}
+
+bool Depart::westInUse() const
+{
+    return !m_label15->text().trimmed().isEmpty();
+}
+
+void Depart::keepLoft()
+{
+    const QString error = keptloft::keep(keptloft::SideLoft{currentLoft(), westInUse()});
+    if (!error.isEmpty())
+        toolkit::showMessage(this, error, QMessageBox::Warning);
+    updateForgetAction();
+}
+
+void Depart::forgetLoft()
+{
+    const QString error = keptloft::forget();
+    if (!error.isEmpty())
+        toolkit::showMessage(this, error, QMessageBox::Warning);
+    updateForgetAction();
+}
+
+void Depart::updateForgetAction()
+{
+    m_forget->setEnabled(keptloft::readKept().status == keptloft::KeptReading::Kept);
 }
 
 // The frame is centred across the screen and stands 250 twips above the
@@ -295,7 +403,7 @@ void Depart::resizeEvent(QResizeEvent *event)
 // points after those are not shown, and the user is told so.
 bool Depart::fillList()
 {
-    const QString chemin = QString::fromStdString(contexte().chemin);
+    const QString chemin = m_chemin;
     const RecordFileRead read = readRecordFile(chemin);
     const qsizetype points = read.ok ? pointCount(read.bytes) : 0;
 
@@ -431,23 +539,22 @@ void Depart::refuseStep(int set, int index)
 void Depart::onDateChanged(int index)
 {
     SpinnerSet *set = m_sets[0];
-    const int days = set->position(1) - kDateStart[0];
-    const int months = set->position(2) - kDateStart[1];
-    const int years = set->position(3) - kDateStart[2];
+    const spinmath::DateOffsets offsets = spinmath::dateOffsets(set->position(1), set->position(2), set->position(3));
 
-    QDate date = spinmath::offsetDate(spinmath::readShortDate(m_datejour), days, months, years);
-    if (!spinmath::dateInRange(date)) {
+    QDate date = spinmath::offsetDate(m_datejour, offsets.days, offsets.months, offsets.years);
+    if (!spinmath::dateInRange(date, m_datejour)) {
         if (!m_loading) {
             refuseStep(0, index);
             return;
         }
         // The load's first changes run while later spinners are still at 0.
-        date = date.isValid() && date > spinmath::latestDate() ? spinmath::latestDate()
-                                                                : spinmath::earliestDate();
+        date = date.isValid() && date > spinmath::latestDate(m_datejour) ? spinmath::latestDate(m_datejour)
+                                                                          : spinmath::earliestDate(m_datejour);
     }
     rememberPositions(0);
-    m_decalage = {std::int16_t(days), std::int16_t(months), std::int16_t(years)};
+    m_decalage = {std::int16_t(offsets.days), std::int16_t(offsets.months), std::int16_t(offsets.years)};
 
+    m_date = date;
     m_label12->setText(spinmath::shortDateText(date));
     emit dateShown(m_label12->text());
     tempsmort();
@@ -457,23 +564,9 @@ void Depart::onDateChanged(int index)
 void Depart::onCoordinateChanged(Coordinate which, int index)
 {
     SpinnerSet *set = m_sets[size_t(which)];
-    spinmath::Hundredths base = 0;
-    spinmath::Hundredths max = spinmath::kLongitudeMax;
-    switch (which) {
-    case Latitude:
-        base = 48 * spinmath::kHundredthsPerDegree + spinmath::readBaseAngle(m_baselat);
-        max = spinmath::kLatitudeMax;
-        break;
-    case East:
-        base = spinmath::readBaseAngle(m_baseest);
-        break;
-    case West:
-        base = spinmath::readBaseAngle(m_baseouest);
-        break;
-    }
-
-    spinmath::Hundredths angle =
-        spinmath::spinnerAngle(base, set->position(1), set->position(2), set->position(3), set->position(4));
+    const spinmath::Hundredths max = which == Latitude ? spinmath::kLatitudeMax : spinmath::kLongitudeMax;
+    spinmath::Hundredths angle = spinmath::spinnerAngle(m_base[size_t(which)], set->position(1), set->position(2),
+                                                        set->position(3), set->position(4));
     if (angle < 0 || angle > max) {
         if (!m_loading) {
             refuseStep(which, index);
@@ -482,7 +575,13 @@ void Depart::onCoordinateChanged(Coordinate which, int index)
         angle = std::clamp<spinmath::Hundredths>(angle, 0, max);
     }
     rememberPositions(which);
+    showCoordinate(which, angle);
+}
 
+// Writes a coordinate's shown and number texts, then recomputes: a longitude
+// empties the other one's labels; a latitude recomputes once a longitude is shown.
+void Depart::showCoordinate(Coordinate which, std::int64_t angle)
+{
     const QString shown = spinmath::shownAngleText(angle, toolkit::appLocale().decimalPoint());
     const QString number = spinmath::angleNumberText(shown);
 
@@ -512,139 +611,55 @@ void Depart::onCoordinateChanged(Coordinate which, int index)
 
 // ---- the results ---------------------------------------------------------------
 
+// The official Paris times of the date shown and the dead time between them.
 void Depart::tempsmort()
 {
-    const QDate date = spinmath::readShortDate(m_label12->text());
-    if (!date.isValid())
-        return;
+    const CivilDate date = shownDate();
+    m_night = parisNight(date);
+    recordParisNight(date, m_night);
 
-    Contexte &c = contexte();
-    c.jour = std::to_string(date.day());
-    c.mois = std::to_string(date.month());
-    c.annee = std::to_string(date.year());
-    // Paris
-    c.latd = 48;
-    c.latm = 49;
-    c.lats = 59.75;
-    c.lond = 2;
-    c.lonm = 20;
-    c.lons = 11.22;
-    soleil();
-
-    c.jourparis = c.fermeture - c.ouverture;
-    const double dead = 86400.0 - c.jourparis;
-    const double h = wholeDiv(dead, 3600);
-    const double m = wholeDiv(dead - 3600 * h, 60);
-    const double s = wholeMod(dead, 60);
-    m_label5->setText(QStringLiteral("Temps mort avec pénombre : ") + twoDigits(h) + u'h' + twoDigits(m) + u'\''
-                      + twoDigits(s) + QStringLiteral("''"));
+    m_label5->setText(QStringLiteral("Temps mort avec pénombre : ") + fromStd(m_night.txtDeadTime));
     m_label10->setText(QStringLiteral("FERMETURE le ") + m_label12->text() + QStringLiteral(" à PARIS ")
-                       + fromStd(c.txtfermeture));
-    m_label11->setText(QStringLiteral("OUVERTURE le ") + fromStd(c.lendemain) + QStringLiteral(" à PARIS  ")
-                       + fromStd(c.txtouverture));
+                       + fromStd(m_night.txtfermeture));
+    m_label11->setText(QStringLiteral("OUVERTURE le ") + fromStd(m_night.lendemain) + QStringLiteral(" à PARIS  ")
+                       + fromStd(m_night.txtouverture));
 
     calculer();
     m_list1->setFocus();
 }
 
+// The distance from the chosen point to the loft and the loft's own times.
 void Depart::calculer()
 {
     if (m_loaded && !isVisible())
         show();
 
-    const QString lat = m_label13->text();
-    if (lat.trimmed().isEmpty()) {
+    if (m_label13->text().trimmed().isEmpty()) {
         m_list1->setFocus();
         return;
     }
 
-    Contexte &c = contexte();
-
-    const Lieu lieu = lireligne(m_list1->firstVisibleText());
-    const QString name = lieu.nom.left(kNameLength).trimmed();
-    c.dmslat = lieu.lat;
-    c.dmsest = lieu.est;
-    c.dmsouest = lieu.ouest;
-
-    const QString latDms = dmsText(lat, true);
-    c.dms = latDms.toStdString();
-    if (wholePartAboveZero(latDms)) {
-        dmsdeg();
-        c.latcol = c.deg;
-
-        const QString east = dmsText(m_label14->text(), false);
-        const QString west = dmsText(m_label15->text(), false);
-        c.dms = east.toStdString();
-        if (wholePartAboveZero(east)) {
-            dmsdeg();
-            c.loncol = c.deg;
-        } else {
-            c.dms = west.toStdString();
-            if (wholePartAboveZero(west)) {
-                dmsdeg();
-                c.loncol = -c.deg;
-            } else {
-                c.loncol = 0;
-            }
-        }
-
-        distlieu();
-        m_label6->setText(QStringLiteral("Distance de : ") + name + QStringLiteral(" = ")
-                          + plainNumberText(c.distance));
+    const Loft loft = currentLoft();
+    if (hasDistanceLatitude(loft)) {
+        const Lieu lieu = lireligne(m_list1->firstVisibleText());
+        const double distance = officialDistance(loft, lieu.lat, lieu.est, lieu.ouest);
+        recordDistance(loft, lieu.lat, lieu.est, lieu.ouest, distance);
+        m_label6->setText(QStringLiteral("Distance de : ") + nameWithoutBlanks(lieu.nom.left(kNameLength))
+                          + QStringLiteral(" = ") + plainNumberText(distance));
     }
 
-    // The loft for the sun times.
-    const double la = readNumber(m_label16->text());
-    const double e = readNumber(m_label17->text());
-    const double w = readNumber(m_label18->text());
-    c.latd = wholeDiv(la, 10000);
-    c.latm = wholeDiv(la - c.latd * 10000, 100);
-    c.lats = wholeMod(la, 100);
-    if (e >= 1) {
-        c.lond = wholeDiv(e, 10000);
-        c.lonm = wholeDiv(e - c.lond * 10000, 100);
-        c.lons = wholeMod(e, 100);
-    } else {
-        const double d = wholeDiv(w, 10000);
-        c.lond = -d;
-        c.lonm = -wholeDiv(w - d * 10000, 100);
-        c.lons = -wholeMod(w, 100);
-    }
-    soleil();
+    const CivilDate date = shownDate();
+    const LoftTimes times = loftTimes(date, loft, m_night.jourparis);
+    recordLoftTimes(loft, times);
 
     const QString closingPrefix = QStringLiteral("Heure de FERMETURE personnalisée : ");
     const QString openingPrefix = QStringLiteral("  Heure d'OUVERTURE personnalisée :   ");
-    const QString dateText = m_label12->text().trimmed();
-
-    if (c.closingEvent != SunEvent::Found) {
-        // No sunset at the loft: neither a closing time nor the opening that follows from it.
-        const QString why = noSunText(true, c.closingEvent, dateText);
-        m_label7->setText(closingPrefix + why);
-        m_label8->setText(openingPrefix + why);
-    } else {
-        m_label7->setText(closingPrefix + fromStd(c.txtfermeture));
-        if (c.openingEvent != SunEvent::Found) {
-            const QDate next = spinmath::readShortDate(dateText).addDays(1);
-            const QString why = noSunText(false, c.openingEvent, spinmath::shortDateText(next));
-            m_label8->setText(openingPrefix + why);
-        } else {
-            // The loft's night lasts exactly as long as the Paris dead time.
-            // Far in the east the opening falls before midnight of the race
-            // day: it is then shown as that clock time, not as a negative one.
-            double x = double(c.fermeture) - c.jourparis;
-            if (x < 0)
-                x += 86400;
-            const double h = wholeDiv(x, 3600);
-            const double m = wholeDiv(x - 3600 * h, 60);
-            const double s = x - 3600 * h - 60 * m;
-            QString hours = plainNumberText(h);
-            if (hours.startsWith(u' '))
-                hours.remove(0, 1);
-            const QString text = hours + u'h' + twoDigits(m) + u'\'' + twoDigits(s) + QStringLiteral("''");
-            c.txtouverture = text.toStdString();
-            m_label8->setText(openingPrefix + text);
-        }
-    }
+    // Without a sunset at the loft there is neither a closing time nor the
+    // opening that follows from it.
+    const QString noSunset = fromStd(noSunText(true, times.closingEvent, shortDateText(date)));
+    m_label7->setText(closingPrefix
+                      + (times.closingEvent == SunEvent::Found ? fromStd(times.txtfermeture) : noSunset));
+    m_label8->setText(openingPrefix + (times.hasOpening ? fromStd(times.txtouverture) : noSunset));
 
     m_list1->setFocus();
 }

@@ -1,12 +1,17 @@
 // The main window: release-point list, loft and date spinners, results.
 #pragma once
 
+#include "racetimes.h"
+
+#include <QDate>
 #include <QMainWindow>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 namespace toolkit {
@@ -18,7 +23,24 @@ class SpinnerSet;
 class Depart : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Depart(QWidget *parent = nullptr);
+    // `distgenPath`: the release-point file the list is read from.
+    explicit Depart(const QString &distgenPath, QWidget *parent = nullptr);
+
+    // A loft to start with instead of the kept one (given on the command
+    // line): set before the first show; it is shown but never kept.
+    void setStartLoft(std::optional<Loft> loft);
+
+    // Shows a loft: the loft labels show it, every coordinate spinner is back
+    // at its start position and steps from it, and the results are computed
+    // again. The east longitude is in use unless only the west one is given.
+    void setLoft(const Loft &loft);
+
+    // The loft shown (Label13 to Label15) as DDMMSS numbers.
+    Loft currentLoft() const;
+    // The whole date shown in Label12.
+    CivilDate shownDate() const;
+    // The chosen release point's list line ("" when there is none).
+    QString chosenLine() const;
 
     // Rebuilds the list from distgen (after the editor was left), keeping the
     // chosen point when it still exists, and recomputes the results.
@@ -43,6 +65,12 @@ signals:
     void editorRequested();  // menu "Fichier des LIEUX"
     void aboutRequested();   // menu "?"
     void quitRequested();    // menu "Quitter"
+    // Menu "Outils": the tools the shell opens.
+    void loftEntryRequested();      // "Saisir les coordonnées du colombier…"
+    void velocityRequested();       // "Calcul de vitesse…"
+    void forecastRequested();       // "Prévisions d'arrivée…"
+    void distanceSheetRequested();  // "Carnet des distances…"
+    void calendarRequested();       // "Calendrier des heures…"
     // Label12 was given a new date text (also during the load).
     void dateShown(const QString &text);
 
@@ -53,6 +81,7 @@ protected:
 private:
     enum Coordinate { Latitude = 1, East = 2, West = 3 };
 
+    void buildMenus();
     void buildControls();
     void load();
     void placeFrame();
@@ -63,6 +92,12 @@ private:
     void rememberPositions(int set);
     void refuseStep(int set, int index);
     void showHelp();
+    void showCoordinate(Coordinate which, std::int64_t angle);
+    void setBases(const Loft &loft);
+    bool westInUse() const;
+    void keepLoft();
+    void forgetLoft();
+    void updateForgetAction();
 
     bool m_loaded = false;
     bool m_loading = false;     // the load's steps are running
@@ -80,8 +115,17 @@ private:
     // Positions last accepted in each set, to put a refused step back.
     std::array<std::array<int, 4>, 4> m_accepted{};
 
-    // Spinner state, set by the load.
-    QString m_datejour;
-    QString m_baselat, m_baseest, m_baseouest;
+    QString m_chemin;               // the release-point file
+    std::optional<Loft> m_startLoft;
+    QAction *m_forget = nullptr;    // "Oublier le colombier mémorisé"
+
+    // Spinner state, set by the load: the day of the load, and the angles
+    // (hundredths of a second) the coordinate spinners step from.
+    QDate m_datejour;
+    std::array<std::int64_t, 4> m_base{};  // indexed by Coordinate
     std::array<std::int16_t, 3> m_decalage{};
+
+    // The whole date shown, and the Paris night of that date.
+    QDate m_date;
+    ParisNight m_night;
 };

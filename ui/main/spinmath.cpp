@@ -1,38 +1,25 @@
 #include "spinmath.h"
 
-#include <QStringList>
-
 namespace spinmath {
 
-QDate earliestDate()
+QDate earliestDate(QDate datejour)
 {
-    return QDate(1930, 1, 1);
+    return QDate(datejour.year() - 70, 1, 1);
 }
 
-QDate latestDate()
+QDate latestDate(QDate datejour)
 {
-    return QDate(2029, 12, 31);
+    return QDate(datejour.year() + 29, 12, 31);
 }
 
-bool dateInRange(QDate date)
+bool dateInRange(QDate date, QDate datejour)
 {
-    return date.isValid() && date >= earliestDate() && date <= latestDate();
+    return date.isValid() && date >= earliestDate(datejour) && date <= latestDate(datejour);
 }
 
-QDate readShortDate(QStringView text)
+CivilDate civilDate(QDate date)
 {
-    const QStringView t = text.trimmed();
-    const QList<QStringView> parts = t.split(u'/');
-    if (parts.size() != 3)
-        return {};
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = parts[0].toInt(&okDay);
-    const int month = parts[1].toInt(&okMonth);
-    const int year = parts[2].toInt(&okYear);
-    if (!okDay || !okMonth || !okYear || parts[2].size() != 2 || year < 0)
-        return {};
-    const int fullYear = year >= 30 ? 1900 + year : 2000 + year;
-    return QDate(fullYear, month, day); // invalid for a day the month has not
+    return CivilDate{date.year(), date.month(), date.day()};
 }
 
 QString shortDateText(QDate date)
@@ -43,18 +30,19 @@ QString shortDateText(QDate date)
         .arg(((date.year() % 100) + 100) % 100, 2, 10, QLatin1Char('0'));
 }
 
+DateOffsets dateOffsets(int dayPosition, int monthPosition, int yearPosition)
+{
+    return DateOffsets{dayPosition - kDateStart[0], monthPosition - kDateStart[1], yearPosition - kDateStart[2]};
+}
+
 QDate offsetDate(QDate base, int days, int months, int years)
 {
     return base.addDays(days).addMonths(months).addYears(years);
 }
 
-Hundredths readBaseAngle(QStringView text)
+Hundredths angleOfDdmmss(double ddmmss)
 {
-    const QList<QStringView> parts = text.trimmed().split(u':');
-    if (parts.size() != 3)
-        return 0;
-    return parts[0].toLongLong() * kHundredthsPerDegree + parts[1].toLongLong() * kHundredthsPerMinute
-        + parts[2].toLongLong() * kHundredthsPerSecond;
+    return hundredthsOfDdmmss(ddmmss);
 }
 
 Hundredths spinnerAngle(Hundredths base, int degrees, int minutes, int seconds, int hundredths)

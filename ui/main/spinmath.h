@@ -2,6 +2,8 @@
 // everything here is a pure function of its arguments.
 #pragma once
 
+#include "racetimes.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -11,17 +13,27 @@
 namespace spinmath {
 
 // ---- dates ---------------------------------------------------------------------
-// Dates travel as "dd/mm/yy"; a two-digit year stands for 1930 to 2029, so
-// those are the only dates the window can show.
-QDate earliestDate();                  // 01/01/1930
-QDate latestDate();                    // 31/12/2029
-bool dateInRange(QDate date);
+// Dates are held whole and shown as "dd/mm/yy". So that a two-digit year on
+// screen always names one year, the spinners reach a window of one hundred
+// years around the day of the load (datejour): from 1 January seventy years
+// back to 31 December twenty-nine years ahead (1956 to 2055 for a load in 2026).
+QDate earliestDate(QDate datejour);
+QDate latestDate(QDate datejour);
+bool dateInRange(QDate date, QDate datejour);
 
-// "dd/mm/yy" (blanks around it ignored) as a date; an invalid QDate when the
-// text is not such a date.
-QDate readShortDate(QStringView text);
 // The date as "dd/mm/yy".
 QString shortDateText(QDate date);
+
+// The calculation module's form of a date.
+CivilDate civilDate(QDate date);
+
+// The start positions of the date spinners (days, months, years), and the
+// offsets their positions stand for.
+constexpr int kDateStart[3] = {365, 12, 10};
+struct DateOffsets {
+    int days = 0, months = 0, years = 0;
+};
+DateOffsets dateOffsets(int dayPosition, int monthPosition, int yearPosition);
 
 // The base date moved by calendar days, then calendar months, then calendar
 // years. A day that does not exist in the month reached is replaced by the
@@ -43,8 +55,8 @@ constexpr Hundredths kHundredthsPerDegree = 60 * kHundredthsPerMinute;
 constexpr Hundredths kLatitudeMax = 90 * kHundredthsPerDegree - 1;
 constexpr Hundredths kLongitudeMax = 100 * kHundredthsPerDegree - 1;
 
-// "hh:mm:ss" (degrees, minutes, seconds) as an angle; 0 when unreadable.
-Hundredths readBaseAngle(QStringView text);
+// An angle of a DDMMSS number (485000.37 -> 48:50:00,37), as a base of the spinners.
+Hundredths angleOfDdmmss(double ddmmss);
 
 // The start position of every coordinate spinner.
 constexpr int kSpinnerStart = 1000;

@@ -5,6 +5,7 @@
 #include "depart.h"
 #include "frmabout.h"
 #include "frmsplash.h"
+#include "loftdialog.h"
 #include "pictures.h"
 #include "plein.h"
 #include "toolkit.h"
@@ -96,8 +97,14 @@ void Shell::start()
 void Shell::continueToMain()
 {
     if (!m_depart) {
-        m_depart = new Depart;
+        m_depart = new Depart(QString::fromStdString(contexte().chemin));
         connect(m_depart, &Depart::editorRequested, this, &Shell::openEditor);
+        connect(m_depart, &Depart::loftEntryRequested, this, [this] {
+            auto *dialog = new LoftDialog(m_depart->currentLoft(), m_depart);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &QDialog::accepted, m_depart, [this, dialog] { m_depart->setLoft(dialog->loft()); });
+            dialog->open();
+        });
         connect(m_depart, &Depart::aboutRequested, this, &Shell::openAbout);
         connect(m_depart, &Depart::quitRequested, this, &Shell::quit);
     }
