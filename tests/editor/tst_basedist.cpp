@@ -1340,7 +1340,7 @@ void TestBasedist::mainWindowShowsTheFirstPointsOnly()
     // A blank record among them is not counted.
     const QByteArray bytes = record("", 1, 2, 3) + numberedRecords(32770);
     writeFile(bytes);
-    Depart depart;
+    Depart depart(QString::fromStdString(contexte().chemin));
     depart.show();
     QVERIFY(depart.isLoaded());
     QCOMPARE(depart.list1()->count(), 32767);
