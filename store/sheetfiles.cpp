@@ -68,10 +68,17 @@ void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order)
     collator.setNumericMode(false);
     collator.setIgnorePunctuation(false);
 
+    // The line is taken with its name trimmed, as the editor stores names,
+    // so that a name read from elsewhere with blanks in front is ordered by
+    // its letters, as the sheet shows it.
+    QStringList lines;
+    lines.reserve(rows.size());
     std::vector<QCollatorSortKey> keys;
     keys.reserve(std::size_t(rows.size()));
-    for (const DistanceSheetRow &row : rows)
-        keys.push_back(collator.sortKey(row.line));
+    for (const DistanceSheetRow &row : rows) {
+        lines.append(row.name.leftJustified(kNameLength, u' ', true) + row.line.mid(kNameLength));
+        keys.push_back(collator.sortKey(lines.constLast()));
+    }
 
     std::vector<qsizetype> index(std::size_t(rows.size()));
     std::iota(index.begin(), index.end(), 0);
@@ -79,7 +86,7 @@ void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order)
         const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
         if (c != 0)
             return c < 0;
-        return rows.at(a).line < rows.at(b).line;
+        return lines.at(a) < lines.at(b);
     };
     if (!std::is_sorted(index.begin(), index.end(), byName))
         std::sort(index.begin(), index.end(), byName);

@@ -36,7 +36,7 @@ struct DistanceSheetRow {
 };
 
 enum class SheetOrder {
-    Name,       // the editor's order: French alphabetical, case ignored
+    Name,       // the editor's order of lines (names trimmed): French alphabetical, case ignored
     Distance,   // nearest first; equal distances in name order
 };
 
