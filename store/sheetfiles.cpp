@@ -36,6 +36,31 @@ ReleasePointsRead readReleasePoints(const QString &chemin)
     return result;
 }
 
+namespace {
+
+// dd:mm:ss,cc of a DDMMSS number to the hundredth of a second.
+QString ddmmssText(double value)
+{
+    const qint64 cents = qRound64(value * 100);
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(cents / 1000000, 2, 10, QLatin1Char('0'))
+        .arg(cents / 10000 % 100, 2, 10, QLatin1Char('0'))
+        .arg(cents / 100 % 100, 2, 10, QLatin1Char('0'))
+        .arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString loftText(const Loft &loft)
+{
+    QString text = ddmmssText(loft.lat) + QStringLiteral(" N, ");
+    if (loft.est >= 1 || loft.ouest < 1)
+        text += ddmmssText(loft.est) + QStringLiteral(" E");
+    else
+        text += ddmmssText(loft.ouest) + QStringLiteral(" O");
+    return text;
+}
+
 // ---- distance sheet -------------------------------------------------------------------
 
 QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &loft)

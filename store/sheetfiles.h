@@ -26,6 +26,10 @@ struct ReleasePointsRead {
 // file gives no lines.
 ReleasePointsRead readReleasePoints(const QString &chemin);
 
+// The loft as the main window's labels show it:
+// "48:50:00,00 N, 02:20:11,00 E" (or "O" for a west longitude).
+QString loftText(const Loft &loft);
+
 // ---- distance sheet -----------------------------------------------------------------
 struct DistanceSheetRow {
     QString line;          // the list line, as the editor orders it
