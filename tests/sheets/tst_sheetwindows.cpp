@@ -5,6 +5,7 @@
 #include "distancesheet.h"
 #include "lieux.h"
 #include "toolkit.h"
+#include "../support/permissions.h"
 
 #include <QApplication>
 #include <QChart>
@@ -242,17 +243,46 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("pas-de-dossier/carnet.csv"));
         QVERIFY(!(pdf ? sheet.savePdf(path) : sheet.saveCsv(path)));
         QCOMPARE(m_messages.size(), 1);
-        const QString prefix = QStringLiteral("Le carnet des distances n’a pas pu être enregistré dans « ") + path
-                               + QStringLiteral(" » : ");
+        const QString prefix = QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ");
         QVERIFY2(m_messages.first().startsWith(prefix), qPrintable(m_messages.first()));
-        QVERIFY(m_messages.first().size() > prefix.size());
-        qInfo("%s", qPrintable(m_messages.first()));
+        // The reason names the file.
+        QVERIFY(m_messages.first().mid(prefix.size()).contains(path));
         QVERIFY(!QFile::exists(path));
         // Nothing lost: the rows are all there, and a save elsewhere works.
         QCOMPARE(sheet.model()->rowCount(), 3);
         const QString good = m_dir.filePath(QStringLiteral("after-failure.csv"));
         QVERIFY(sheet.saveCsv(good));
         QVERIFY(readAll(good).contains("PERPIGNAN;412300"));
+    }
+
+    void sheetFailedSaveKeepsTheOldFile()
+    {
+        // A CSV saved earlier, in a folder that has since become read-only.
+        const QString folder = m_dir.filePath(QStringLiteral("lecture-seule"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/carnet.csv");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write("ancien carnet\n"), qint64(14));
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        bool saved = true;
+        {
+            PermissionsApply permissions;
+            if (!permissions.applies()) {
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("file permissions do not apply to this process");
+            }
+            DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+            saved = sheet.saveCsv(path);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!saved);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith(QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ")),
+                 qPrintable(m_messages.first()));
+        QCOMPARE(readAll(path), QByteArray("ancien carnet\n"));
     }
 
     void sheetUnreadableFile()
@@ -435,9 +465,9 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("pas-de-dossier/graphique.png"));
         QVERIFY(!window.saveChartPng(path));
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.first().startsWith(QStringLiteral("Le graphique n’a pas pu être enregistré dans « ") + path
-                                               + QStringLiteral(" » : ")),
+        QVERIFY2(m_messages.first().startsWith(QStringLiteral("Le graphique n’a pas pu être enregistré : ")),
                  qPrintable(m_messages.first()));
+        QVERIFY(m_messages.first().contains(path));
         QVERIFY(!QFile::exists(path));
         QCOMPARE(window.model()->rowCount(), 183);
     }

@@ -433,9 +433,8 @@ bool CalendarWindow::save(const QString &path, const QByteArray &content, const 
     }
     const SaveResult result = checkedSave(path, content);
     if (!result.ok) {
-        toolkit::showMessage(this,
-                             what + QStringLiteral(" n’a pas pu être enregistré dans « ") + path
-                                 + QStringLiteral(" » : ") + result.error,
+        // The reason names the file.
+        toolkit::showMessage(this, what + QStringLiteral(" n’a pas pu être enregistré : ") + result.error,
                              QMessageBox::Warning);
         return false;
     }

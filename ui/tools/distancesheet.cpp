@@ -239,9 +239,8 @@ bool DistanceSheet::save(const QString &path, const QByteArray &content, const Q
     }
     const SaveResult result = checkedSave(path, content);
     if (!result.ok) {
-        toolkit::showMessage(this,
-                             QStringLiteral("Le carnet des distances n’a pas pu être enregistré dans « ") + path
-                                 + QStringLiteral(" » : ") + result.error,
+        // The reason names the file.
+        toolkit::showMessage(this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + result.error,
                              QMessageBox::Warning);
         return false;
     }
