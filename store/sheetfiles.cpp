@@ -72,9 +72,11 @@ QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &
         DistanceSheetRow row;
         row.line = line;
         row.name = lieu.nom.left(kNameLength).trimmed();
-        row.lat = columnNumberText(lieu.lat).trimmed();
-        row.est = columnNumberText(lieu.est).trimmed();
-        row.ouest = columnNumberText(lieu.ouest).trimmed();
+        // The list's own columns, as the list shows them.
+        const QString columns = line.size() == kLineLength ? line : formligne(lieu);
+        row.lat = QStringView(columns).mid(kNameLength, kColumnWidth).trimmed().toString();
+        row.est = QStringView(columns).mid(kNameLength + kColumnWidth, kColumnWidth).trimmed().toString();
+        row.ouest = QStringView(columns).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString();
         const DistanceFigures f = distanceFigures(loft, lieu.lat, lieu.est, lieu.ouest);
         row.distance = f.distance;
         row.capTenths = f.capTenths.value_or(-1);
@@ -83,42 +85,109 @@ QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &
     return rows;
 }
 
+namespace {
+
+// The editor's order of lines, with a quick path for the common lines made
+// only of blanks, "-", ".", digits and unaccented letters. For those the
+// French collation with case ignored compares character by character with
+// blank < "-" < "." < digits < letters (A = a), which is what the quick path
+// does; any other line goes to the collator itself.
+class NameOrder {
+public:
+    NameOrder()
+        : m_collator(QLocale(QLocale::French, QLocale::France))
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_collator.setNumericMode(false);
+        m_collator.setIgnorePunctuation(false);
+    }
+
+    static bool isSimple(QStringView text)
+    {
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!(u == u' ' || u == u'-' || u == u'.' || (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')
+                  || (u >= u'a' && u <= u'z')))
+                return false;
+        }
+        return true;
+    }
+
+    // a before b: the collator's order, then the characters themselves.
+    bool less(const QString &a, bool aSimple, const QString &b, bool bSimple) const
+    {
+        const int c = aSimple && bSimple ? simpleCompare(a, b) : m_collator.compare(a, b);
+        if (c != 0)
+            return c < 0;
+        return a < b;
+    }
+
+private:
+    static int weight(char16_t u)
+    {
+        if (u == u' ')
+            return 0;
+        if (u == u'-')
+            return 1;
+        if (u == u'.')
+            return 2;
+        if (u <= u'9')
+            return 3 + (u - u'0');
+        if (u <= u'Z')
+            return 13 + (u - u'A');
+        return 13 + (u - u'a');
+    }
+    static int simpleCompare(const QString &a, const QString &b)
+    {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const int d = weight(a.at(i).unicode()) - weight(b.at(i).unicode());
+            if (d != 0)
+                return d;
+        }
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+
+    QCollator m_collator;
+};
+
+} // namespace
+
 void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order)
 {
-    // The editor's order of whole lines: French collation with case ignored,
-    // then the characters themselves for lines the collator finds equal.
-    // Sort keys compare exactly as the collator does, and far faster.
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-
     // The line is taken with its name trimmed, as the editor stores names,
     // so that a name read from elsewhere with blanks in front is ordered by
     // its letters, as the sheet shows it.
+    const NameOrder names;
     QStringList lines;
     lines.reserve(rows.size());
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(std::size_t(rows.size()));
+    std::vector<char> simple;
+    simple.reserve(std::size_t(rows.size()));
     for (const DistanceSheetRow &row : rows) {
         lines.append(row.name.leftJustified(kNameLength, u' ', true) + row.line.mid(kNameLength));
-        keys.push_back(collator.sortKey(lines.constLast()));
+        simple.push_back(NameOrder::isSimple(lines.constLast()));
     }
+    const auto byName = [&](qsizetype a, qsizetype b) {
+        return names.less(lines.at(a), simple[std::size_t(a)], lines.at(b), simple[std::size_t(b)]);
+    };
+    const auto byDistance = [&](qsizetype a, qsizetype b) {
+        const double da = rows.at(a).distance, db = rows.at(b).distance;
+        if (da != db)
+            return da < db;
+        return byName(a, b);
+    };
 
     std::vector<qsizetype> index(std::size_t(rows.size()));
     std::iota(index.begin(), index.end(), 0);
-    const auto byName = [&](qsizetype a, qsizetype b) {
-        const int c = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
-        if (c != 0)
-            return c < 0;
-        return lines.at(a) < lines.at(b);
-    };
-    if (!std::is_sorted(index.begin(), index.end(), byName))
+    if (order == SheetOrder::Name) {
+        // A file written by the editor is in this order already: one pass checks it.
+        if (std::is_sorted(index.begin(), index.end(), byName))
+            return;
         std::sort(index.begin(), index.end(), byName);
-    if (order == SheetOrder::Distance) {
-        std::stable_sort(index.begin(), index.end(), [&](qsizetype a, qsizetype b) {
-            return rows.at(a).distance < rows.at(b).distance;
-        });
+    } else {
+        if (std::is_sorted(index.begin(), index.end(), byDistance))
+            return;
+        std::sort(index.begin(), index.end(), byDistance);
     }
 
     QList<DistanceSheetRow> sorted;

@@ -7,6 +7,7 @@
 #include "sheetfiles.h"
 #include "sheets.h"
 
+#include <QCollator>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -207,6 +208,44 @@ private slots:
         for (const DistanceSheetRow &row : rows)
             got << row.name;
         QCOMPARE(got, names);
+    }
+
+    // The quick comparison of plain lines gives the collator's own order.
+    void orderMatchesTheCollator()
+    {
+        const QString alphabet = QStringLiteral(" -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÉé");
+        QStringList lines;
+        unsigned seed = 7;
+        const auto next = [&seed](unsigned range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % range;
+        };
+        for (int i = 0; i < 3000; ++i) {
+            QString name;
+            const int length = 1 + int(next(8));
+            // Letters first, so that the trimmed name is never blank; then
+            // anything, with few accented letters so that most lines are plain.
+            name += alphabet.at(13 + qsizetype(next(52)));
+            for (int k = 1; k < length; ++k)
+                name += alphabet.at(qsizetype(next(next(20) == 0 ? 67 : 65)));
+            lines << line(name, next(2) ? 471300.5 : 471300, next(3) ? 0 : -5, 13300);
+        }
+        QList<DistanceSheetRow> rows = distanceSheetRows(lines, kBuiltInLoft);
+        sortDistanceSheet(rows, SheetOrder::Name);
+
+        QCollator collator{QLocale(QLocale::French, QLocale::France)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        QStringList expected;
+        for (const QString &l : lines)
+            expected << lireligne(l).nom.trimmed().leftJustified(kNameLength) + l.mid(kNameLength);
+        std::sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+            const int c = collator.compare(a, b);
+            return c != 0 ? c < 0 : a < b;
+        });
+        QStringList got;
+        for (const DistanceSheetRow &row : rows)
+            got << row.name.leftJustified(kNameLength) + row.line.mid(kNameLength);
+        QCOMPARE(got, expected);
     }
 
     // ---- calendar --------------------------------------------------------------------------
