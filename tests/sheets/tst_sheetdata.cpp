@@ -302,6 +302,10 @@ private slots:
         const std::vector<CalendarRow> two = calendarRows(CivilDate{2027, 12, 31}, CivilDate{2028, 1, 1}, loft);
         QCOMPARE(two.size(), std::size_t(2));
         QCOMPARE(longDateText(two.back().date), QStringLiteral("01/01/2028"));
+        // The last day of the calendar still has its row.
+        const std::vector<CalendarRow> last = calendarRows(CivilDate{9999, 12, 31}, CivilDate{9999, 12, 31}, loft);
+        QCOMPARE(last.size(), std::size_t(1));
+        QCOMPARE(longDateText(last.front().date), QStringLiteral("31/12/9999"));
     }
 
     void readDates_data()
