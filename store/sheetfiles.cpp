@@ -65,6 +65,9 @@ QString loftText(const Loft &loft)
 
 QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &loft)
 {
+    // A loft latitude below one second gives the main window no distance:
+    // the sheet has none either.
+    const bool withDistance = hasDistanceLatitude(loft);
     QList<DistanceSheetRow> rows;
     rows.reserve(lines.size());
     for (const QString &line : lines) {
@@ -77,9 +80,11 @@ QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &
         row.lat = QStringView(columns).mid(kNameLength, kColumnWidth).trimmed().toString();
         row.est = QStringView(columns).mid(kNameLength + kColumnWidth, kColumnWidth).trimmed().toString();
         row.ouest = QStringView(columns).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString();
-        const DistanceFigures f = distanceFigures(loft, lieu.lat, lieu.est, lieu.ouest);
-        row.distance = f.distance;
-        row.capTenths = f.capTenths.value_or(-1);
+        if (withDistance) {
+            const DistanceFigures f = distanceFigures(loft, lieu.lat, lieu.est, lieu.ouest);
+            row.distance = f.distance;
+            row.capTenths = f.capTenths.value_or(-1);
+        }
         rows.append(std::move(row));
     }
     return rows;
@@ -205,6 +210,8 @@ QStringList distanceSheetHeader()
 
 QString distanceText(double metres)
 {
+    if (metres < 0)
+        return QString();
     return QString::number(qint64(metres));
 }
 

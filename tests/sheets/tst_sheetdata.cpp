@@ -172,6 +172,16 @@ private slots:
         QCOMPARE(fraction.first().lat, QStringLiteral("471300.25"));
     }
 
+    void loftWithoutLatitude()
+    {
+        // Below one second of latitude the main window shows no distance.
+        const QList<DistanceSheetRow> rows
+            = distanceSheetRows({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}, Loft{0.5, 22011, 0});
+        QCOMPARE(distanceSheetCells(rows.first()),
+                 (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
+                              QStringLiteral("13300"), QString(), QString()}));
+    }
+
     void order_data()
     {
         QTest::addColumn<int>("order");
