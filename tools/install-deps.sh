@@ -8,7 +8,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
     libqt6printsupport6 qt6-translations-l10n
-    libgeographiclib-dev qt6-charts-dev libqt6charts6
+    libgeographiclib-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev
     # fonts: Liberation Mono stands in for Courier New, Liberation Sans for MS Sans Serif and Arial
     fonts-liberation fontconfig
     # tests, benchmarks and fuzzing

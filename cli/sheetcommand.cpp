@@ -1,0 +1,121 @@
+// The distance sheet and the calendar on the command line (see sheetcommand.h).
+#include "sheetcommand.h"
+
+#include "csv.h"
+#include "sheetfiles.h"
+
+#include <QCommandLineParser>
+
+namespace cli {
+
+namespace {
+
+const QString kCarnet = QStringLiteral("carnet");
+const QString kTri = QStringLiteral("tri");
+const QString kCalendrier = QStringLiteral("calendrier");
+
+int badUse(Streams streams, const QString &message)
+{
+    streams.err << message << Qt::endl;
+    return kBadUse;
+}
+
+int runCarnet(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return badUse(streams, QStringLiteral("--carnet ne prend pas d’argument : « %1 » est de trop.")
+                                   .arg(parser.positionalArguments().constFirst()));
+    SheetOrder order = SheetOrder::Name;
+    if (parser.isSet(kTri)) {
+        const QStringList values = parser.values(kTri);
+        if (values.size() > 1)
+            return badUse(streams, QStringLiteral("--tri n’est attendu qu’une fois."));
+        const QString value = values.constFirst().trimmed();
+        if (value == QLatin1String("nom"))
+            order = SheetOrder::Name;
+        else if (value == QLatin1String("distance"))
+            order = SheetOrder::Distance;
+        else
+            return badUse(streams, QStringLiteral("--tri attend « nom » ou « distance », pas « %1 ».")
+                                       .arg(values.constFirst()));
+    }
+
+    const ReleasePointsRead read = readReleasePoints(env.distgenPath);
+    if (!read.ok) {
+        streams.err << read.error << Qt::endl;
+        return kFailed;
+    }
+    QList<DistanceSheetRow> rows = distanceSheetRows(read.lines, env.loft);
+    sortDistanceSheet(rows, order);
+    streams.out << QString::fromUtf8(csv::document(distanceSheetHeader(), distanceSheetTable(rows), false));
+    streams.out.flush();
+    return kOk;
+}
+
+int runCalendrier(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    if (parser.isSet(kTri))
+        return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
+    const QStringList values = parser.values(kCalendrier);
+    if (values.size() > 1)
+        return badUse(streams, QStringLiteral("--calendrier n’est attendu qu’une fois."));
+    const QStringList rest = parser.positionalArguments();
+    if (rest.isEmpty())
+        return badUse(streams, QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : la seconde manque."));
+    if (rest.size() > 1)
+        return badUse(streams, QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : « %1 » est de trop.")
+                                   .arg(rest.at(1)));
+
+    CivilDate first, last;
+    if (!readLongDate(values.constFirst(), &first))
+        return badUse(streams, QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(values.constFirst()));
+    if (!readLongDate(rest.constFirst(), &last))
+        return badUse(streams, QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(rest.constFirst()));
+    const QString problem = calendarRangeProblem(first, last);
+    if (!problem.isEmpty())
+        return badUse(streams, problem);
+
+    const std::vector<CalendarRow> rows = calendarRows(first, last, env.loft);
+    streams.out << QString::fromUtf8(csv::document(calendarHeader(), calendarTable(rows), false));
+    streams.out.flush();
+    return kOk;
+}
+
+} // namespace
+
+void addSheetOptions(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption(
+        kCarnet, QStringLiteral("Carnet des distances : chaque lieu de lâcher avec sa distance au colombier "
+                                "et son cap de vol, en CSV sur la sortie standard.")));
+    parser.addOption(QCommandLineOption(
+        kTri, QStringLiteral("Ordre du carnet des distances : « nom » (par défaut) ou « distance »."),
+        QStringLiteral("nom|distance")));
+    parser.addOption(QCommandLineOption(
+        kCalendrier,
+        QStringLiteral("Calendrier des heures de FERMETURE et d’OUVERTURE, du JJ/MM/AAAA donné à l’option "
+                       "au JJ/MM/AAAA qui la suit (366 jours au plus), en CSV sur la sortie standard."),
+        QStringLiteral("JJ/MM/AAAA")));
+}
+
+bool isSheetCommand(const QCommandLineParser &parser)
+{
+    return parser.isSet(kCarnet) || parser.isSet(kCalendrier) || parser.isSet(kTri);
+}
+
+int runSheetCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    const bool carnet = parser.isSet(kCarnet);
+    const bool calendrier = parser.isSet(kCalendrier);
+    if (carnet && calendrier)
+        return badUse(streams, QStringLiteral("--carnet et --calendrier ne peuvent pas être demandés ensemble."));
+    if (carnet)
+        return runCarnet(parser, env, streams);
+    if (calendrier)
+        return runCalendrier(parser, env, streams);
+    if (parser.isSet(kTri))
+        return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
+    return badUse(streams, QStringLiteral("Ni --carnet ni --calendrier n’est demandé."));
+}
+
+} // namespace cli

@@ -1,0 +1,61 @@
+// Shows the distance sheet and the calendar over a few release points, and
+// writes what they print and save into a folder, to look at them as a user
+// would: sheets_viewer FOLDER [seconds].
+#include "calendarwindow.h"
+#include "distancesheet.h"
+#include "lieux.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("distgen"));
+    QStringList lines{formligne({QStringLiteral("POITIERS"), 471300, 0, 13300}),
+                      formligne({QStringLiteral("REIMS; \"EST\""), 500306, 40000, 0}),
+                      formligne({QStringLiteral("PERPIGNAN"), 412300, 21000, 0})};
+    for (int i = 0; i < 150; ++i)
+        lines << formligne({QStringLiteral("LIEU %1").arg(i, 3, 10, QLatin1Char('0')), 430000.0 + i * 500,
+                            i % 2 ? 10000.0 + i * 100 : 0, i % 2 ? 0 : 10000.0 + i * 100});
+    ecrirelieux(path, lines);
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out + QStringLiteral("/printed-carnet.pdf"));
+    auto *sheet = new DistanceSheet(path, kBuiltInLoft, CivilDate{2027, 7, 24}, &printer);
+    sheet->show();
+    sheet->setOrder(SheetOrder::Distance);
+    sheet->print();
+    sheet->savePdf(out + QStringLiteral("/carnet.pdf"));
+    sheet->saveCsv(out + QStringLiteral("/carnet.csv"));
+    sheet->grab().save(out + QStringLiteral("/carnet-window.png"));
+
+    auto *calendar = new CalendarWindow(kBuiltInLoft, CivilDate{2027, 7, 24}, &printer);
+    calendar->show();
+    printer.setOutputFileName(out + QStringLiteral("/printed-calendrier.pdf"));
+    calendar->print();
+    calendar->savePdf(out + QStringLiteral("/calendrier.pdf"));
+    calendar->saveCsv(out + QStringLiteral("/calendrier.csv"));
+    calendar->saveChartPng(out + QStringLiteral("/graphique.png"));
+    calendar->saveChartPdf(out + QStringLiteral("/graphique.pdf"));
+    QApplication::processEvents();
+    calendar->grab().save(out + QStringLiteral("/calendrier-window.png"));
+
+    auto *north = new CalendarWindow(Loft{700000, 200000, 0}, CivilDate{2027, 7, 24}, &printer);
+    north->setRange(CivilDate{2027, 1, 1}, CivilDate{2027, 12, 31});
+    north->saveChartPng(out + QStringLiteral("/graphique-nord.png"));
+    delete north;
+
+    if (argc > 2) {
+        QTimer::singleShot(QString::fromLocal8Bit(argv[2]).toInt() * 1000, &app, &QApplication::quit);
+        return app.exec();
+    }
+    return 0;
+}

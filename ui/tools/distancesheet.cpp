@@ -1,0 +1,281 @@
+// "Carnet des distances" (see distancesheet.h).
+#include "distancesheet.h"
+
+#include "checkedsave.h"
+#include "csv.h"
+#include "lieux.h"
+#include "toolkit.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Carnet des distances");
+
+constexpr int kColumns = 6;
+constexpr int kDistanceColumn = 4;
+
+// Coordinates and figures are right-aligned, the name left-aligned.
+Qt::Alignment columnAlignment(int column)
+{
+    return column == 0 ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+} // namespace
+
+// ---- the model ------------------------------------------------------------------------------
+
+DistanceSheetModel::DistanceSheetModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void DistanceSheetModel::setRows(QList<DistanceSheetRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void DistanceSheetModel::sortRows(SheetOrder order)
+{
+    beginResetModel();
+    sortDistanceSheet(m_rows, order);
+    endResetModel();
+}
+
+int DistanceSheetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DistanceSheetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant DistanceSheetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= kColumns)
+        return QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return int(columnAlignment(index.column()) | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    // The texts are made when the view asks for them: only the visible rows.
+    const DistanceSheetRow &row = m_rows.at(index.row());
+    switch (index.column()) {
+    case 0: return row.name;
+    case 1: return row.lat;
+    case 2: return row.est;
+    case 3: return row.ouest;
+    case 4: return distanceText(row.distance);
+    default: return capDegreesText(row.capTenths);
+    }
+}
+
+QVariant DistanceSheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return distanceSheetHeader().at(section);
+    if (role == Qt::TextAlignmentRole)
+        return int(columnAlignment(section) | Qt::AlignVCenter);
+    return QVariant();
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+DistanceSheet::DistanceSheet(const QString &chemin, const Loft &loft, CivilDate shownDate, QPrinter *printer,
+                             QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_loft(loft)
+    , m_date(shownDate)
+    , m_printer(printer)
+{
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *title = new QLabel(QStringLiteral("Carnet des distances du colombier ") + loftText(loft), this);
+    title->setObjectName(QStringLiteral("title"));
+
+    auto *sortLabel = new QLabel(QStringLiteral("&Trier par :"), this);
+    m_sort = new QComboBox(this);
+    m_sort->setObjectName(QStringLiteral("sort"));
+    m_sort->addItem(QStringLiteral("nom"));
+    m_sort->addItem(QStringLiteral("distance"));
+    sortLabel->setBuddy(m_sort);
+
+    auto *printButton = new QPushButton(QStringLiteral("&Imprimer"), this);
+    printButton->setObjectName(QStringLiteral("print"));
+    auto *pdfButton = new QPushButton(QStringLiteral("Enregistrer en &PDF…"), this);
+    pdfButton->setObjectName(QStringLiteral("savePdf"));
+    auto *csvButton = new QPushButton(QStringLiteral("Enregistrer en &CSV…"), this);
+    csvButton->setObjectName(QStringLiteral("saveCsv"));
+    auto *closeButton = new QPushButton(QStringLiteral("&Fermer"), this);
+    closeButton->setObjectName(QStringLiteral("close"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(sortLabel);
+    buttons->addWidget(m_sort);
+    buttons->addStretch(1);
+    buttons->addWidget(printButton);
+    buttons->addWidget(pdfButton);
+    buttons->addWidget(csvButton);
+    buttons->addWidget(closeButton);
+
+    m_model = new DistanceSheetModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("table"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    // Widths from the font, not from the 32,767 rows' contents.
+    const QFontMetrics fm = m_view->fontMetrics();
+    const int pad = fm.horizontalAdvance(QStringLiteral("MM"));
+    const QStringList widest{QString(kNameLength, u'N'), QStringLiteral("8888888.88"), QStringLiteral("8888888.88"),
+                             QStringLiteral("8888888.88"), QStringLiteral("88888888"), QStringLiteral("888,8")};
+    const QStringList header = distanceSheetHeader();
+    for (int c = 0; c < kColumns; ++c)
+        m_view->setColumnWidth(c, std::max(fm.horizontalAdvance(widest.at(c)), fm.horizontalAdvance(header.at(c)))
+                                      + pad);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(buttons);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_status);
+
+    const ReleasePointsRead read = readReleasePoints(chemin);
+    if (!read.ok)
+        m_loadError = read.error;
+    QList<DistanceSheetRow> rows = distanceSheetRows(read.lines, loft);
+    sortDistanceSheet(rows, m_order);
+    m_model->setRows(std::move(rows));
+    if (!m_loadError.isEmpty())
+        m_status->setText(m_loadError);
+    else if (m_model->rowCount() == 1)
+        m_status->setText(QStringLiteral("1 lieu de lâcher"));
+    else
+        m_status->setText(QStringLiteral("%1 lieux de lâcher").arg(m_model->rowCount()));
+
+    connect(m_sort, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setOrder(index == 1 ? SheetOrder::Distance : SheetOrder::Name); });
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(pdfButton, &QPushButton::clicked, this, &DistanceSheet::askSavePdf);
+    connect(csvButton, &QPushButton::clicked, this, &DistanceSheet::askSaveCsv);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(std::min(1000, m_view->horizontalHeader()->length() + 60), 700);
+}
+
+void DistanceSheet::setOrder(SheetOrder order)
+{
+    if (order == m_order)
+        return;
+    m_order = order;
+    m_model->sortRows(order);
+    const int index = order == SheetOrder::Distance ? 1 : 0;
+    if (m_sort->currentIndex() != index)
+        m_sort->setCurrentIndex(index);
+}
+
+toolkit::PaintedTable DistanceSheet::paintedTable() const
+{
+    toolkit::PaintedTable table;
+    table.title = kTitle;
+    table.notes << QStringLiteral("Colombier : ") + loftText(m_loft)
+                << QStringLiteral("Édité le ") + longDateText(m_date)
+                       + (m_order == SheetOrder::Distance ? QStringLiteral(", par distance")
+                                                          : QStringLiteral(", par nom"));
+    table.header = distanceSheetHeader();
+    table.rows = distanceSheetTable(m_model->rows());
+    for (int c = 0; c < kColumns; ++c)
+        table.alignments << columnAlignment(c);
+    return table;
+}
+
+bool DistanceSheet::print()
+{
+    QString why;
+    if (!m_printer)
+        why = QStringLiteral("aucune imprimante n’est installée");
+    else
+        why = toolkit::printTable(*m_printer, paintedTable());
+    if (!why.isEmpty()) {
+        toolkit::showMessage(this, QStringLiteral("Le carnet des distances n’a pas pu être imprimé : ") + why + u'.',
+                             QMessageBox::Warning);
+        return false;
+    }
+    m_status->setText(QStringLiteral("Carnet des distances envoyé à l’imprimante."));
+    return true;
+}
+
+bool DistanceSheet::save(const QString &path, const QByteArray &content, const QString &error)
+{
+    if (content.isEmpty()) {
+        toolkit::showMessage(this,
+                             QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + error + u'.',
+                             QMessageBox::Warning);
+        return false;
+    }
+    const SaveResult result = checkedSave(path, content);
+    if (!result.ok) {
+        // The reason names the file.
+        toolkit::showMessage(this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + result.error,
+                             QMessageBox::Warning);
+        return false;
+    }
+    m_status->setText(QStringLiteral("Carnet des distances enregistré dans « ") + path + QStringLiteral(" »."));
+    if (!result.notice.isEmpty())
+        toolkit::showMessage(this, result.notice, QMessageBox::Information);
+    return true;
+}
+
+bool DistanceSheet::savePdf(const QString &path)
+{
+    QString error;
+    const QByteArray pdf = toolkit::tablePdf(paintedTable(), &error);
+    return save(path, pdf, error);
+}
+
+bool DistanceSheet::saveCsv(const QString &path)
+{
+    return save(path, csv::document(distanceSheetHeader(), distanceSheetTable(m_model->rows()), true), QString());
+}
+
+void DistanceSheet::askSavePdf()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le carnet en PDF"),
+                                                      QStringLiteral("carnet-des-distances.pdf"),
+                                                      QStringLiteral("Documents PDF (*.pdf)"));
+    if (!path.isEmpty())
+        savePdf(path);
+}
+
+void DistanceSheet::askSaveCsv()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le carnet en CSV"),
+                                                      QStringLiteral("carnet-des-distances.csv"),
+                                                      QStringLiteral("Tableaux CSV (*.csv)"));
+    if (!path.isEmpty())
+        saveCsv(path);
+}
