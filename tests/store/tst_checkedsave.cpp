@@ -4,6 +4,7 @@
 // kept; leftovers of interrupted saves are recognised and removed.
 
 #include "checkedsave_p.h"
+#include "filebytes.h"
 #include "lieux.h"
 
 #include <QDir>
@@ -29,20 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 using checkedsave_detail::SystemCalls;
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
-}
 
 // Every entry of the folder, hidden ones included, sorted.
 QStringList entriesOf(const QString &folder)

@@ -1,6 +1,7 @@
 // Tests of the release-point file, the list lines and their number texts.
 
 #include "lieux.h"
+#include "filebytes.h"
 #include "permissions.h"
 
 #include <QDir>
@@ -76,20 +77,6 @@ QByteArray record(const QByteArray &name, double lat, double est, double ouest)
         r.append(b, 8);
     }
     return r;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
 }
 
 } // namespace
