@@ -3,7 +3,8 @@
 # (default 60) from the committed seed corpus, one after the other, once for
 # each random seed in FUZZ_SEEDS (default "0": a seed of libFuzzer's own
 # choosing). New inputs go to fuzz/out/corpus-<target>/, crashes to fuzz/out/.
-# Usage: [FUZZ_SEEDS="1 2"] fuzz/run.sh [seconds]
+# FUZZ_TARGETS chooses the targets (default: both).
+# Usage: [FUZZ_SEEDS="1 2"] [FUZZ_TARGETS=fuzz_records] fuzz/run.sh [seconds]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 seconds="${1:-60}"
@@ -17,7 +18,8 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/../tools/lsan.supp"
 
 status=0
-for target in fuzz_records fuzz_number; do
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number}"
+for target in "${targets[@]}"; do
     seeds="$here/corpus/${target#fuzz_}"
     work="$out/corpus-$target"
     mkdir -p "$work"
