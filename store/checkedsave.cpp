@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace checkedsave_detail {
@@ -208,6 +209,64 @@ QString keepOwnership(int fd, const struct stat &old, const QString &path)
     return notices.join(u'\n');
 }
 
+// Writes all of `content`; every write is checked and a short write goes on
+// from where it stopped. Returns 0, or the error code of the failure.
+int writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = g_calls.write(fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return ENOSPC;
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Syncs the folder, so that a rename in it lasts. Returns 0, or the error
+// code of the failure; file systems that cannot sync a folder say so with
+// EINVAL, which is no failure.
+int syncFolder(const QByteArray &folderName)
+{
+    const int fd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = g_calls.syncFolder(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == EINVAL || error == ENOTSUP ? 0 : error;
+}
+
+// The new content is in place but the folder is not on disk.
+QString unsyncedFolderReason(const QString &folder, int error)
+{
+    return QStringLiteral("le dossier %1 n’a pas pu être enregistré sur le disque (%2) ; le nouveau contenu "
+                          "a remplacé l’ancien, mais une coupure de courant pourrait ramener l’ancien")
+        .arg(folder, fileErrorReason(error));
+}
+
+// Why the existing file `name` (of status `old`) must not be replaced, or an
+// empty string.
+QString refusalToReplace(const QByteArray &name, const struct stat &old)
+{
+    if (S_ISDIR(old.st_mode))
+        return QStringLiteral("c’est un dossier");
+    if (!S_ISREG(old.st_mode))
+        return QStringLiteral("ce n’est pas un fichier ordinaire");
+    // A file that nobody may write, or that this user may not write, is
+    // read-only: the rename would replace it all the same.
+    if ((old.st_mode & 0222) == 0
+        || (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
+        return QStringLiteral("le fichier est en lecture seule");
+    return {};
+}
+
 // Why a temporary file could not be made in `folder`.
 QString creationReason(const QString &folder, int error)
 {
@@ -250,17 +309,8 @@ SaveResult save(const QString &path, const QByteArray &content)
 
     struct stat old {};
     const bool hasOld = ::stat(targetName.constData(), &old) == 0;
-    if (hasOld) {
-        if (S_ISDIR(old.st_mode))
-            return fail(QStringLiteral("c’est un dossier"));
-        if (!S_ISREG(old.st_mode))
-            return fail(QStringLiteral("ce n’est pas un fichier ordinaire"));
-        // A file that nobody may write, or that this user may not write, is
-        // read-only: the rename would replace it all the same.
-        if ((old.st_mode & 0222) == 0
-            || (::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
-            return fail(QStringLiteral("le fichier est en lecture seule"));
-    }
+    if (const QString refusal = hasOld ? refusalToReplace(targetName, old) : QString(); !refusal.isEmpty())
+        return fail(refusal);
 
     const QByteArray folderName = QFile::encodeName(folder);
     if (const int error = createTemporary(folderName, temporaryPrefix(QFile::encodeName(targetInfo.fileName())),
@@ -270,21 +320,8 @@ SaveResult save(const QString &path, const QByteArray &content)
     if (hasOld)
         result.notice = keepOwnership(temporary.fd, old, path);
 
-    // Every write is checked; a short write goes on from where it stopped.
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = g_calls.write(temporary.fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return failWith(errno);
-        }
-        if (written == 0)
-            return failWith(ENOSPC);
-        data += written;
-        left -= written;
-    }
+    if (const int error = writeAll(temporary.fd, content))
+        return failWith(error);
     if (g_calls.syncFile(temporary.fd) != 0)
         return failWith(errno);
 
@@ -297,9 +334,7 @@ SaveResult save(const QString &path, const QByteArray &content)
                         .arg(content.size()));
 
     // Closing can report a failed write too (on network file systems).
-    const int fd = temporary.fd;
-    temporary.fd = -1;
-    if (g_calls.close(fd) != 0)
+    if (g_calls.close(std::exchange(temporary.fd, -1)) != 0)
         return failWith(errno);
 
     if (g_calls.rename(temporary.name.constData(), targetName.constData()) != 0)
@@ -308,20 +343,9 @@ SaveResult save(const QString &path, const QByteArray &content)
     temporary.release();
 
     // The rename is only lasting once the folder is on disk.
-    const int folderFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int syncError = folderFd < 0 ? errno : 0;
-    if (folderFd >= 0) {
-        if (g_calls.syncFolder(folderFd) != 0)
-            syncError = errno;
-        ::close(folderFd);
-    }
-    // File systems that cannot sync a folder say so with EINVAL.
-    if (syncError != 0 && syncError != EINVAL && syncError != ENOTSUP) {
+    if (const int syncError = syncFolder(folderName)) {
         result.ok = false;
-        result.error = QStringLiteral("le dossier %1 n’a pas pu être enregistré sur le disque (%2) ; "
-                                      "le nouveau contenu a remplacé l’ancien, mais une coupure de courant "
-                                      "pourrait ramener l’ancien")
-                           .arg(folder, fileErrorReason(syncError));
+        result.error = unsyncedFolderReason(folder, syncError);
     }
     return result;
 }

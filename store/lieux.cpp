@@ -58,6 +58,31 @@ void appendLines(const char *rec, qsizetype count, QStringList &lines)
     }
 }
 
+// Appends the lines of the records of the open file. The records are read a
+// block at a time and turned into lines at once, so a large file is never
+// held whole in memory beside its lines. False when a read fails (errno
+// tells why).
+bool appendFileLines(QFile &file, QStringList &lines)
+{
+    constexpr qsizetype kBlockRecords = 4096;
+    lines.reserve(lines.size() + qsizetype(file.size() / kRecordSize));
+    QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
+    qsizetype held = 0;   // bytes of `block` not yet turned into lines
+    for (;;) {
+        const qint64 n = file.read(block.data() + held, block.size() - held);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;   // end of the file (which may have become shorter meanwhile)
+        held += n;
+        const qsizetype whole = held / kRecordSize;
+        appendLines(block.constData(), whole, lines);
+        const qsizetype rest = held - whole * kRecordSize;
+        std::memmove(block.data(), block.constData() + whole * kRecordSize, size_t(rest));
+        held = rest;
+    }
+}
+
 QString readError(const QString &chemin, const QString &reason)
 {
     return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(chemin, reason);
@@ -167,31 +192,12 @@ ReadResult lirelieux(const QString &chemin)
         return result;
     }
 
-    // The records are read a block at a time and turned into lines at once,
-    // so a large file is never held whole in memory beside its lines.
-    constexpr qsizetype kBlockRecords = 4096;
-    const qint64 size = file.size();
-    result.lines.reserve(qsizetype(size / kRecordSize));
-    QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
-    qsizetype held = 0;   // bytes of `block` not yet turned into lines
-    for (;;) {
-        errno = 0;
-        const qint64 n = file.read(block.data() + held, block.size() - held);
-        if (n < 0) {
-            const int e = errno;
-            result.ok = false;
-            result.lines.clear();
-            result.error = readError(chemin, fileErrorReason(e, QFileDevice::ReadError));
-            return result;
-        }
-        if (n == 0)
-            break;   // end of the file (which may have become shorter meanwhile)
-        held += n;
-        const qsizetype whole = held / kRecordSize;
-        appendLines(block.constData(), whole, result.lines);
-        const qsizetype rest = held - whole * kRecordSize;
-        std::memmove(block.data(), block.constData() + whole * kRecordSize, size_t(rest));
-        held = rest;
+    errno = 0;
+    if (!appendFileLines(file, result.lines)) {
+        const int e = errno;
+        result.ok = false;
+        result.lines.clear();
+        result.error = readError(chemin, fileErrorReason(e, QFileDevice::ReadError));
     }
     return result;
 }
