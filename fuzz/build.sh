@@ -12,9 +12,13 @@ flags=(-std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer
        -Wall -Wextra -Wpedantic -Werror)
 qt=($(pkg-config --cflags --libs Qt6Core))
 
+store="$here/../store"
+sources=("$store/lieux.cpp" "$store/numbertext.cpp" "$store/cp1252.cpp"
+         "$store/checkedsave.cpp" "$store/filereasons.cpp")
+
 for target in fuzz_records fuzz_number; do
     echo "building $target"
     "$cxx" "${flags[@]}" -I"$here/../store" \
-        "$here/$target.cpp" "$here/../store/lieux.cpp" \
+        "$here/$target.cpp" "${sources[@]}" \
         "${qt[@]}" -o "$out/$target"
 done

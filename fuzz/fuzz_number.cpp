@@ -3,7 +3,7 @@
 // readNumber is compared with strtod under the C locale on the prefix the
 // rule accepts; plainNumberText and the column texts with the digits printf
 // gives for 15 significant digits. A plain text, once read, is written again
-// the same.
+// the same. The column-fit rule is checked against the plain text.
 
 #include "lieux.h"
 
@@ -117,6 +117,12 @@ void checkValue(double v)
     const QString line = formligne(l);
     check(line.size() == kLineLength);
     check(line.mid(kNameLength, kColumnWidth).toStdString() == padded.substr(padded.size() - 10));
+    // The column shows the value exactly when the plain text fits in it
+    // (its leading blank may go) and reads back as the same bits.
+    const qsizetype fitting = reference[0] == ' ' ? 11 : 10;
+    const double fromPlain = readNumber(plain);
+    check(columnShowsExactly(v)
+          == (qsizetype(reference.size()) <= fitting && std::memcmp(&fromPlain, &v, sizeof v) == 0));
     if (std::isfinite(v)) {
         const double back = readNumber(plain);
         check(std::isfinite(back));

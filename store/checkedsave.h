@@ -1,9 +1,19 @@
 // The one way Pelvaro writes a file: completely or not at all.
 //
-// The new content goes to a temporary file beside the target, every write,
-// the flush and the disk sync are checked, and only a temporary file of the
-// expected size replaces the target, in one rename. Any failure leaves the
-// old file exactly as it was and is reported with a French reason.
+// The new content goes to a temporary file beside the target, named
+// ".<name>.pelvaro-save-XXXXXX" (six letters or digits), which the saving
+// process keeps locked (flock) until the file is in place. Every write, the
+// disk sync and the closing are checked, and only a temporary file of the
+// expected size replaces the target, in one rename; the folder is then synced
+// so that the rename survives a power cut. Any failure before the rename
+// leaves the old file exactly as it was and removes the temporary file; every
+// failure is reported with a French reason.
+//
+// The new file keeps the old one's permission bits, owner and group where the
+// system allows it; when the owner or group cannot be kept the file is still
+// saved and `notice` says what changed. A symbolic link is followed: the file
+// it points to is replaced. A file that nobody may write (no write permission
+// bit at all) is read-only and is never replaced.
 #pragma once
 
 #include <QByteArray>
@@ -18,3 +28,9 @@ struct SaveResult {
 
 // Writes `content` to `path`, replacing any existing file atomically.
 SaveResult checkedSave(const QString &path, const QByteArray &content);
+
+// Removes the temporary files that saves of `path` left behind when they were
+// interrupted (a crash, a kill, a power cut): those whose lock no running save
+// holds. Other files, such as "distgen.old" or "distgen.backup", are never
+// touched. Returns how many were removed. Meant to be called at start-up.
+int removeStaleSaveLeftovers(const QString &path);

@@ -4,8 +4,14 @@
 // Windows-1252, blank-padded, then lat, est and ouest as little-endian IEEE 754
 // binary64. List line: name (25 characters) + three 10-character number columns.
 //
+// The number texts are in numbertext.h and the names in cp1252.h, both
+// included here.
+//
 // Uses QtCore at most.
 #pragma once
+
+#include "cp1252.h"
+#include "numbertext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,37 +27,13 @@ struct Lieu {
 
 constexpr int kRecordSize = 49;
 constexpr int kNameLength = 25;
-constexpr int kColumnWidth = 10;
 constexpr int kLineLength = 55;
 constexpr int kMaxLines = 32767;
-
-// Number-reading rule, always with "." as decimal point: skip leading blanks,
-// optional sign, digits with at most one ".", optional exponent; stops at the
-// first character that does not fit; no leading number reads as 0.
-double readNumber(QStringView text);
-
-// Plain text T of a number: " " or "-", plain decimal notation with ".", no
-// trailing zeros, at most 15 significant digits. Deterministic for NaN and
-// infinities too.
-QString plainNumberText(double value);
-// T right-aligned in 10 characters; a longer T keeps its last 10 characters.
-QString columnNumberText(double value);
 
 // lieu -> ligne: name padded or cut to 25 characters, then the three columns.
 QString formligne(const Lieu &lieu);
 // ligne -> lieu: name = characters 1-25 (not trimmed), numbers by readNumber.
 Lieu lireligne(QStringView ligne);
-
-// Windows-1252 conversion of names. Every one of the 256 byte values maps to
-// one character and back (the five values that Windows-1252 leaves undefined
-// map to the C1 control characters of the same code), so any name read from
-// a file is written back unchanged.
-QString decodeName(const QByteArray &bytes);
-// Characters that Windows-1252 cannot hold are returned in `unencodable`
-// (each once, in order of appearance) and written as '?'.
-QByteArray encodeName(QStringView name, QString *unencodable = nullptr);
-// The first character of `name` that Windows-1252 cannot hold, or a null QChar.
-QChar firstUnencodableChar(QStringView name);
 
 // The list lines of the records in `bytes` (the content of a release-point
 // file): file order, blank names skipped, a trailing partial record ignored.
@@ -60,6 +42,15 @@ QStringList linesFromRecords(const QByteArray &bytes);
 // the line (blank-padded when shorter) encoded, and the three columns read by
 // readNumber.
 QByteArray recordsFromLines(const QStringList &lines);
+
+// Whether the list line of a 49-byte record shows its values exactly: each of
+// lat, est and ouest, written as its column text and read back by the
+// number-reading rule, gives the same binary64 bit for bit (see
+// columnShowsExactly). The name always survives (every byte has its
+// character). When true, the record written back from its line is the same
+// 49 bytes; when false, only the record itself keeps its values. False when
+// `record49` is not 49 bytes long.
+bool recordShownExactly(const QByteArray &record49);
 
 struct ReadResult {
     bool ok = true;          // false: the file exists but could not be read
@@ -73,8 +64,11 @@ ReadResult lirelieux(const QString &chemin);
 struct WriteResult {
     bool ok = true;
     QString error;           // French reason, for the user, when !ok
+    QString notice;          // French remark when ok but worth saying (e.g.
+                             // the file's owner or group could not be kept)
 };
-// Writes the file anew from the lines, record i from line i, atomically: the
-// new content is written completely before it replaces the old file, so a
-// failure leaves the old file exactly as it was.
+// Writes the file anew from the lines, record i from line i, through
+// checkedSave: the new content is on disk completely before it replaces the
+// old file, so a failure leaves the old file exactly as it was. A file that
+// nobody may write is read-only and is never replaced.
 WriteResult ecrirelieux(const QString &chemin, const QStringList &lines);

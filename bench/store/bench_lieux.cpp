@@ -1,7 +1,11 @@
 // Reading and writing a full release-point file (32,767 records), each beside
 // a floor measured in the same run: the same bytes read plainly into memory,
-// and the same bytes written through the same atomic replace.
+// and the same bytes written through Qt's atomic replace and through the
+// checked save. The highest memory use of reading is measured in a child
+// process (counter peak_kB), beside a child that only reads the bytes and one
+// that does nothing.
 
+#include "checkedsave.h"
 #include "lieux.h"
 
 #include <QFile>
@@ -11,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +113,76 @@ void writeEcrirelieux(benchmark::State &state)
     }
 }
 
+void writeCheckedSave(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!checkedSave(filePath(), fileBytes()).ok)
+            state.SkipWithError("checkedSave");
+    }
+}
+
+// Runs `work` in a child process and gives the child's highest resident size
+// in kB, or -1.
+template <typename Work>
+long peakOfChild(Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void reportPeak(benchmark::State &state, long peak)
+{
+    if (peak < 0)
+        state.SkipWithError("child failed");
+    state.counters["peak_kB"] = double(peak);
+}
+
+void peakIdle(benchmark::State &state)
+{
+    prepareFile();
+    long peak = 0;
+    for (auto _ : state)
+        peak = peakOfChild([] {});
+    reportPeak(state, peak);
+}
+
+void peakReadFloor(benchmark::State &state)
+{
+    prepareFile();
+    long peak = 0;
+    for (auto _ : state)
+        peak = peakOfChild([] {
+            QFile f(filePath());
+            if (!f.open(QIODevice::ReadOnly))
+                ::_exit(1);
+            QByteArray bytes = f.readAll();
+            benchmark::DoNotOptimize(bytes.data());
+        });
+    reportPeak(state, peak);
+}
+
+void peakLirelieux(benchmark::State &state)
+{
+    prepareFile();
+    long peak = 0;
+    for (auto _ : state)
+        peak = peakOfChild([] {
+            ReadResult r = lirelieux(filePath());
+            if (r.lines.size() != kMaxLines)
+                ::_exit(1);
+            benchmark::DoNotOptimize(r.lines.data());
+        });
+    reportPeak(state, peak);
+}
+
 void encodeOnly(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -120,8 +197,12 @@ BENCHMARK(readFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(readLirelieux)->Unit(benchmark::kMicrosecond);
 BENCHMARK(parseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(writeCheckedSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeEcrirelieux)->Unit(benchmark::kMicrosecond);
 BENCHMARK(encodeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(peakIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(peakReadFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(peakLirelieux)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

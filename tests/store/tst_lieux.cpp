@@ -1,6 +1,7 @@
 // Tests of the release-point file, the list lines and their number texts.
 
 #include "lieux.h"
+#include "filebytes.h"
 #include "permissions.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QtEndian>
 
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -77,20 +79,6 @@ QByteArray record(const QByteArray &name, double lat, double est, double ouest)
     return r;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return f.readAll();
-}
-
 } // namespace
 
 class TestLieux : public QObject
@@ -107,6 +95,11 @@ private slots:
     void numberTextReadsBack_data();
     void numberTextReadsBack();
 
+    void columnFit_data();
+    void columnFit();
+    void recordShownExactly_data();
+    void recordShownExactly();
+
     void lineFormat_data();
     void lineFormat();
     void lineFromShortText();
@@ -122,6 +115,8 @@ private slots:
     void specialValuesShowDeterministically();
     void writeThenReadKeepsOrder();
     void emptyListGivesEmptyFile();
+    void largeFileReadWhole();
+    void readingHoldsNoCopyOfTheFile();
     void missingFileIsCreatedEmpty();
     void missingFileInMissingFolder();
 
@@ -275,6 +270,74 @@ void TestLieux::numberTextReadsBack()
     if (exact)
         QCOMPARE(readNumber(text), value);
     QCOMPARE(plainNumberText(readNumber(text)), text);
+}
+
+void TestLieux::columnFit_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("shown");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("whole DDMMSS") << 500306.0 << true;
+    QTest::newRow("zero") << 0.0 << true;
+    QTest::newRow("negative zero, shown as 0") << -0.0 << false;
+    QTest::newRow("half") << 21112.5 << true;
+    QTest::newRow("negative") << -5.0 << true;
+    QTest::newRow("ten characters, blank dropped") << 1203015.25 << true;
+    QTest::newRow("ten digits, blank dropped") << 9999999999.0 << true;
+    QTest::newRow("sign dropped") << -1203015.25 << false;
+    QTest::newRow("eleven digits") << 99999999999.0 << false;
+    QTest::newRow("four decimals on six digits") << 500306.1234 << false;
+    QTest::newRow("leading digits cut") << 4853021.1234 << false;
+    QTest::newRow("below one") << 0.1 << true;
+    QTest::newRow("small, ten characters") << 1.5e-7 << true;
+    QTest::newRow("not the nearest double to its text") << 0.1 + 0.2 << false;
+    QTest::newRow("seventeen digits") << 0.12345678901234568 << false;
+    QTest::newRow("1e15") << 1e15 << false;
+    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << false;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+    QTest::newRow("infinity") << inf << false;
+    QTest::newRow("minus infinity") << -inf << false;
+}
+
+void TestLieux::columnFit()
+{
+    QFETCH(double, value);
+    QFETCH(bool, shown);
+    QCOMPARE(columnShowsExactly(value), shown);
+
+    // A record with the value in any of its three places.
+    for (int place = 0; place < 3; ++place) {
+        double v[3] = {500306.0, 21112.5, 0.0};
+        v[place] = value;
+        const QByteArray rec = record("Essai", v[0], v[1], v[2]);
+        QCOMPARE(::recordShownExactly(rec), shown);
+        // Shown exactly: the record written back from its line is the same.
+        QCOMPARE(recordsFromLines(linesFromRecords(rec)) == rec, shown);
+    }
+}
+
+void TestLieux::recordShownExactly_data()
+{
+    QTest::addColumn<QByteArray>("rec");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("golden records") << goldenFile().left(49) << true;
+    QTest::newRow("every name byte") << record(QByteArray("\x00\x81\x9D\xFF\t\n"), 1, 2, 3) << true;
+    QTest::newRow("blank name") << record(blankName(), 500306, 0, 21112.5) << true;
+    QTest::newRow("50 03' with decimals cut") << record("Liege", 500306.1234, 53400, 0) << false;
+    QTest::newRow("NaN in ouest") << record("N", 1, 2, std::numeric_limits<double>::quiet_NaN()) << false;
+    QTest::newRow("negative zero in est") << record("Z", 1, -0.0, 0) << false;
+    QTest::newRow("48 bytes") << record("A", 1, 2, 3).left(48) << false;
+    QTest::newRow("50 bytes") << record("A", 1, 2, 3) + ' ' << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestLieux::recordShownExactly()
+{
+    QFETCH(QByteArray, rec);
+    QFETCH(bool, shown);
+    QCOMPARE(::recordShownExactly(rec), shown);
 }
 
 // ----------------------------------------------------------------------------
@@ -515,6 +578,74 @@ void TestLieux::emptyListGivesEmptyFile()
     QVERIFY(ecrirelieux(path, {}).ok);
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void TestLieux::largeFileReadWhole()
+{
+    // 10,000 records and a partial one: more than one block of reading.
+    // Every 1,000th record has a blank name.
+    QByteArray file;
+    for (int i = 0; i < 10000; ++i)
+        file += record(i % 1000 == 999 ? blankName() : QByteArray("P") + QByteArray::number(i), 400000 + i, 0,
+                       21112.5);
+    file += "partial record";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"distgen"_s);
+    QVERIFY(writeBytes(path, file));
+
+    const ReadResult r = lirelieux(path);
+    QVERIFY(r.ok);
+    QCOMPARE(r.lines.size(), 9990);
+    const auto line = [](int i) {
+        return QString::asprintf("P%-24d%10d         0   21112.5", i, 400000 + i);
+    };
+    // Line n of record i: the blank records before i are not shown.
+    for (int i : {0, 998, 1000, 4094, 4095, 4096, 4097, 8191, 8192, 9998})
+        QCOMPARE(r.lines.at(i - i / 1000), line(i));
+}
+
+void TestLieux::readingHoldsNoCopyOfTheFile()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory");
+#endif
+    // 400,000 records (19.6 MB): reading them must not hold the file's bytes
+    // in memory beside the lines, so the highest memory use while reading
+    // stays within the lines' own memory and 2 MB.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"distgen"_s);
+    {
+        QByteArray file;
+        file.reserve(400000 * 49);
+        const QByteArray one = record("Point de lacher", 500306, 21112.5, 0);
+        for (int i = 0; i < 400000; ++i)
+            file += one;
+        QVERIFY(writeBytes(path, file));
+    }
+    const auto statusKilobytes = [](const char *field) {
+        QFile status(u"/proc/self/status"_s);
+        if (!status.open(QIODevice::ReadOnly))
+            return -1LL;
+        for (const QByteArray &l : status.readAll().split('\n'))
+            if (l.startsWith(field))
+                return l.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLongLong();
+        return -1LL;
+    };
+    // Resets the highest resident size to the present one.
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        QSKIP("the highest resident size cannot be reset here");
+    clear.close();
+    const long long before = statusKilobytes("VmRSS:");
+
+    const ReadResult r = lirelieux(path);
+    const long long peak = statusKilobytes("VmHWM:");
+    const long long after = statusKilobytes("VmRSS:");
+    QVERIFY(r.ok);
+    QCOMPARE(r.lines.size(), 400000);
+    QVERIFY(before > 0 && peak > 0 && after > 0);
+    QVERIFY2(peak - before <= after - before + 2048,
+             qPrintable(u"lines %1 kB, highest %2 kB"_s.arg(after - before).arg(peak - before)));
 }
 
 void TestLieux::missingFileIsCreatedEmpty()
