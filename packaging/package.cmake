@@ -35,9 +35,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "lieux de lâcher, distances et temps morts des concours de pigeons")
+# The first line of the Debian description is the summary above.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "lieux de lâcher, distances et temps morts des concours de pigeons
-Pelvaro tient le fichier des lieux de lâcher d'un colombophile et affiche,
+    "Pelvaro tient le fichier des lieux de lâcher d'un colombophile et affiche,
 pour le lieu choisi, la distance officielle au colombier, au mètre près, sur
 l'ellipsoïde WGS-84. Pour la date choisie, il calcule l'heure de FERMETURE
 (coucher du soleil plus 30 minutes), l'heure d'OUVERTURE du lendemain (lever

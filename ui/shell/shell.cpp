@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace {
 
@@ -200,7 +198,7 @@ void Shell::closeSplashAndPlein()
     closeWindow(m_plein);
 }
 
-void setUpApplication(QApplication &app)
+void setUpApplication(QApplication &)
 {
     QApplication::setApplicationName(versionInfo().title);
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -211,12 +209,7 @@ void setUpApplication(QApplication &app)
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     // Qt's own buttons and dialogs in French.
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    toolkit::installQtFrenchTranslation();
 
     QLocale::setDefault(toolkit::appLocale());
     QApplication::setWindowIcon(applicationIcon());
