@@ -64,8 +64,14 @@ done
 # The menu entry: valid, without hints either.
 out=$(desktop-file-validate "$tmp/usr/share/applications/pelvaro.desktop" 2>&1) || fail "desktop-file-validate"
 [ -z "$out" ] || fail "desktop-file-validate : $out"
-grep -qx 'Exec=pelvaro --dossier-utilisateur' "$tmp/usr/share/applications/pelvaro.desktop" \
-    || fail "Exec de l'entrée du menu"
+desktop="$tmp/usr/share/applications/pelvaro.desktop"
+for line in 'Exec=pelvaro --dossier-utilisateur' 'Icon=pelvaro' 'Categories=Utility;' \
+    'Keywords=colombophilie;pigeons;lâcher;distance;' 'Keywords[fr]=colombophilie;pigeons;lâcher;distance;'; do
+    grep -qxF "$line" "$desktop" || fail "entrée du menu sans « $line »"
+done
+for key in 'Name\[fr\]' 'GenericName\[fr\]' 'Comment\[fr\]'; do
+    grep -q "^$key=." "$desktop" || fail "entrée du menu sans $key"
+done
 
 # The metainfo (no network on the test machines).
 appstreamcli validate --no-net "$tmp/usr/share/metainfo/example.pelvaro.Pelvaro.metainfo.xml" \
