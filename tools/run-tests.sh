@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test headless, twice:
 # a build with warnings as errors, then an AddressSanitizer + UBSan build.
+# The first build also makes the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,10 @@ echo "== Build with -Wall -Wextra -Wpedantic -Werror =="
 cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_WERROR=ON >/dev/null
 cmake --build build/werror -j "$jobs"
 ctest --test-dir build/werror --output-on-failure -j "$jobs"
+
+echo "== Debian package =="
+cmake --build build/werror --target package
+bash tools/check-package.sh build/werror
 
 echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer =="
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELVARO_SANITIZE=ON -DPELVARO_BENCH=OFF >/dev/null

@@ -1,10 +1,14 @@
 // The toolkit behaviours the windows rely on: twips, spinners that notify at
 // once, two-arrow bars that work a few pixels high, the one-line list, labels
-// that fit their text around an anchor, fonts and message boxes.
+// that fit their text around an anchor and the label factory, text colour,
+// the screen, Qt's French texts, key codes, fonts and message boxes.
 #include "toolkit.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
 #include <QFontMetrics>
 #include <QSignalSpy>
 #include <QtTest>
@@ -266,6 +270,173 @@ private slots:
         }
     }
 
+    // ---- the label factory ---------------------------------------------------------------
+
+    void labelFactoryPlainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold tag") << QStringLiteral("<b>x");
+        QTest::newRow("whole HTML") << QStringLiteral("<html><i>ARRAS</i></html>");
+        QTest::newRow("ampersand and entity") << QStringLiteral("A &amp; B < C");
+        QTest::newRow("two lines") << QStringLiteral("ligne 1\nligne 2");
+    }
+    void labelFactoryPlainText()
+    {
+        QFETCH(QString, text);
+        QWidget parent;
+        QLabel *fixed = makeLabel(&parent, "Label1", text, QRect(10, 20, 300, 40));
+        auto *fitted = makeLabel<AutoSizeLabel>(&parent, "Label2", text, QRect(10, 80, 30, 20));
+        for (QLabel *label : {fixed, static_cast<QLabel *>(fitted)}) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->text(), text);
+            QCOMPARE(label->parentWidget(), &parent);
+        }
+        QCOMPARE(parent.findChild<QLabel *>(QStringLiteral("Label1")), fixed);
+        QCOMPARE(parent.findChild<QLabel *>(QStringLiteral("Label2")), fitted);
+    }
+
+    // Where each kind of label ends up, and the look it is given.
+    void labelFactoryPlaces_data()
+    {
+        QTest::addColumn<bool>("fitted");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("expectedAlignment");
+        QTest::addColumn<QString>("edge"); // the edge that stays at the design place
+        QTest::newRow("fixed, left") << false << int(Qt::AlignLeft) << int(Qt::AlignLeft | Qt::AlignTop)
+                                     << "whole";
+        QTest::newRow("fixed, centred middle")
+            << false << int(Qt::AlignHCenter | Qt::AlignVCenter) << int(Qt::AlignHCenter | Qt::AlignVCenter)
+            << "whole";
+        QTest::newRow("fitted, left") << true << int(Qt::AlignLeft) << int(Qt::AlignLeft | Qt::AlignTop)
+                                      << "left";
+        QTest::newRow("fitted, right") << true << int(Qt::AlignRight) << int(Qt::AlignRight | Qt::AlignTop)
+                                       << "right";
+        QTest::newRow("fitted, centred") << true << int(Qt::AlignHCenter)
+                                         << int(Qt::AlignHCenter | Qt::AlignTop) << "centre";
+    }
+    void labelFactoryPlaces()
+    {
+        QFETCH(bool, fitted);
+        QFETCH(int, alignment);
+        QFETCH(int, expectedAlignment);
+        QFETCH(QString, edge);
+        QWidget parent;
+        parent.resize(800, 200);
+        const QRect design(100, 30, 400, 25); // wider than the text
+        const QString text = QStringLiteral("Longitude OUEST");
+        const LabelLook look{.font = sansFont(12, true), .alignment = Qt::Alignment(alignment),
+                             .colour = QColor(0, 0, 255)};
+        QLabel *label = fitted ? makeLabel<AutoSizeLabel>(&parent, "Label3", text, design, look)
+                               : makeLabel(&parent, "Label3", text, design, look);
+        QCOMPARE(int(label->alignment()), expectedAlignment);
+        QCOMPARE(label->font().pixelSize(), 16);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(!label->wordWrap());
+        const QRect g = label->geometry();
+        QCOMPARE(g.top(), 30);
+        if (edge == QStringLiteral("whole")) {
+            QCOMPARE(g, design);
+            return;
+        }
+        // Fitted: as wide as the text, the anchor kept: left 100, right 499, centre 300.
+        const int textWidth = QFontMetrics(label->font()).horizontalAdvance(text);
+        QVERIFY(g.width() >= textWidth);
+        QVERIFY(g.width() < 400);
+        if (edge == QStringLiteral("left"))
+            QCOMPARE(g.left(), 100);
+        else if (edge == QStringLiteral("right"))
+            QCOMPARE(g.right(), 499);
+        else
+            QVERIFY(qAbs(g.left() + g.width() / 2 - 300) <= 1);
+    }
+
+    void labelFactoryLeavesAnUnplacedLabelAlone()
+    {
+        QWidget parent;
+        QLabel *label = makeLabel(&parent, "panel1", QString(), QRect(), {.wordWrap = true});
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->font(), parent.font()); // no font given: the parent's
+        QCOMPARE(label->palette().color(QPalette::WindowText),
+                 parent.palette().color(QPalette::WindowText));
+        QCOMPARE(label->pos(), QPoint(0, 0));
+    }
+
+    void textColour()
+    {
+        QWidget parent;
+        QLabel label(QStringLiteral("SUITE"), &parent);
+        setWindowTextColour(&label, QColor(255, 0, 0));
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(parent.palette().color(QPalette::WindowText) == QColor(255, 0, 0), false);
+    }
+
+    // ---- the screen -------------------------------------------------------------------------
+
+    void screenGeometries()
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen); // the offscreen platform has one
+        QCOMPARE(screenGeometry(), screen->geometry());
+        QCOMPARE(availableScreenGeometry(), screen->availableGeometry());
+        const QSize size = screen->geometry().size();
+        QCOMPARE(screenSizeTwips(), QSize(size.width() * 15, size.height() * 15));
+    }
+
+    // ---- Qt's French texts --------------------------------------------------------------------
+
+    void qtTextsInFrench_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::newRow("print dialog") << "QPrintDialog" << "Print" << QStringLiteral("Imprimer");
+        QTest::newRow("cancel button") << "QPlatformTheme" << "Cancel" << QStringLiteral("Annuler");
+    }
+    void qtTextsInFrench()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QVERIFY(installQtFrenchTranslation());
+        QVERIFY(installQtFrenchTranslation()); // already there
+        QCOMPARE(qApp->findChildren<QTranslator *>().size(), 1);
+        QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), english.toLatin1().constData()),
+                 french);
+    }
+
+    // ---- the key codes of the text boxes ----------------------------------------------------
+
+    void keyCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << 13;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << 13;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "\x1b" << 27;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << int('a');
+    }
+    void keyCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        QCOMPARE(kKeyEnter, 13);
+        QCOMPARE(kKeyEscape, 27);
+        KeyPressLineEdit box;
+        int seen = -1;
+        box.onKeyPress = [&seen](int &k) {
+            seen = k;
+            k = 0;
+        };
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(&box, &press);
+        QCOMPARE(seen, code);
+        QCOMPARE(box.text(), QString()); // swallowed
+    }
+
     // ---- fonts, locale, messages ------------------------------------------------------------
 
     void monoFontLinesUpColumns()
@@ -303,6 +474,38 @@ private slots:
         QCOMPARE(today(), QDate(2004, 2, 29));
         clearFixedNow();
         QVERIFY(qAbs(now().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    // The real box shows the text as typed: a name such as "<b>x" is not bold.
+    void messagesArePlainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused name") << QStringLiteral("<b>x");
+        QTest::newRow("whole HTML") << QStringLiteral("<html><body><h1>ARRAS</h1></body></html>");
+        QTest::newRow("line feeds and a tag") << QStringLiteral("Le lieu <i>LENS</i>\nexiste d\u00e9j\u00e0");
+    }
+    void messagesArePlainText()
+    {
+        QFETCH(QString, text);
+        setMessageSink({});
+        int format = -1;
+        QString shown;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                format = int(label->textFormat());
+                shown = label->text();
+            }
+            box->accept();
+        });
+        showMessage(nullptr, text);
+        QCOMPARE(title, QStringLiteral("Pelvaro"));
+        QCOMPARE(shown, text);
+        QCOMPARE(format, int(Qt::PlainText));
     }
 
     void messagesGoToTheSink()

@@ -42,41 +42,21 @@ FrmAbout::FrmAbout(QWidget *parent, registry::Registry *reg, SysInfoLauncher *la
 
     setWindowTitle(QStringLiteral("\u00c0 propos de ") + QStringLiteral("PELVARO"));
 
-    auto *lblVersion = new toolkit::AutoSizeLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion->setTextFormat(Qt::PlainText);
-    lblVersion->setFont(toolkit::sansFont(8.25));
-    lblVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblVersion->place(twipsRect(3645, 840, 555, 195));
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
-                            .arg(version.major).arg(version.minor).arg(version.revision));
+    const toolkit::LabelLook centred{.font = toolkit::sansFont(8.25), .alignment = Qt::AlignHCenter};
+    toolkit::makeLabel<toolkit::AutoSizeLabel>(
+        this, "lblVersion",
+        QStringLiteral("Version %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision),
+        twipsRect(3645, 840, 555, 195), centred);
+    toolkit::makeLabel<toolkit::AutoSizeLabel>(
+        this, "lblTitle", QStringLiteral("PELVARO"), twipsRect(1065, 120, 3615, 435),
+        {.font = toolkit::sansFont(18, true), .alignment = Qt::AlignHCenter, .colour = black});
 
-    auto *lblTitle = new toolkit::AutoSizeLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setTextFormat(Qt::PlainText);
-    lblTitle->setFont(toolkit::sansFont(18, true));
-    lblTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblTitle->place(twipsRect(1065, 120, 3615, 435));
-    lblTitle->setText(QStringLiteral("PELVARO"));
-
-    const auto wrapped = [this, black](const char *name, const QString &text, const QRect &place) {
-        auto *label = new QLabel(text, this);
-        label->setObjectName(QLatin1String(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(toolkit::sansFont(8.25));
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, black);
-        label->setPalette(palette);
-        label->setGeometry(place);
-        return label;
-    };
-    wrapped("lblDescription", version.fileDescription, twipsRect(2160, 1305, 3525, 1050));
-    wrapped("lblDisclaimer", disclaimerText(), twipsRect(255, 2625, 3870, 825));
-    QPalette titlePalette = lblTitle->palette();
-    titlePalette.setColor(QPalette::WindowText, black);
-    lblTitle->setPalette(titlePalette);
+    toolkit::LabelLook wrapped = centred;
+    wrapped.colour = black;
+    wrapped.wordWrap = true;
+    toolkit::makeLabel(this, "lblDescription", version.fileDescription, twipsRect(2160, 1305, 3525, 1050),
+                       wrapped);
+    toolkit::makeLabel(this, "lblDisclaimer", disclaimerText(), twipsRect(255, 2625, 3870, 825), wrapped);
 
     // OK is the default button (Enter) and closes the box as Esc does; Enter
     // on the focused system-information button presses that one.

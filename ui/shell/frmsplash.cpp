@@ -7,7 +7,6 @@
 #include "version.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 using toolkit::twips;
 using toolkit::twipsRect;
@@ -17,21 +16,17 @@ namespace {
 // The client area and the thin raised border around it.
 constexpr int kBorder = 2;
 
+// The splash window's labels: plain text in the given font; an auto-size
+// label fits its width to its text around its alignment edge.
 ClickLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font,
                       const QRect &place, Qt::Alignment alignment, bool autoSize)
 {
-    auto *label = new ClickLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignTop);
-    if (autoSize) {
-        label->place(place);
-        label->setText(text);
-    } else {
-        label->setGeometry(place);
-        label->setText(text);
-    }
+    const toolkit::LabelLook look{.font = font, .alignment = alignment};
+    if (autoSize)
+        return toolkit::makeLabel<ClickLabel>(parent, name, text, place, look);
+    // A label of fixed size: its design place is its place.
+    auto *label = toolkit::makeLabel<ClickLabel>(parent, name, text, QRect(), look);
+    label->setGeometry(place);
     return label;
 }
 
@@ -108,9 +103,7 @@ FrmSplash::FrmSplash(QWidget *parent)
     auto *image1 = makePicture(frame, "Image1", continuePicture(), twipsRect(5760, 3030, 1050, 1035));
     auto *suite = makeLabel(frame, "Label1", QStringLiteral("SUITE"), toolkit::sansFont(9.75),
                             twipsRect(5970, 3960, 600, 240), centred, true);
-    QPalette red = suite->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    suite->setPalette(red);
+    toolkit::setWindowTextColour(suite, QColor(255, 0, 0));
     suite->setCursor(Qt::PointingHandCursor);
     image1->setCursor(Qt::PointingHandCursor);
     connect(image1, &PictureBox::clicked, this, &FrmSplash::continueRequested);
@@ -118,7 +111,6 @@ FrmSplash::FrmSplash(QWidget *parent)
 
     // Centred on the screen; a dimension in which the screen is not larger
     // keeps the design place.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect area = toolkit::screenGeometry();
     move(area.topLeft() + splashPlace(area.size(), size(), QPoint(twips(1110), twips(1410))));
 }

@@ -4,9 +4,7 @@
 #include "pictures.h"
 #include "toolkit.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -35,8 +33,7 @@ Plein::Plein(QWidget *parent)
     // panel's font spares resolving the default family, which nothing here shows.
     setFont(toolkit::sansFont(8.25));
 
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect area = toolkit::screenGeometry();
     setGeometry(area);
 
     // The picture as large as the screen, stretched on another thread while
@@ -48,16 +45,13 @@ Plein::Plein(QWidget *parent)
     m_image->stretchAhead();
     connect(m_image, &PictureBox::clicked, this, &Plein::pictureClicked);
 
-    m_label = new QLabel(labelText(), this);
-    m_label->setObjectName(QStringLiteral("Label2"));
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setFont(toolkit::sansFont(18, true));
-    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_label->setWordWrap(true);
+    // Placed below, once its size is known.
+    m_label = toolkit::makeLabel(this, "Label2", labelText(), QRect(),
+                                 {.font = toolkit::sansFont(18, true),
+                                  .alignment = Qt::AlignHCenter,
+                                  .colour = QColor(0, 0, 255),
+                                  .wordWrap = true});
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette blue = m_label->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_label->setPalette(blue);
     // The design box is 3975 x 1935 twips; it grows, centre kept, when the
     // web address or the wrapped lines would not fit in it.
     const int labelWidth = qMax(twips(3975), m_label->fontMetrics().horizontalAdvance(
@@ -68,10 +62,8 @@ Plein::Plein(QWidget *parent)
     m_statusBar->setObjectName(QStringLiteral("sbStatusBar"));
     m_statusBar->setSizeGripEnabled(false);
     m_statusBar->setAutoFillBackground(true);
-    m_panel = new QLabel(m_statusBar);
-    m_panel->setObjectName(QStringLiteral("panel1"));
-    m_panel->setTextFormat(Qt::PlainText);
-    m_panel->setFont(toolkit::sansFont(8.25));
+    m_panel = toolkit::makeLabel(m_statusBar, "panel1", QString(), QRect(),
+                                 {.font = toolkit::sansFont(8.25)});
     m_statusBar->addWidget(m_panel, 1);
 
     // The load: the label in the middle of the screen, the panel as wide as

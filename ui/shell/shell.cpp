@@ -13,9 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QPrinter>
-#include <QTranslator>
 
 namespace {
 
@@ -214,7 +212,7 @@ void Shell::closeSplashAndPlein()
     closeWindow(m_plein);
 }
 
-void setUpApplication(QApplication &app)
+void setUpApplication(QApplication &)
 {
     QApplication::setApplicationName(versionInfo().title);
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -225,12 +223,7 @@ void setUpApplication(QApplication &app)
     QApplication::setStyle(QStringLiteral("Fusion"));
 
     // Qt's own buttons and dialogs in French.
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    toolkit::installQtFrenchTranslation();
 
     QLocale::setDefault(toolkit::appLocale());
     QApplication::setWindowIcon(applicationIcon());

@@ -1,14 +1,18 @@
 #include "toolkit.h"
 
-#include <QGuiApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTranslator>
 #include <QWidget>
 
 #include <optional>
@@ -27,10 +31,21 @@ QRect twipsRect(double left, double top, double width, double height)
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
 
-QSize screenSizeTwips()
+QRect screenGeometry()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize px = screen ? screen->size() : QSize(1024, 768);
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect availableScreenGeometry()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QSize screenSizeTwips()
+{
+    const QSize px = screenGeometry().size();
     return QSize(int(px.width() * kTwipsPerPixel), int(px.height() * kTwipsPerPixel));
 }
 
@@ -77,6 +92,25 @@ QLocale appLocale()
     return locale;
 }
 
+bool installQtFrenchTranslation()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    static const QString kName = QStringLiteral("pelvaro-qt-french");
+    if (app->findChild<QTranslator *>(kName, Qt::FindDirectChildrenOnly))
+        return true;
+    auto *translator = new QTranslator(app);
+    translator->setObjectName(kName);
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 // ---- today and now -----------------------------------------------------------
 
 static std::optional<QDateTime> &fixedNow()
@@ -120,12 +154,23 @@ void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon)
         return;
     }
     QMessageBox box(icon, QStringLiteral("Pelvaro"), text, QMessageBox::Ok, parent);
+    // A name typed by the user, such as "<b>x", shows as typed.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 void setMessageSink(MessageSink sink)
 {
     messageSink() = std::move(sink);
+}
+
+// ---- text colour -----------------------------------------------------------------
+
+void setWindowTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
 }
 
 // ---- labels that fit their width to their text -------------------------------
@@ -426,9 +471,9 @@ void KeyPressLineEdit::keyPressEvent(QKeyEvent *event)
 {
     int code = 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        code = 13;
+        code = kKeyEnter;
     else if (event->key() == Qt::Key_Escape)
-        code = 27;
+        code = kKeyEscape;
     else if (!event->text().isEmpty())
         code = event->text().at(0).unicode();
 
@@ -443,7 +488,7 @@ void KeyPressLineEdit::keyPressEvent(QKeyEvent *event)
         event->accept(); // swallowed: the key does not reach the box
         return;
     }
-    if (code != original && code != 13 && code != 27) {
+    if (code != original && code != kKeyEnter && code != kKeyEscape) {
         insert(QString(QChar(code))); // the handler typed another character
         event->accept();
         return;

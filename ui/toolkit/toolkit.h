@@ -2,6 +2,7 @@
 // the windows rely on a behaviour that Qt gives differently or not at all.
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -17,6 +18,8 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace toolkit {
 
@@ -31,6 +34,12 @@ QSize screenSizeTwips();                              // the primary screen, in 
 // Centres a top-level window on the primary screen.
 void centerOnScreen(QWidget *window);
 
+// The primary screen's whole area and the part of it that windows may use
+// (without panels and docks), in pixels; a 1024 x 768 screen when there is
+// none.
+QRect screenGeometry();
+QRect availableScreenGeometry();
+
 // ---- fonts -----------------------------------------------------------------
 // MS Sans Serif and Arial stand-in (Liberation Sans) and the Courier New
 // stand-in (Liberation Mono, metric-compatible), at the given point size. Sizes
@@ -44,6 +53,10 @@ QFont monoFont(double points, bool bold = false);
 // French day and month names, whatever the system's locale.
 QLocale appLocale();
 
+// Installs Qt's own French texts (buttons, the print and file dialogs) in the
+// running application, once. True when they are in place, now or already.
+bool installQtFrenchTranslation();
+
 // ---- today and now -----------------------------------------------------------
 // The clock seam: windows ask these for the date and time; tests fix them.
 QDate today();
@@ -53,13 +66,18 @@ void clearFixedNow();
 
 // ---- message boxes -----------------------------------------------------------
 // A message box titled "Pelvaro" with one OK button; returns when it is closed.
-// Line feeds in the text break lines.
+// The text is shown as typed, never as rich text; line feeds break lines.
 void showMessage(QWidget *parent, const QString &text,
                  QMessageBox::Icon icon = QMessageBox::NoIcon);
 // Tests: receive the texts instead of opening modal boxes. An empty function
 // restores the real boxes.
 using MessageSink = std::function<void(const QString &text)>;
 void setMessageSink(MessageSink sink);
+
+// ---- text colour -----------------------------------------------------------------
+// Sets the colour a label (or any widget) writes its text in (its palette's
+// WindowText).
+void setWindowTextColour(QWidget *widget, const QColor &colour);
 
 // ---- labels that fit their width to their text -------------------------------
 // The anchor follows the alignment: left-aligned keeps its left edge,
@@ -80,6 +98,51 @@ private:
     void refit();
     QRect m_design;
 };
+
+// ---- the label factory -------------------------------------------------------
+// How a label made by makeLabel looks. Unset parts keep what the label
+// inherits from its parent.
+struct LabelLook {
+    std::optional<QFont> font = std::nullopt;
+    // The horizontal alignment; the text stands at the top unless a vertical
+    // alignment is given too.
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QColor colour = QColor(); // the text colour, when valid
+    bool wordWrap = false;
+};
+
+// A label named for the tests (objectName), holding plain text (a "<b>" in the
+// text shows as typed), at its design place in pixels. A label that fits its
+// width to its text (AutoSizeLabel and its subclasses) takes the place as its
+// anchor; another label is set to the place. With a null place the label is
+// left where it is (a layout or the caller places it; an AutoSizeLabel then
+// keeps the size it is given).
+template <typename Label = QLabel>
+Label *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                 const LabelLook &look = {})
+{
+    static_assert(std::is_base_of_v<QLabel, Label>, "makeLabel makes labels");
+    auto *label = new Label(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    if (look.font)
+        label->setFont(*look.font);
+    if (look.colour.isValid())
+        setWindowTextColour(label, look.colour);
+    label->setWordWrap(look.wordWrap);
+    Qt::Alignment alignment = look.alignment;
+    if (!(alignment & Qt::AlignVertical_Mask))
+        alignment |= Qt::AlignTop;
+    label->setAlignment(alignment);
+    if (!place.isNull()) {
+        if constexpr (std::is_base_of_v<AutoSizeLabel, Label>)
+            label->place(place);
+        else
+            label->setGeometry(place);
+    }
+    label->setText(text);
+    return label;
+}
 
 // ---- two-arrow scroll bars ---------------------------------------------------
 // A vertical scroll bar drawn as two stacked arrow buttons and nothing else,
@@ -153,9 +216,14 @@ private:
 };
 
 // ---- text boxes whose key presses can be swallowed ---------------------------------
-// onKeyPress receives the key's character code (13 Enter, 27 Esc, otherwise the
-// typed character) before the key reaches the box; setting it to 0 swallows
-// the key. Keys that type no character (arrows, Tab) are not reported.
+// The character codes of Enter and Esc as onKeyPress reports them.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
+// onKeyPress receives the key's character code (kKeyEnter, kKeyEscape,
+// otherwise the typed character) before the key reaches the box; setting it to
+// 0 swallows the key. Keys that type no character (arrows, Tab) are not
+// reported.
 class KeyPressLineEdit : public QLineEdit {
     Q_OBJECT
 public:
