@@ -1,14 +1,35 @@
-// Pelvaro: the application starts through its splash window.
+// Pelvaro: the command line is read first, without a display; with no
+// command the application starts through its splash window.
+#include "commandline.h"
 #include "shell.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit makes a write fail, which the checked save reports,
+    // instead of killing the program in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const cli::Invocation invocation = cli::run(arguments, cli::Streams{out, err});
+    if (!invocation.startWindows)
+        return invocation.status;
+
     QApplication app(argc, argv);
     setUpApplication(app);
 
     Shell shell;
+    shell.setStartOptions({invocation.distgenPath, invocation.startLoft, invocation.folderProblem});
     QObject::connect(&shell, &Shell::finished, &app, &QApplication::quit, Qt::QueuedConnection);
     shell.start();
     return app.exec();

@@ -404,6 +404,11 @@ void Depart::resizeEvent(QResizeEvent *event)
 bool Depart::fillList()
 {
     const QString chemin = m_chemin;
+    // No usable folder (the start said why): an empty list.
+    if (chemin.isEmpty()) {
+        m_list1->clear();
+        return false;
+    }
     const RecordFileRead read = readRecordFile(chemin);
     const qsizetype points = read.ok ? pointCount(read.bytes) : 0;
 

@@ -1,14 +1,19 @@
 #include "shell.h"
 
 #include "basedist.h"
+#include "calendarwindow.h"
+#include "checkedsave.h"
 #include "contexte.h"
 #include "depart.h"
+#include "distancesheet.h"
+#include "forecastwindow.h"
 #include "frmabout.h"
 #include "frmsplash.h"
 #include "loftdialog.h"
 #include "pictures.h"
 #include "plein.h"
 #include "toolkit.h"
+#include "velocitywindow.h"
 #include "version.h"
 
 #include <QApplication>
@@ -73,9 +78,18 @@ void Shell::setSysInfoServices(registry::Registry *reg, SysInfoLauncher *launche
     m_launcher = launcher;
 }
 
+void Shell::setStartOptions(const StartOptions &options)
+{
+    m_options = options;
+}
+
 void Shell::start()
 {
-    contexte().chemin = (QDir::currentPath() + QStringLiteral("/distgen")).toStdString();
+    m_chemin = m_options ? m_options->distgenPath : QDir::currentPath() + QStringLiteral("/distgen");
+    contexte().chemin = m_chemin.toStdString();
+    // Temporary files of saves that a crash or a kill interrupted.
+    if (!m_chemin.isEmpty())
+        removeStaleSaveLeftovers(m_chemin);
 
     // The background window is built first, so that its picture is stretched
     // to the screen while the splash window is built; both show once complete.
@@ -95,8 +109,14 @@ void Shell::start()
 void Shell::continueToMain()
 {
     if (!m_depart) {
-        m_depart = new Depart(QString::fromStdString(contexte().chemin));
+        m_depart = new Depart(m_chemin);
+        if (m_options)
+            m_depart->setStartLoft(m_options->startLoft);
         connect(m_depart, &Depart::editorRequested, this, &Shell::openEditor);
+        connect(m_depart, &Depart::velocityRequested, this, &Shell::openVelocity);
+        connect(m_depart, &Depart::forecastRequested, this, &Shell::openForecast);
+        connect(m_depart, &Depart::distanceSheetRequested, this, &Shell::openDistanceSheet);
+        connect(m_depart, &Depart::calendarRequested, this, &Shell::openCalendar);
         connect(m_depart, &Depart::loftEntryRequested, this, [this] {
             auto *dialog = new LoftDialog(m_depart->currentLoft(), m_depart);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -107,8 +127,45 @@ void Shell::continueToMain()
         connect(m_depart, &Depart::quitRequested, this, &Shell::quit);
     }
     // The first show loads the main window before it returns.
+    const bool first = !m_depart->isLoaded();
     m_depart->show();
     closeSplashAndPlein();
+    if (first && m_options && !m_options->folderProblem.isEmpty())
+        toolkit::showMessage(m_depart, m_options->folderProblem, QMessageBox::Warning);
+}
+
+// The tools open beside the main window, on its loft, date and chosen point,
+// and go when closed.
+void Shell::showTool(QWidget *tool)
+{
+    tool->setAttribute(Qt::WA_DeleteOnClose);
+    bringForward(tool);
+}
+
+void Shell::openVelocity()
+{
+    if (m_depart)
+        showTool(new VelocityWindow(m_chemin, m_depart->currentLoft(), m_depart->shownDate(),
+                                    m_depart->chosenLine(), printer(), m_depart));
+}
+
+void Shell::openForecast()
+{
+    if (m_depart)
+        showTool(new ForecastWindow(m_chemin, m_depart->currentLoft(), m_depart->shownDate(),
+                                    m_depart->chosenLine(), printer(), m_depart));
+}
+
+void Shell::openDistanceSheet()
+{
+    if (m_depart)
+        showTool(new DistanceSheet(m_chemin, m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
+}
+
+void Shell::openCalendar()
+{
+    if (m_depart)
+        showTool(new CalendarWindow(m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
 }
 
 void Shell::openEditor()
@@ -116,9 +173,14 @@ void Shell::openEditor()
     if (!m_depart)
         return;
 
+    // Without a usable folder there is no file to edit.
+    if (m_chemin.isEmpty()) {
+        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(), QMessageBox::Warning);
+        return;
+    }
     // A fresh editor every time; one that cannot read the file does not open
     // and the main window stays as it was.
-    auto *editor = new Basedist(QString::fromStdString(contexte().chemin), printer());
+    auto *editor = new Basedist(m_chemin, printer());
     editor->setAttribute(Qt::WA_DeleteOnClose);
     QString error;
     if (!editor->load(&error)) {

@@ -5,6 +5,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include "racetimes.h"
+
+#include <optional>
 
 #include <memory>
 
@@ -24,6 +29,17 @@ class Shell : public QObject {
 public:
     explicit Shell(QObject *parent = nullptr);
     ~Shell() override;
+
+    // What the command line chose for this run, before start(): the
+    // release-point file (empty when the chosen folder cannot be used, with
+    // the French reason in folderProblem) and a loft for this run only.
+    // Without it the file is distgen in the current folder.
+    struct StartOptions {
+        QString distgenPath;
+        std::optional<Loft> startLoft;
+        QString folderProblem;
+    };
+    void setStartOptions(const StartOptions &options);
 
     // Start-up: sets the file path to distgen in the current directory, shows
     // the background window and the splash window over it.
@@ -56,6 +72,11 @@ signals:
     void finished();
 
 private:
+    void openVelocity();
+    void openForecast();
+    void openDistanceSheet();
+    void openCalendar();
+    void showTool(QWidget *tool);
     void editorLeft();
     void editorGone();
     void makePlein();
@@ -70,6 +91,8 @@ private:
     registry::Registry *m_registry = nullptr;
     SysInfoLauncher *m_launcher = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    std::optional<StartOptions> m_options;
+    QString m_chemin;
     bool m_quitting = false;
 };
 
