@@ -18,3 +18,15 @@ for target in fuzz_records fuzz_number; do
         "$here/$target.cpp" "$here/../store/lieux.cpp" \
         "${qt[@]}" -o "$out/$target"
 done
+
+# The exchange readers also need the CSV dialect, the checked save and the
+# loft's type (header only) from calc.
+exchange_sources=("$here/../store/lieux.cpp" "$here/../store/csv.cpp" "$here/../store/checkedsave.cpp"
+                  "$here/../store/exchangecoords.cpp" "$here/../store/exchangeread.cpp"
+                  "$here/../store/exchangeplan.cpp" "$here/../store/exchangewrite.cpp")
+for target in fuzz_exchange_csv fuzz_exchange_gpx; do
+    echo "building $target"
+    "$cxx" "${flags[@]}" -I"$here/../store" -I"$here/../calc" \
+        "$here/$target.cpp" "${exchange_sources[@]}" \
+        "${qt[@]}" -o "$out/$target"
+done

@@ -15,7 +15,7 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/../tools/lsan.supp"
 
 status=0
-for target in fuzz_records fuzz_number; do
+for target in ${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_exchange_csv fuzz_exchange_gpx}; do
     seeds="$here/corpus/${target#fuzz_}"
     work="$out/corpus-$target"
     mkdir -p "$work"
