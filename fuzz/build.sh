@@ -12,7 +12,11 @@ flags=(-std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer
        -Wall -Wextra -Wpedantic -Werror)
 qt=($(pkg-config --cflags --libs Qt6Core))
 
+# FUZZ_TARGETS, when set, names the targets to build (default: all).
+wanted() { [[ -z "${FUZZ_TARGETS:-}" || " $FUZZ_TARGETS " == *" $1 "* ]]; }
+
 for target in fuzz_records fuzz_number; do
+    wanted "$target" || continue
     echo "building $target"
     "$cxx" "${flags[@]}" -I"$here/../store" \
         "$here/$target.cpp" "$here/../store/lieux.cpp" \
@@ -25,6 +29,7 @@ exchange_sources=("$here/../store/lieux.cpp" "$here/../store/csv.cpp" "$here/../
                   "$here/../store/exchangecoords.cpp" "$here/../store/exchangeread.cpp"
                   "$here/../store/exchangeplan.cpp" "$here/../store/exchangewrite.cpp")
 for target in fuzz_exchange_csv fuzz_exchange_gpx; do
+    wanted "$target" || continue
     echo "building $target"
     "$cxx" "${flags[@]}" -I"$here/../store" -I"$here/../calc" \
         "$here/$target.cpp" "${exchange_sources[@]}" \

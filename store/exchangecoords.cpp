@@ -174,10 +174,12 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
         return fail(QStringLiteral("%1 manquante").arg(label));
 
     QChar letter;
-    if (isPlaceLetter(t.back())) {
+    // A letter stands apart from the word before or after it: "quarante"
+    // does not end with the letter E.
+    if (isPlaceLetter(t.back()) && (t.size() == 1 || !t.at(t.size() - 2).isLetter())) {
         letter = t.back().toUpper();
         t.chop(1);
-    } else if (isPlaceLetter(t.front())) {
+    } else if (isPlaceLetter(t.front()) && (t.size() == 1 || !t.at(1).isLetter())) {
         letter = t.front().toUpper();
         t.remove(0, 1);
     }
@@ -221,12 +223,21 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
             + (m.captured(4).isEmpty() ? 0.0 : (QStringLiteral("0.") + m.captured(4)).toDouble() * 100);
     } else {
         // Digits with at most one separator; the list writes 0.03 as ".03".
-        static const QRegularExpression number(QStringLiteral("^(\\d*)(?:[.,](\\d*))?$"));
-        const QRegularExpressionMatch m = number.match(t);
-        if (!m.hasMatch() || (m.capturedLength(1) == 0 && m.capturedLength(2) == 0))
+        qsizetype separator = -1;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar ch = t.at(i);
+            if (ch == u'.' || ch == u',') {
+                if (separator >= 0)
+                    return unreadable();
+                separator = i;
+            } else if (ch < u'0' || ch > u'9') {
+                return unreadable();
+            }
+        }
+        const QStringView whole = QStringView(t).left(separator >= 0 ? separator : t.size());
+        const QStringView fraction = separator >= 0 ? QStringView(t).mid(separator + 1) : QStringView();
+        if (whole.isEmpty() && fraction.isEmpty())
             return unreadable();
-        const QStringView whole = m.capturedView(1);
-        const QStringView fraction = m.capturedView(2);
         const bool degrees = kind == CellKind::Degrees || (kind == CellKind::Guess && whole.size() <= 3);
         std::int64_t w = 0;
         const QString range = latitude ? QStringLiteral("89:59:59,99") : QStringLiteral("99:59:59,99");

@@ -423,7 +423,10 @@ SourceFile readCsv(const QByteArray &bytes)
             pos += (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
         ++lineNo;
     }
-    if (text.mid(pos).trimmed().startsWith(u'<'))
+    qsizetype first = pos;
+    while (first < text.size() && text[first].isSpace())
+        ++first;
+    if (first < text.size() && text[first] == u'<')
         return failed(QStringLiteral("le fichier ressemble à un fichier XML (GPX ou KML ?), pas à un fichier CSV"));
 
     // The separator: the first of ";", tab and "," found in the header
@@ -534,9 +537,7 @@ SourceFile readGpx(const QByteArray &bytes)
 
     QXmlStreamReader xml(text);
     auto malformed = [&xml] {
-        return failed(QStringLiteral("le fichier GPX est mal formé (ligne %1, colonne %2)")
-                          .arg(xml.lineNumber())
-                          .arg(xml.columnNumber()));
+        return failed(QStringLiteral("le fichier GPX est mal formé (ligne %1)").arg(xml.lineNumber()));
     };
     if (!xml.readNextStartElement())
         return xml.hasError() ? malformed() : failed(QStringLiteral("le fichier ne contient aucun élément XML"));
