@@ -139,7 +139,20 @@ QString degreesText(double ddmmss, bool negative, QChar decimalSeparator)
         // degrees x 10^8 = arc x 10^8 / 360000 = arc x 2500 / 9, rounded half up
         const std::int64_t arc = arcOfDdmmss(h);
         const std::int64_t scaled = (arc * 5000 + 9) / 18;
-        text = QStringLiteral("%1.%2").arg(scaled / 100000000).arg(scaled % 100000000, 8, 10, QChar(u'0'));
+        char buf[32];
+        char *end = buf + sizeof buf;
+        char *p = end;
+        std::int64_t v = scaled;
+        for (int i = 0; i < 8; ++i) {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        }
+        *--p = '.';
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        text = QString::fromLatin1(p, end - p);
     } else {
         text = QString::number(std::fabs(degreesOf(a)), 'f', 8);
     }
@@ -169,7 +182,7 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
         return fail(why);
     };
 
-    QString t = text.trimmed().toString();
+    QStringView t = text.trimmed();
     if (t.isEmpty())
         return fail(QStringLiteral("%1 manquante").arg(label));
 
@@ -181,7 +194,7 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
         t.chop(1);
     } else if (isPlaceLetter(t.front()) && (t.size() == 1 || !t.at(1).isLetter())) {
         letter = t.front().toUpper();
-        t.remove(0, 1);
+        t = t.sliced(1);
     }
     t = t.trimmed();
     if (t.isEmpty())
@@ -191,8 +204,7 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
     if (isMinus(t.front()) || t.front() == u'+') {
         minus = isMinus(t.front());
         sign = true;
-        t.remove(0, 1);
-        t = t.trimmed();
+        t = t.sliced(1).trimmed();
     }
     if (sign && !letter.isNull())
         return unreadable(QStringLiteral("un signe et une lettre à la fois"));
@@ -208,7 +220,7 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
     if (t.contains(u'°') || t.contains(QChar(0x00BA))) {
         static const QRegularExpression dms(QStringLiteral(
             "^(\\d{1,3})\\s*[°º]\\s*(?:(\\d{1,2})\\s*['’′]\\s*(?:(\\d{1,2})(?:[.,](\\d+))?\\s*(?:\"|''|’’|″|”|′′)?)?)?$"));
-        const QRegularExpressionMatch m = dms.match(t);
+        const QRegularExpressionMatch m = dms.match(t.toString());
         if (!m.hasMatch())
             return unreadable();
         const std::int64_t deg = m.captured(1).toLongLong();
@@ -234,8 +246,8 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
                 return unreadable();
             }
         }
-        const QStringView whole = QStringView(t).left(separator >= 0 ? separator : t.size());
-        const QStringView fraction = separator >= 0 ? QStringView(t).mid(separator + 1) : QStringView();
+        const QStringView whole = t.left(separator >= 0 ? separator : t.size());
+        const QStringView fraction = separator >= 0 ? t.mid(separator + 1) : QStringView();
         if (whole.isEmpty() && fraction.isEmpty())
             return unreadable();
         const bool degrees = kind == CellKind::Degrees || (kind == CellKind::Guess && whole.size() <= 3);
@@ -303,14 +315,14 @@ QString inexactReason(QStringView line)
             return QStringLiteral("caractère de contrôle dans le nom");
     struct Value {
         double v;
-        const char *label;
+        QStringView label;
         std::int64_t max;
     };
-    const Value values[] = {{l.lat, "latitude", kMaxLatitudeHundredths},
-                            {l.est, "longitude est", kMaxLongitudeHundredths},
-                            {l.ouest, "longitude ouest", kMaxLongitudeHundredths}};
+    const Value values[] = {{l.lat, u"latitude", kMaxLatitudeHundredths},
+                            {l.est, u"longitude est", kMaxLongitudeHundredths},
+                            {l.ouest, u"longitude ouest", kMaxLongitudeHundredths}};
     for (const Value &v : values) {
-        const QString label = QString::fromUtf8(v.label);
+        const QStringView label = v.label;
         if (!std::isfinite(v.v))
             return QStringLiteral("%1 non numérique").arg(label);
         if (std::signbit(v.v))

@@ -50,8 +50,10 @@ QString foreignContent(const QByteArray &bytes)
 // Decodes a text file: UTF-8 (byte-order mark or none), UTF-16 with its
 // byte-order mark, or Windows-1252 when the bytes are not UTF-8. An empty
 // string and a French reason in *error when the content is binary.
-QString decodeText(const QByteArray &bytes, const QString &kind, QString *error)
+QString decodeText(const QByteArray &bytes, const QString &kind, QString *error, bool *isUtf8 = nullptr)
 {
+    if (isUtf8)
+        *isUtf8 = false;
     QString foreign = foreignContent(bytes);
     if (!foreign.isEmpty()) {
         *error = foreign;
@@ -87,6 +89,8 @@ QString decodeText(const QByteArray &bytes, const QString &kind, QString *error)
     QString text = utf8.decode(view);
     if (utf8.hasError())
         text = decodeName(view.toByteArray());
+    else if (isUtf8)
+        *isUtf8 = true;
     return text;
 }
 
@@ -182,56 +186,62 @@ const char *roleText(Role role)
 QStringList readRecord(const QString &text, qsizetype &pos, QChar sep, int &lineNo, bool &unterminated)
 {
     QStringList fields;
-    QString field;
     const qsizetype n = text.size();
+    const QChar *d = text.constData();
     unterminated = false;
-    bool inQuotes = false;
-    bool fieldStart = true;
-    while (pos < n) {
-        const QChar c = text[pos];
-        if (inQuotes) {
-            if (c == u'"') {
-                if (pos + 1 < n && text[pos + 1] == u'"') {
+    while (true) {
+        QString field;
+        if (pos < n && d[pos] == u'"') {
+            // Quoted: up to the closing quote, doubled quotes stand for one.
+            ++pos;
+            bool closed = false;
+            while (pos < n) {
+                qsizetype run = pos;
+                while (run < n && d[run] != u'"') {
+                    if (d[run] == u'\n' || (d[run] == u'\r' && !(run + 1 < n && d[run + 1] == u'\n')))
+                        ++lineNo;
+                    ++run;
+                }
+                field.append(d + pos, run - pos);
+                pos = run;
+                if (pos >= n)
+                    break;
+                if (pos + 1 < n && d[pos + 1] == u'"') {
                     field += u'"';
                     pos += 2;
                     continue;
                 }
-                inQuotes = false;
                 ++pos;
-                continue;
+                closed = true;
+                break;
             }
-            if (c == u'\n' || (c == u'\r' && !(pos + 1 < n && text[pos + 1] == u'\n')))
-                ++lineNo;
-            field += c;
-            ++pos;
-            continue;
+            if (!closed) {
+                unterminated = true;
+                fields.append(field);
+                return fields;
+            }
         }
-        if (c == u'"' && fieldStart) {
-            inQuotes = true;
-            fieldStart = false;
-            ++pos;
-            continue;
-        }
-        if (c == sep) {
-            fields.append(field);
-            field.clear();
-            fieldStart = true;
-            ++pos;
-            continue;
-        }
-        if (c == u'\r' || c == u'\n') {
-            pos += (c == u'\r' && pos + 1 < n && text[pos + 1] == u'\n') ? 2 : 1;
-            ++lineNo;
-            fields.append(field);
+        // Unquoted text (or what follows a closing quote) up to the separator
+        // or the line end.
+        qsizetype run = pos;
+        while (run < n && d[run] != sep && d[run] != u'\n' && d[run] != u'\r')
+            ++run;
+        if (field.isNull())
+            field = QString(d + pos, run - pos);
+        else
+            field.append(d + pos, run - pos);
+        pos = run;
+        fields.append(field);
+        if (pos >= n)
             return fields;
+        if (d[pos] == sep) {
+            ++pos;
+            continue;
         }
-        field += c;
-        fieldStart = false;
-        ++pos;
+        pos += (d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n') ? 2 : 1;
+        ++lineNo;
+        return fields;
     }
-    unterminated = inQuotes;
-    fields.append(field);
-    return fields;
 }
 
 struct Columns {
@@ -527,7 +537,8 @@ SourceFile readGpx(const QByteArray &bytes)
     if (bytes.isEmpty())
         return failed(QStringLiteral("le fichier est vide"));
     QString error;
-    const QString text = decodeText(bytes, QStringLiteral("GPX"), &error);
+    bool utf8 = false;
+    const QString text = decodeText(bytes, QStringLiteral("GPX"), &error, &utf8);
     if (!error.isEmpty())
         return failed(error);
     if (isBlankText(text))
@@ -535,7 +546,13 @@ SourceFile readGpx(const QByteArray &bytes)
     if (!text.trimmed().startsWith(u'<'))
         return failed(QStringLiteral("ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"));
 
-    QXmlStreamReader xml(text);
+    // UTF-8 bytes go to the XML reader as they are (it would encode a text
+    // to UTF-8 again); other encodings as the decoded text.
+    QXmlStreamReader xml;
+    if (utf8)
+        xml.addData(bytes);
+    else
+        xml.addData(text);
     auto malformed = [&xml] {
         return failed(QStringLiteral("le fichier GPX est mal formé (ligne %1)").arg(xml.lineNumber()));
     };
