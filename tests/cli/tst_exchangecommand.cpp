@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -72,7 +74,7 @@ private slots:
 private:
     Run run(const QStringList &arguments, const Loft &loft = kBuiltInLoft);
 
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_distgen;
     QStringList m_lines;
 };
@@ -97,8 +99,7 @@ Run TestExchangeCommand::run(const QStringList &arguments, const Loft &loft)
 
 void TestExchangeCommand::init()
 {
-    delete m_dir;
-    m_dir = new QTemporaryDir;
+    m_dir = std::make_unique<QTemporaryDir>();
     m_distgen = m_dir->filePath(u"distgen"_s);
     m_lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
     write(m_distgen, recordsFromLines(m_lines));

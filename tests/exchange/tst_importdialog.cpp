@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -81,15 +83,14 @@ private slots:
     void exportMessage();
 
 private:
-    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_current;
     QStringList m_messages;
 };
 
 void TestImportDialog::init()
 {
-    delete m_dir;
-    m_dir = new QTemporaryDir;
+    m_dir = std::make_unique<QTemporaryDir>();
     m_current = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
     m_messages.clear();
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
