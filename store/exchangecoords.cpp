@@ -71,6 +71,19 @@ std::int64_t roundedFraction(QStringView fraction, std::int64_t factor)
     return q;
 }
 
+// 0.fraction as a double, from its first 15 digits (for comparing angles,
+// not for rounding them).
+double fractionValue(QStringView fraction)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype len = qMin<qsizetype>(fraction.size(), 15);
+    std::int64_t f = 0;
+    for (qsizetype i = 0; i < len; ++i)
+        f = f * 10 + (fraction[i].unicode() - u'0');
+    return double(f) / kPow10[len];
+}
+
 QString shownText(QStringView text)
 {
     QString t = text.trimmed().toString();
@@ -232,7 +245,7 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
             deg * kArcHundredthsPerDegree + min * 6000 + sec * 100 + roundedFraction(m.captured(4), 100);
         hundredths = ddmmssOfArc(arc);
         c.arc = double(deg * kArcHundredthsPerDegree + min * 6000 + sec * 100)
-            + (m.captured(4).isEmpty() ? 0.0 : (QStringLiteral("0.") + m.captured(4)).toDouble() * 100);
+            + fractionValue(m.capturedView(4)) * 100;
     } else {
         // Digits with at most one separator; the list writes 0.03 as ".03".
         qsizetype separator = -1;
@@ -261,7 +274,7 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
                 return outOfRange();
             hundredths = ddmmssOfArc(w * kArcHundredthsPerDegree + roundedFraction(fraction, kArcHundredthsPerDegree));
             c.arc = double(w * kArcHundredthsPerDegree)
-                + (fraction.isEmpty() ? 0.0 : (QStringLiteral("0.") + fraction.toString()).toDouble() * double(kArcHundredthsPerDegree));
+                + fractionValue(fraction) * double(kArcHundredthsPerDegree);
         } else {
             if (!wholeOf(whole, 9, w))
                 return outOfRange();

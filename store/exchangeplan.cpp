@@ -65,7 +65,8 @@ Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool
             continue;
         }
         QString unencodable;
-        encodeName(name, &unencodable);
+        if (!firstUnencodableChar(name).isNull())
+            encodeName(name, &unencodable);
         if (!unencodable.isEmpty()) {
             refuse(QStringLiteral("le nom contient « %1 », que le fichier des lieux ne peut pas enregistrer "
                                   "(caractère absent de Windows-1252)")
