@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "exchangecommand.h"
 #include "keptloft.h"
 #include "sheetcommand.h"
 #include "velocitycommand.h"
@@ -32,6 +33,8 @@ QList<Command> commands()
         {{QStringLiteral("previsions")}, nullptr, isForecastCommand, runForecastCommand, false},
         {{QStringLiteral("carnet"), QStringLiteral("calendrier"), QStringLiteral("tri")},
          addSheetOptions, isSheetCommand, runSheetCommand, true},
+        {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
+         addExchangeOptions, isExchangeCommand, runExchangeCommand, false},
     };
 }
 

@@ -16,9 +16,26 @@ store="$here/../store"
 sources=("$store/lieux.cpp" "$store/numbertext.cpp" "$store/cp1252.cpp"
          "$store/checkedsave.cpp" "$store/filereasons.cpp")
 
+# FUZZ_TARGETS, when set, names the targets to build (default: all).
+wanted() { [[ -z "${FUZZ_TARGETS:-}" || " $FUZZ_TARGETS " == *" $1 "* ]]; }
+
 for target in fuzz_records fuzz_number; do
+    wanted "$target" || continue
     echo "building $target"
     "$cxx" "${flags[@]}" -I"$here/../store" \
         "$here/$target.cpp" "${sources[@]}" \
+        "${qt[@]}" -o "$out/$target"
+done
+
+# The exchange readers also need the CSV dialect, the checked save and the
+# loft's type (header only) from calc.
+exchange_sources=("${sources[@]}" "$here/../store/csv.cpp"
+                  "$here/../store/exchangecoords.cpp" "$here/../store/exchangeread.cpp"
+                  "$here/../store/exchangeplan.cpp" "$here/../store/exchangewrite.cpp")
+for target in fuzz_exchange_csv fuzz_exchange_gpx; do
+    wanted "$target" || continue
+    echo "building $target"
+    "$cxx" "${flags[@]}" -I"$here/../store" -I"$here/../calc" \
+        "$here/$target.cpp" "${exchange_sources[@]}" \
         "${qt[@]}" -o "$out/$target"
 done

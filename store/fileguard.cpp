@@ -136,13 +136,18 @@ SaveResult saveRecordFile(const QString &path, const QByteArray &bytes)
 
 // ---- the lock --------------------------------------------------------------------
 
-EditLock::EditLock(const QString &path)
+QString editLockPath(const QString &path)
 {
     // Beside the file the name leads to, so that two names of one file
     // (a symbolic link) share the lock.
     const QFileInfo info(path);
     const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    m_lockPath = target + QStringLiteral(".lock");
+    return target + QStringLiteral(".lock");
+}
+
+EditLock::EditLock(const QString &path)
+    : m_lockPath(editLockPath(path))
+{
 }
 
 EditLock::~EditLock() = default;

@@ -47,6 +47,11 @@ bool sameFile(const FileStamp &then, const FileStamp &now);
 // may write (read-only), which is never replaced.
 SaveResult saveRecordFile(const QString &path, const QByteArray &bytes);
 
+// The path of the lock beside the release-point file that the name leads to
+// (two names of one file, through a symbolic link, share it): the file's
+// path with ".lock" added.
+QString editLockPath(const QString &path);
+
 // The editor's lock: a QLockFile named after the file, with ".lock" added,
 // in the file's folder. A lock left by a process that no longer runs is
 // taken over; a lock is never taken over only because it is old.

@@ -1,5 +1,7 @@
 #include "basedist.h"
 
+#include "exchangeactions.h"
+
 #include "lieux.h"
 #include "printlist.h"
 #include "toolkit.h"
@@ -383,6 +385,11 @@ void Basedist::buildMenus()
     ed->addSeparator()->setObjectName(QStringLiteral("s"));
     QAction *conf = ed->addAction(QStringLiteral("Configuration de l'imprimante..."));
     conf->setObjectName(QStringLiteral("conf"));
+    ed->addSeparator();
+    QAction *exporter = ed->addAction(QStringLiteral("Exporter les lieux…"));
+    exporter->setObjectName(QStringLiteral("exporter"));
+    QAction *importer = ed->addAction(QStringLiteral("Importer des lieux…"));
+    importer->setObjectName(QStringLiteral("importer"));
     m_quitte = bar->addAction(QStringLiteral("Quitter"));
     m_quitte->setObjectName(QStringLiteral("quitte"));
     QAction *aide = bar->addAction(QStringLiteral("?"));
@@ -395,6 +402,17 @@ void Basedist::buildMenus()
     connect(conf, &QAction::triggered, this, [this] {
         if (m_printer)
             configurePrinterCommand(this, *m_printer);
+    });
+    connect(exporter, &QAction::triggered, this, [this] {
+        if (!pickedPointStored())
+            return;
+        ExchangeActions::exportPoints(this, lines(), m_loft);
+    });
+    connect(importer, &QAction::triggered, this, [this] {
+        if (!pickedPointStored())
+            return;
+        if (const std::optional<QStringList> imported = ExchangeActions::importPoints(this, lines()))
+            applyImported(*imported);
     });
     connect(m_quitte, &QAction::triggered, this, [this] { quitterTriggered(); });
     connect(aide, &QAction::triggered, this, [this] { toolkit::showMessage(this, editorHelpText()); });
@@ -649,6 +667,39 @@ void Basedist::longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPre
 }
 
 // ---- storing and leaving -----------------------------------------------------------
+
+// A point picked for a change is out of the list until it is stored again:
+// the exchange works on the whole list only.
+bool Basedist::pickedPointStored()
+{
+    if (!m_picked)
+        return true;
+    toolkit::showMessage(this, QStringLiteral("Mémorisez d'abord le lieu en cours de modification."));
+    return false;
+}
+
+// The list after an import: the lines the import left as they were keep their
+// records, bytes included; the others are written from their lines at
+// "Quitter", as every point stored in the editor.
+void Basedist::applyImported(const QStringList &imported)
+{
+    const QList<EditorRecord> &current = m_lines->records();
+    QList<EditorRecord> next;
+    next.reserve(imported.size());
+    for (qsizetype i = 0; i < imported.size(); ++i) {
+        if (i < current.size() && current.at(i).line == imported.at(i)) {
+            next.append(current.at(i));
+        } else {
+            next.append({imported.at(i), QByteArray()});
+            ++m_changes;
+        }
+    }
+    std::stable_sort(next.begin(), next.end(),
+                     [this](const EditorRecord &a, const EditorRecord &b) { return m_order.lessThan(a.line, b.line); });
+    m_lines->setRecords(std::move(next));
+    m_list->clearSelection();
+    m_list->setCurrentIndex(QModelIndex());
+}
 
 int Basedist::insertSorted(EditorRecord record)
 {

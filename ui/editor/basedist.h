@@ -1,6 +1,8 @@
 // The release-point editor.
 #pragma once
 
+#include "racetimes.h"
+
 #include "editorrecords.h"
 #include "fileguard.h"
 
@@ -66,6 +68,9 @@ public:
     // values the list cannot show as they are ("" when there are none).
     QString openingNotice() const { return m_notice; }
 
+    // The loft the export of the points writes beside them (KML).
+    void setLoft(const Loft &loft) { m_loft = loft; }
+
     // The first show takes the keyboard.
     void setVisible(bool visible) override;
 
@@ -105,6 +110,8 @@ private:
     void setWarningVisible(bool visible);
     bool nameIsListed(const QString &upperName) const;
     int insertSorted(EditorRecord record);
+    bool pickedPointStored();
+    void applyImported(const QStringList &imported);
     void clearSelection();
     QStringList boxTexts() const;
     bool listChanged() const;
@@ -123,6 +130,7 @@ private:
     // The point picked for change, and the box texts it was put into the boxes
     // with: stored with those texts unchanged, it keeps its bytes.
     std::optional<EditorRecord> m_picked;
+    Loft m_loft = kBuiltInLoft;
     QStringList m_pickedBoxes;
 
     EditorListModel *m_lines = nullptr;              // the lines of List1

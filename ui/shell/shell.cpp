@@ -181,6 +181,7 @@ void Shell::openEditor()
     // A fresh editor every time; one that cannot read the file does not open
     // and the main window stays as it was.
     auto *editor = new Basedist(m_chemin, printer());
+    editor->setLoft(m_depart->currentLoft());
     editor->setAttribute(Qt::WA_DeleteOnClose);
     QString error;
     if (!editor->load(&error)) {

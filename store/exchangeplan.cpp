@@ -1,0 +1,192 @@
+#include "exchangeplan.h"
+
+#include "fileguard.h"
+
+#include "exchangecoords.h"
+#include "lieux.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace exchange {
+
+namespace {
+
+QString key(const QString &trimmedName)
+{
+    return trimmedName.toUpper();
+}
+
+QString coordinatesText(const QString &line)
+{
+    return QStringLiteral("%1 %2 %3")
+        .arg(line.mid(kNameLength, kColumnWidth).trimmed(), line.mid(kNameLength + kColumnWidth, kColumnWidth).trimmed(),
+             line.mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed());
+}
+
+QString plural(int n, const QString &word)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(word, n > 1 ? QStringLiteral("s") : QString());
+}
+
+} // namespace
+
+Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool cutNames)
+{
+    Plan plan;
+    QHash<QString, int> listed;   // name key -> index in current
+    listed.reserve(current.size());
+    for (int i = 0; i < current.size(); ++i)
+        listed.insert(key(trimBlanks(QStringView(current.at(i)).left(kNameLength))), i);   // last one wins
+    QHash<QString, int> seen;     // name key -> line of the file
+    qsizetype total = current.size();
+
+    for (const SourcePoint &p : points) {
+        PlanEntry e;
+        e.line = p.line;
+        QString name = trimBlanks(p.name);
+        e.name = name;
+        auto refuse = [&](const QString &why) {
+            e.action = Action::Refused;
+            e.reason = why;
+            plan.entries.append(e);
+            ++plan.refused;
+        };
+        if (name.isEmpty()) {
+            refuse(QStringLiteral("le nom est vide"));
+            continue;
+        }
+        bool control = false;
+        for (QChar c : name)
+            control = control || c.unicode() < 0x20;
+        if (control) {
+            refuse(QStringLiteral("le nom contient un caractère de contrôle (saut de ligne, tabulation…)"));
+            continue;
+        }
+        QString unencodable;
+        if (!firstUnencodableChar(name).isNull())
+            encodeName(name, &unencodable);
+        if (!unencodable.isEmpty()) {
+            refuse(QStringLiteral("le nom contient « %1 », que le fichier des lieux ne peut pas enregistrer "
+                                  "(caractère absent de Windows-1252)")
+                       .arg(unencodable.left(10)));
+            continue;
+        }
+        if (name.size() > kNameLength) {
+            if (!cutNames) {
+                e.tooLong = true;
+                ++plan.tooLong;
+                refuse(QStringLiteral("le nom a %1 caractères, plus que les 25 possibles").arg(name.size()));
+                continue;
+            }
+            name = trimBlanks(QStringView(name).left(kNameLength));
+            e.name = name;
+            e.cut = true;
+        }
+        if (!p.ok) {
+            refuse(p.error);
+            continue;
+        }
+        const QString k = key(name);
+        const auto again = seen.constFind(k);
+        if (again != seen.constEnd()) {
+            refuse(QStringLiteral("le lieu « %1 » figure déjà à la ligne %2 du fichier").arg(name).arg(*again));
+            continue;
+        }
+        Lieu lieu;
+        lieu.nom = name;
+        lieu.lat = ddmmssValue(p.lat);
+        lieu.est = ddmmssValue(p.est);
+        lieu.ouest = ddmmssValue(p.ouest);
+        e.newLine = formligne(lieu);
+        const auto found = listed.constFind(k);
+        if (found != listed.constEnd()) {
+            e.oldLine = current.at(*found);
+            e.action = e.oldLine == e.newLine ? Action::Same : Action::Changed;
+            ++(e.action == Action::Same ? plan.same : plan.changed);
+        } else {
+            if (total >= kMaxLines) {
+                refuse(QStringLiteral("la liste dépasserait %1 lieux").arg(QLocale(QLocale::French).toString(kMaxLines)));
+                continue;
+            }
+            ++total;
+            e.action = Action::Added;
+            ++plan.added;
+        }
+        seen.insert(k, p.line);
+        plan.entries.append(e);
+    }
+    return plan;
+}
+
+QStringList applyPlan(const Plan &plan, const QStringList &current)
+{
+    QStringList lines = current;
+    QHash<QString, int> index;
+    for (int i = 0; i < lines.size(); ++i)
+        index.insert(lines.at(i), i);
+    for (const PlanEntry &e : plan.entries) {
+        if (e.action == Action::Changed) {
+            const auto it = index.constFind(e.oldLine);
+            if (it != index.constEnd())
+                lines[*it] = e.newLine;
+        } else if (e.action == Action::Added) {
+            lines.append(e.newLine);
+        }
+    }
+    return lines;
+}
+
+QString actionText(Action action)
+{
+    switch (action) {
+    case Action::Added: return QStringLiteral("ajouté");
+    case Action::Changed: return QStringLiteral("modifié");
+    case Action::Same: return QStringLiteral("identique");
+    default: return QStringLiteral("refusé");
+    }
+}
+
+QString entryText(const PlanEntry &entry)
+{
+    QString text = QStringLiteral("ligne %1 : %2 : %3").arg(entry.line).arg(actionText(entry.action), entry.name);
+    if (entry.action == Action::Refused)
+        return text + QStringLiteral(" : ") + entry.reason;
+    text += u' ' + coordinatesText(entry.newLine);
+    if (entry.action == Action::Changed)
+        text += QStringLiteral(" (avant : %1)").arg(coordinatesText(entry.oldLine));
+    if (entry.cut)
+        text += QStringLiteral(" (nom coupé à 25 caractères)");
+    return text;
+}
+
+QString countsText(const Plan &plan)
+{
+    return QStringLiteral("%1, %2, %3, %4")
+        .arg(plural(plan.added, QStringLiteral("ajouté")), plural(plan.changed, QStringLiteral("modifié")),
+             plural(plan.same, QStringLiteral("identique")), plural(plan.refused, QStringLiteral("refusé")));
+}
+
+void sortLines(QStringList &lines)
+{
+    QCollator collator{QLocale(QLocale::French, QLocale::France)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    const auto less = [&collator](const QString &a, const QString &b) {
+        const int c = collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    };
+    if (!std::is_sorted(lines.cbegin(), lines.cend(), less))
+        std::sort(lines.begin(), lines.end(), less);
+}
+
+QString distgenLockPath(const QString &distgenPath)
+{
+    return editLockPath(distgenPath);
+}
+
+} // namespace exchange

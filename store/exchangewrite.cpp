@@ -1,0 +1,245 @@
+#include "exchangewrite.h"
+
+#include "checkedsave.h"
+#include "csv.h"
+#include "exchangecoords.h"
+#include "exchangeread.h"
+#include "lieux.h"
+
+#include <QDir>
+#include <QHash>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace exchange {
+
+namespace {
+
+QString column(const QString &line, int index)
+{
+    return line.mid(kNameLength + index * kColumnWidth, kColumnWidth).trimmed();
+}
+
+QString nameOf(const QString &line)
+{
+    return trimBlanks(QStringView(line).left(kNameLength));
+}
+
+// A name as XML 1.0 can hold it: characters it cannot hold become '?'.
+QString xmlText(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        const bool surrogatePair = QChar::isHighSurrogate(c) && i + 1 < out.size() && out[i + 1].isLowSurrogate();
+        if (surrogatePair) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF
+            || QChar::isSurrogate(c))
+            out[i] = u'?';
+    }
+    return out;
+}
+
+// The longitude used for a point: east when it is not 0, else west (negative).
+struct Position {
+    double lat = 0;
+    double lonValue = 0;   // DDMMSS
+    bool west = false;
+};
+
+Position positionOf(const Lieu &l)
+{
+    Position p;
+    p.lat = l.lat;
+    if (l.est != 0 || l.ouest == 0) {
+        p.lonValue = l.est;
+    } else {
+        p.lonValue = l.ouest;
+        p.west = true;
+    }
+    return p;
+}
+
+// Degrees with 8 decimals and a point, or empty when outside the globe.
+bool xmlDegrees(const Position &p, QString &lat, QString &lon)
+{
+    const double la = degreesOf(p.lat);
+    const double lo = degreesOf(p.lonValue);
+    if (!(std::fabs(la) <= 90) || !(std::fabs(lo) <= 180))
+        return false;
+    lat = degreesText(p.lat, false, u'.');
+    lon = degreesText(p.lonValue, p.west, u'.');
+    return true;
+}
+
+QString listText(const QStringList &items, int max)
+{
+    QString text;
+    for (int i = 0; i < items.size() && i < max; ++i)
+        text += QStringLiteral("\n  ") + items.at(i);
+    if (items.size() > max)
+        text += QStringLiteral("\n  … et %1 autres").arg(items.size() - max);
+    return text;
+}
+
+} // namespace
+
+QByteArray csvContent(const QStringList &lines)
+{
+    const QStringList header = {QStringLiteral("Lieu"),
+                                QStringLiteral("Latitude"),
+                                QStringLiteral("Longitude est"),
+                                QStringLiteral("Longitude ouest"),
+                                QStringLiteral("Latitude (degrés)"),
+                                QStringLiteral("Longitude (degrés)")};
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const QString &line : lines) {
+        const Position p = positionOf(lireligne(line));
+        rows.append({nameOf(line), column(line, 0), column(line, 1), column(line, 2),
+                     degreesText(p.lat, false, u','), degreesText(p.lonValue, p.west, u',')});
+    }
+    return csv::document(header, rows, true);
+}
+
+QByteArray gpxContent(const QStringList &lines, QStringList *skipped)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeDefaultNamespace(QStringLiteral("http://www.topografix.com/GPX/1/1"));
+    w.writeStartElement(QStringLiteral("gpx"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
+    w.writeAttribute(QStringLiteral("creator"), QStringLiteral("Pelvaro"));
+    for (const QString &line : lines) {
+        QString lat, lon;
+        if (!xmlDegrees(positionOf(lireligne(line)), lat, lon)) {
+            if (skipped)
+                skipped->append(nameOf(line));
+            continue;
+        }
+        w.writeStartElement(QStringLiteral("wpt"));
+        w.writeAttribute(QStringLiteral("lat"), lat);
+        w.writeAttribute(QStringLiteral("lon"), lon);
+        w.writeTextElement(QStringLiteral("name"), xmlText(nameOf(line)));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+QByteArray kmlContent(const QStringList &lines, const Loft &loft, QStringList *skipped)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeDefaultNamespace(QStringLiteral("http://www.opengis.net/kml/2.2"));
+    w.writeStartElement(QStringLiteral("kml"));
+    w.writeStartElement(QStringLiteral("Document"));
+    w.writeTextElement(QStringLiteral("name"), QStringLiteral("Lieux de lâcher"));
+    auto placemark = [&w](const QString &name, const QString &lat, const QString &lon) {
+        w.writeStartElement(QStringLiteral("Placemark"));
+        w.writeTextElement(QStringLiteral("name"), xmlText(name));
+        w.writeStartElement(QStringLiteral("Point"));
+        w.writeTextElement(QStringLiteral("coordinates"), QStringLiteral("%1,%2,0").arg(lon, lat));
+        w.writeEndElement();
+        w.writeEndElement();
+    };
+    // The loft uses its east longitude when the whole part is not 0.
+    Position home;
+    home.lat = loft.lat;
+    if (std::trunc(loft.est) != 0) {
+        home.lonValue = loft.est;
+    } else {
+        home.lonValue = loft.ouest;
+        home.west = true;
+    }
+    QString lat, lon;
+    if (xmlDegrees(home, lat, lon))
+        placemark(QStringLiteral("Colombier"), lat, lon);
+    for (const QString &line : lines) {
+        if (!xmlDegrees(positionOf(lireligne(line)), lat, lon)) {
+            if (skipped)
+                skipped->append(nameOf(line));
+            continue;
+        }
+        placemark(nameOf(line), lat, lon);
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+QStringList inexactPoints(const QStringList &lines)
+{
+    QStringList out;
+    QHash<QString, int> seen;
+    for (const QString &line : lines) {
+        const QString name = nameOf(line);
+        QString reason = inexactReason(line);
+        const QString key = name.toUpper();
+        if (reason.isEmpty() && seen.contains(key))
+            reason = QStringLiteral("nom en double");
+        seen.insert(key, 1);
+        if (!reason.isEmpty())
+            out.append(QStringLiteral("%1 : %2").arg(name, reason));
+    }
+    return out;
+}
+
+ExportResult exportPoints(const QString &path, const QStringList &lines, const Loft &loft)
+{
+    ExportResult r;
+    const Format format = formatOfPath(path);
+    QByteArray content;
+    switch (format) {
+    case Format::Csv:
+        content = csvContent(lines);
+        break;
+    case Format::Gpx:
+        content = gpxContent(lines, &r.skipped);
+        break;
+    case Format::Kml:
+        content = kmlContent(lines, loft, &r.skipped);
+        break;
+    default:
+        r.ok = false;
+        r.error = QStringLiteral("Impossible d’exporter vers %1 : format inconnu, le nom du fichier doit finir "
+                                 "par .csv, .gpx ou .kml")
+                      .arg(QDir::toNativeSeparators(path));
+        return r;
+    }
+    const SaveResult saved = checkedSave(path, content);
+    if (!saved.ok) {
+        r.ok = false;
+        r.error = saved.error;
+        return r;
+    }
+    r.exported = int(lines.size() - r.skipped.size());
+    r.inexact = inexactPoints(lines);
+    r.message = r.exported > 1 ? QStringLiteral("%1 lieux exportés dans %2.")
+                               : QStringLiteral("%1 lieu exporté dans %2.");
+    r.message = r.message.arg(r.exported).arg(QDir::toNativeSeparators(path));
+    if (!r.skipped.isEmpty())
+        r.message += QStringLiteral("\n\nCes lieux n’ont pas pu être exportés (coordonnées hors du globe) :")
+            + listText(r.skipped, 20);
+    if (!r.inexact.isEmpty())
+        r.message += QStringLiteral("\n\nCes lieux ne sont pas exactement échangeables : une importation de ce "
+                                    "fichier ne les redonnerait pas à l’identique :")
+            + listText(r.inexact, 20);
+    if (!saved.notice.isEmpty())
+        r.message += u'\n' + saved.notice;
+    return r;
+}
+
+} // namespace exchange

@@ -1,0 +1,341 @@
+// Tests of the command-line exchange: --exporter, --importer with and
+// without --appliquer and --couper, bad uses and failures.
+
+#include "exchangecommand.h"
+#include "lieux.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString line(const QString &name, double lat, double est, double ouest)
+{
+    Lieu l;
+    l.nom = name;
+    l.lat = lat;
+    l.est = est;
+    l.ouest = ouest;
+    return formligne(l);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestExchangeCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void isExchangeCommand_data();
+    void isExchangeCommand();
+    void badUse_data();
+    void badUse();
+
+    void exportCsv();
+    void exportKmlTakesTheLoft();
+    void exportFailures();
+
+    void importPrintsThePlanOnly();
+    void importApplies();
+    void importCutsNames();
+    void importBadFiles_data();
+    void importBadFiles();
+    void failedWriteKeepsTheFile();
+    void lockedFileIsLeftAlone();
+
+private:
+    Run run(const QStringList &arguments, const Loft &loft = kBuiltInLoft);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_distgen;
+    QStringList m_lines;
+};
+
+Run TestExchangeCommand::run(const QStringList &arguments, const Loft &loft)
+{
+    QCommandLineParser parser;
+    cli::addExchangeOptions(parser);
+    if (!parser.parse(QStringList{u"pelvaro"_s} + arguments))
+        qFatal("parse: %s", qPrintable(parser.errorText()));
+    Run r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    cli::Environment env;
+    env.loft = loft;
+    env.distgenPath = m_distgen;
+    r.status = cli::runExchangeCommand(parser, env, cli::Streams{out, err});
+    out.flush();
+    err.flush();
+    return r;
+}
+
+void TestExchangeCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_distgen = m_dir->filePath(u"distgen"_s);
+    m_lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
+    write(m_distgen, recordsFromLines(m_lines));
+}
+
+void TestExchangeCommand::isExchangeCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("mine");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("exporter") << QStringList{u"--exporter"_s, u"a.csv"_s} << true;
+    QTest::newRow("importer") << QStringList{u"--importer"_s, u"a.csv"_s} << true;
+    QTest::newRow("appliquer alone") << QStringList{u"--appliquer"_s} << true;
+    QTest::newRow("couper alone") << QStringList{u"--couper"_s} << true;
+}
+
+void TestExchangeCommand::isExchangeCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, mine);
+    QCommandLineParser parser;
+    cli::addExchangeOptions(parser);
+    QVERIFY(parser.parse(QStringList{u"pelvaro"_s} + arguments));
+    QCOMPARE(cli::isExchangeCommand(parser), mine);
+}
+
+void TestExchangeCommand::badUse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("appliquer alone") << QStringList{u"--appliquer"_s}
+                                     << u"--appliquer et --couper ne vont qu’avec --importer FICHIER.\n"_s;
+    QTest::newRow("couper with exporter") << QStringList{u"--exporter"_s, u"a.csv"_s, u"--couper"_s}
+                                          << u"--appliquer et --couper ne vont qu’avec --importer FICHIER.\n"_s;
+    QTest::newRow("both commands") << QStringList{u"--exporter"_s, u"a.csv"_s, u"--importer"_s, u"b.csv"_s}
+                                   << u"--exporter et --importer ne vont pas ensemble.\n"_s;
+    QTest::newRow("twice") << QStringList{u"--importer"_s, u"a.csv"_s, u"--importer"_s, u"b.csv"_s}
+                           << u"--importer ne prend qu’un fichier.\n"_s;
+    QTest::newRow("stray argument") << QStringList{u"--importer"_s, u"a.csv"_s, u"en-trop"_s}
+                                    << u"Argument en trop : en-trop\n"_s;
+    QTest::newRow("empty name") << QStringList{u"--exporter"_s, QString()}
+                                << u"--exporter : le nom du fichier est vide.\n"_s;
+    QTest::newRow("export extension") << QStringList{u"--exporter"_s, u"lieux.txt"_s}
+                                      << u"--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml\n"_s;
+}
+
+void TestExchangeCommand::badUse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QByteArray before = readAll(m_distgen);
+    const Run r = run(arguments);
+    QCOMPARE(r.status, cli::kBadUse);
+    QCOMPARE(r.err, message);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(readAll(m_distgen), before);
+}
+
+void TestExchangeCommand::exportCsv()
+{
+    const QString path = m_dir->filePath(u"lieux.csv"_s);
+    const Run r = run({u"--exporter"_s, path});
+    QCOMPARE(r.status, cli::kOk);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, u"2 lieux exportés dans %1.\n"_s.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF"
+                                       "Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
+                                       "ARRAS;501724;24638;0;50,29000000;2,77722222\n"
+                                       "NANTES;471300;0;13300.5;47,21666667;-1,55013889\n"));
+}
+
+void TestExchangeCommand::exportKmlTakesTheLoft()
+{
+    const QString path = m_dir->filePath(u"lieux.KML"_s);
+    // 47:13:00,00 N, 01:33:00,50 O
+    const Run r = run({u"--exporter"_s, path}, Loft{471300, 0, 13300.5});
+    QCOMPARE(r.status, cli::kOk);
+    const QByteArray kml = readAll(path);
+    QVERIFY(kml.contains("<name>Colombier</name>\n      <Point>\n        "
+                         "<coordinates>-1.55013889,47.21666667,0</coordinates>"));
+    QVERIFY(kml.contains("<name>ARRAS</name>"));
+}
+
+void TestExchangeCommand::exportFailures()
+{
+    const Run missingDir = run({u"--exporter"_s, m_dir->filePath(u"absent/lieux.gpx"_s)});
+    QCOMPARE(missingDir.status, cli::kFailed);
+    QVERIFY(!missingDir.err.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(u"absent/lieux.gpx"_s)));
+
+    // A release-point file that cannot be read.
+    QVERIFY(QFile::remove(m_distgen));
+    QVERIFY(QDir(m_dir->path()).mkdir(u"distgen"_s));
+    const Run unreadable = run({u"--exporter"_s, m_dir->filePath(u"lieux.gpx"_s)});
+    QCOMPARE(unreadable.status, cli::kFailed);
+    QCOMPARE(unreadable.err, u"Impossible de lire le fichier %1 : c’est un dossier\n"_s.arg(m_distgen));
+}
+
+void TestExchangeCommand::importPrintsThePlanOnly()
+{
+    const QString path = m_dir->filePath(u"import.csv"_s);
+    write(path, "Lieu;Latitude;Longitude est;Longitude ouest\n"
+                "REIMS;491509;40205;0\n"
+                "NANTES;471300;0;13300.75\n"
+                "ARRAS;501724;24638;0\n"
+                "LYON;;;\n");
+    const QByteArray before = readAll(m_distgen);
+    const Run r = run({u"--importer"_s, path});
+    QCOMPARE(r.status, cli::kOk);
+    QCOMPARE(r.out, u"ligne 2 : ajouté : REIMS 491509 40205 0\n"
+                    "ligne 3 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)\n"
+                    "ligne 4 : identique : ARRAS 501724 24638 0\n"
+                    "ligne 5 : refusé : LYON : latitude manquante\n"
+                    "Total : 1 ajouté, 1 modifié, 1 identique, 1 refusé.\n"
+                    "Rien n’a été changé (--appliquer applique ce plan).\n"_s);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(readAll(m_distgen), before);
+}
+
+void TestExchangeCommand::importApplies()
+{
+    const QString path = m_dir->filePath(u"import.gpx"_s);
+    write(path, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                "<wpt lat=\"49.25250000\" lon=\"4.03472222\"><name>REIMS</name></wpt>\n"
+                "<wpt lat=\"47.21666667\" lon=\"-1.55020833\"><name>NANTES</name></wpt>\n"
+                "<wpt lat=\"45.75\" lon=\"4.85\"><name>Abbeville</name></wpt>\n"
+                "</gpx>\n");
+    const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
+    QCOMPARE(r.status, cli::kOk);
+    // 49.2525 = 49:15:09; 4.03472222 = 4:02:05; 1.55020833 = 1:33:00,75; 45.75 = 45:45; 4.85 = 4:51.
+    QCOMPARE(r.out, u"ligne 3 : ajouté : REIMS 491509 40205 0\n"
+                    "ligne 4 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)\n"
+                    "ligne 5 : ajouté : Abbeville 454500 45100 0\n"
+                    "Total : 2 ajoutés, 1 modifié, 0 identique, 0 refusé.\n"
+                    "Fichier des lieux enregistré : 4 lieux.\n"_s);
+    // Written in the editor's order.
+    QCOMPARE(linesFromRecords(readAll(m_distgen)),
+             (QStringList{line(u"Abbeville"_s, 454500, 45100, 0), line(u"ARRAS"_s, 501724, 24638, 0),
+                          line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0)}));
+    QVERIFY(!QFile::exists(m_distgen + u".lock"_s));
+
+    // Again: nothing to change, nothing written.
+    const QDateTime written = QFileInfo(m_distgen).lastModified();
+    const Run again = run({u"--importer"_s, path, u"--appliquer"_s});
+    QCOMPARE(again.status, cli::kOk);
+    QVERIFY(again.out.endsWith(u"Total : 0 ajouté, 0 modifié, 3 identiques, 0 refusé.\n"
+                               "Rien à changer dans le fichier des lieux.\n"_s));
+    QCOMPARE(QFileInfo(m_distgen).lastModified(), written);
+}
+
+void TestExchangeCommand::importCutsNames()
+{
+    const QString path = m_dir->filePath(u"import.csv"_s);
+    write(path, "Lieu;Latitude;Longitude\nSAINT-JEAN-PIED-DE-PORT NORD;431000;11400 O\n");
+    const Run refused = run({u"--importer"_s, path, u"--appliquer"_s});
+    QCOMPARE(refused.status, cli::kOk);
+    QCOMPARE(refused.out, u"ligne 2 : refusé : SAINT-JEAN-PIED-DE-PORT NORD : le nom a 28 caractères, plus que les "
+                          "25 possibles\nTotal : 0 ajouté, 0 modifié, 0 identique, 1 refusé.\n"
+                          "Rien à changer dans le fichier des lieux.\n"_s);
+    QCOMPARE(refused.err, u"1 nom(s) de plus de 25 caractères refusé(s) : --couper les coupe.\n"_s);
+    QCOMPARE(linesFromRecords(readAll(m_distgen)), m_lines);
+
+    const Run cut = run({u"--importer"_s, path, u"--appliquer"_s, u"--couper"_s});
+    QCOMPARE(cut.status, cli::kOk);
+    QVERIFY(cut.out.startsWith(u"ligne 2 : ajouté : SAINT-JEAN-PIED-DE-PORT N 431000 0 11400 (nom coupé à 25 caractères)\n"_s));
+    QCOMPARE(linesFromRecords(readAll(m_distgen)),
+             (QStringList{m_lines[0], m_lines[1], line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
+}
+
+void TestExchangeCommand::importBadFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << u"a.csv"_s << QByteArray() << int(cli::kBadUse) << u"le fichier est vide"_s;
+    QTest::newRow("binary") << u"a.csv"_s << QByteArray("\x00\x01\x02\x03", 4) << int(cli::kBadUse)
+                            << u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s;
+    QTest::newRow("malformed") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\">") << int(cli::kBadUse)
+                               << u"le fichier GPX est mal formé (ligne 1)"_s;
+    QTest::newRow("not what it says") << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kBadUse)
+                                      << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
+    QTest::newRow("kml") << u"a.kml"_s << QByteArray("<kml/>") << int(cli::kBadUse)
+                         << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
+    QTest::newRow("missing") << u""_s << QByteArray() << int(cli::kFailed) << u"le fichier n’existe pas"_s;
+}
+
+void TestExchangeCommand::importBadFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QString path = m_dir->filePath(u"absent.csv"_s);
+    if (!name.isEmpty()) {
+        path = m_dir->filePath(name);
+        write(path, bytes);
+    }
+    const QByteArray before = readAll(m_distgen);
+    const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, u"Impossible d’importer le fichier %1 : %2\n"_s.arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(readAll(m_distgen), before);
+}
+
+void TestExchangeCommand::failedWriteKeepsTheFile()
+{
+    const QString path = m_dir->filePath(u"import.csv"_s);
+    write(path, "Lieu;Latitude;Longitude\nREIMS;491509;40205\n");
+    const QByteArray before = readAll(m_distgen);
+    QVERIFY(QFile::setPermissions(m_distgen, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
+    QFile::setPermissions(m_distgen, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(r.status, cli::kFailed);
+    QCOMPARE(r.err, u"Impossible d’écrire le fichier %1 : le fichier est en lecture seule\n"
+                    "Le fichier des lieux est resté tel qu’il était.\n"_s.arg(m_distgen));
+    QCOMPARE(readAll(m_distgen), before);
+}
+
+void TestExchangeCommand::lockedFileIsLeftAlone()
+{
+    const QString path = m_dir->filePath(u"import.csv"_s);
+    write(path, "Lieu;Latitude;Longitude\nREIMS;491509;40205\n");
+    const QByteArray before = readAll(m_distgen);
+    QLockFile editor(m_distgen + u".lock"_s);
+    QVERIFY(editor.lock());
+    const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
+    QCOMPARE(r.status, cli::kFailed);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, u"Le fichier des lieux %1 est en cours de modification (éditeur ouvert ?) : rien n’a été "
+                    "changé, réessayez quand il sera libre.\n"_s.arg(QDir::toNativeSeparators(m_distgen)));
+    QCOMPARE(readAll(m_distgen), before);
+    // The plan alone needs no lock.
+    QCOMPARE(run({u"--importer"_s, path}).status, cli::kOk);
+}
+
+QTEST_GUILESS_MAIN(TestExchangeCommand)
+#include "tst_exchangecommand.moc"
