@@ -286,16 +286,9 @@ void Basedist::buildControls()
     const QFont boxFont = toolkit::sansFont(8.25);
 
     auto makeLabel = [&](const char *name, const QString &text, QRect place, Qt::Alignment align) {
-        auto *label = new toolkit::AutoSizeLabel(background);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setFont(labelFont);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, kLabelRed);
-        label->setPalette(palette);
-        label->setText(text);
-        label->setAlignment(align | Qt::AlignVCenter);
-        label->place(place);
-        return label;
+        return toolkit::makeLabel<toolkit::AutoSizeLabel>(
+            background, name, text, place,
+            {.font = labelFont, .alignment = align | Qt::AlignVCenter, .colour = kLabelRed});
     };
     m_nameLabel = makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"), twipsRect(2475, 600, 3165, 300),
                             Qt::AlignHCenter);
@@ -597,12 +590,12 @@ void Basedist::setWarningVisible(bool visible)
 void Basedist::nameKeyPress(int &keyAscii)
 {
     setWarningVisible(false);
-    if (keyAscii == 27) {
+    if (keyAscii == toolkit::kKeyEscape) {
         m_name->clear();
         keyAscii = 0;
         return;
     }
-    if (keyAscii != 13)
+    if (keyAscii != toolkit::kKeyEnter)
         return;
     const QString name = withoutBlanks(m_name->text()).toUpper();
     if (name.isEmpty() || nameIsListed(name)) {
@@ -617,12 +610,12 @@ void Basedist::nameKeyPress(int &keyAscii)
 
 void Basedist::latitudeKeyPress(int &keyAscii)
 {
-    if (keyAscii == 27) {
+    if (keyAscii == toolkit::kKeyEscape) {
         m_lat->clear();
         keyAscii = 0;
         return;
     }
-    if (keyAscii != 13)
+    if (keyAscii != toolkit::kKeyEnter)
         return;
     keyAscii = 0;
     m_lat->setText(normalisedCoordinate(m_lat->text()));
@@ -632,12 +625,12 @@ void Basedist::latitudeKeyPress(int &keyAscii)
 void Basedist::longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPressLineEdit *other,
                                  int &keyAscii)
 {
-    if (keyAscii == 27) {
+    if (keyAscii == toolkit::kKeyEscape) {
         box->clear();
         keyAscii = 0;
         return;
     }
-    if (keyAscii != 13)
+    if (keyAscii != toolkit::kKeyEnter)
         return;
     keyAscii = 0;
     if (readNumber(box->text()) > 0) {
