@@ -81,17 +81,6 @@ QString normalisedCoordinate(const QString &text)
     return t;
 }
 
-// A value fits its 10-character list column when its plain text, less the
-// blank that stands in front of a positive value, has at most 10 characters;
-// longer texts would lose their leading digits (or their sign) in the column.
-bool fitsColumn(double value)
-{
-    QString text = plainNumberText(value);
-    if (text.startsWith(QLatin1Char(' ')))
-        text.remove(0, 1);
-    return text.size() <= kColumnWidth;
-}
-
 // The text without its leading and trailing blanks. Only blanks go: a name may
 // hold other characters that look like space (a no-break space, a tab), and
 // they are part of it, so that a point picked and stored unchanged is written
@@ -725,7 +714,7 @@ void Basedist::memoriserClicked()
                                   .arg(c.label, text.trimmed()));
                 return;
             }
-            if (!fitsColumn(value)) {
+            if (!columnShowsExactly(value)) {
                 refuse(c.box, QStringLiteral("La valeur « %2 » de la case « %1 » est trop longue : "
                                              "la liste des lieux n'en garde que 10 caractères.\n"
                                              "Enlevez des décimales (par exemple 500306,125).")
