@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <array>
@@ -158,6 +159,7 @@ BENCHMARK(BM_Load_Full)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
