@@ -2,10 +2,6 @@
 
 #include "lieux.h"
 
-#include <QtEndian>
-
-#include <cstring>
-
 namespace {
 
 constexpr int kNamedAtMost = 10;
@@ -16,21 +12,6 @@ bool blankName(const char *record)
         if (record[i] != ' ')
             return false;
     return true;
-}
-
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The value comes back bit for bit from its 10-character column, and its
-// plain text (less the blank in front of a positive value) fits the column.
-bool valueShownAsItIs(double value)
-{
-    QString plain = plainNumberText(value);
-    if (plain.startsWith(QLatin1Char(' ')))
-        plain.remove(0, 1);
-    return plain.size() <= kColumnWidth && sameBits(readNumber(columnNumberText(value)), value);
 }
 
 // The name part of a line without its blanks around.
@@ -97,23 +78,11 @@ QByteArray editorFileBytes(const QList<EditorRecord> &records)
     return bytes;
 }
 
-bool recordShownAsItIs(const QByteArray &record49)
-{
-    if (record49.size() != kRecordSize)
-        return false;
-    for (int field = 0; field < 3; ++field) {
-        const double value = qFromLittleEndian<double>(record49.constData() + kNameLength + 8 * field);
-        if (!valueShownAsItIs(value))
-            return false;
-    }
-    return true;
-}
-
 QStringList namesNotShownAsTheyAre(const QList<EditorRecord> &records)
 {
     QStringList names;
     for (const EditorRecord &r : records)
-        if (!r.original.isEmpty() && !recordShownAsItIs(r.original))
+        if (!r.original.isEmpty() && !recordShownExactly(r.original))
             names.append(trimmedName(r.line));
     return names;
 }

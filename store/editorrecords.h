@@ -32,15 +32,8 @@ qsizetype pointCount(const QByteArray &fileBytes);
 // original bytes when there are some, otherwise the record of the line.
 QByteArray editorFileBytes(const QList<EditorRecord> &records);
 
-// True when every coordinate of the 49-byte record comes back bit for bit
-// from the text its list column shows, so that the line tells the value as
-// it is. False for values cut by their column, NaN, infinities, -0, values
-// of 1e15 and more, subnormals, and doubles that are not the nearest one to
-// their column text.
-bool recordShownAsItIs(const QByteArray &record49);
-
 // The names (without blanks around) of the records whose values the list
-// cannot show as they are, in the order of `records`.
+// cannot show as they are (recordShownExactly false), in the order of `records`.
 QStringList namesNotShownAsTheyAre(const QList<EditorRecord> &records);
 
 // A count as French texts write it: groups of three digits separated by

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -176,6 +177,7 @@ BENCHMARK(BM_StoreIntoFullList)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,9 @@
 // recomputes, and the load over a full release-point file. Each is measured
 // beside a floor from the same run: a bare window with the same controls that
 // does only the widget work (label texts, list lines) without the computation.
+// The memory of the main window over a full file is the highest resident size
+// of a fresh process that shows it (counter peak_kB), beside a fresh process
+// that shows a bare QMainWindow of the same size (floor_kB).
 #include "contexte.h"
 #include "depart.h"
 #include "lieux.h"
@@ -10,13 +13,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <array>
 #include <memory>
+
+#include <cstdio>
 
 namespace {
 
@@ -154,10 +163,86 @@ void BM_Load_Full(benchmark::State &state)
 }
 BENCHMARK(BM_Load_Full)->Unit(benchmark::kMillisecond);
 
+// Runs this program again as a child doing `what` (see childMain) and gives
+// the child's highest resident size in kB, or -1. The child reports it itself:
+// the kernel's resource usage of a child started from a large parent may
+// carry the parent's size.
+long peakOfChild(const char *what)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--peak-child"), QString::fromLatin1(what), fullFile()});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const long peak = child.readAllStandardOutput().trimmed().toLong(&ok);
+    return ok ? peak : -1;
+}
+
+// The highest resident size of this process so far, in kB, or -1.
+long ownPeak()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The main window over a 32,767-point distgen, shown, against a bare main
+// window of the same size.
+void BM_Memory_Full(benchmark::State &state)
+{
+    long peak = 0;
+    long floor = 0;
+    for (auto _ : state) {
+        floor = peakOfChild("bare");
+        peak = peakOfChild("window");
+    }
+    if (peak <= 0 || floor <= 0) {
+        state.SkipWithError("a child failed");
+        return;
+    }
+    state.counters["peak_kB"] = double(peak);
+    state.counters["floor_kB"] = double(floor);
+    state.counters["ratio"] = double(peak) / double(floor);
+}
+BENCHMARK(BM_Memory_Full)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The child of peakOfChild: shows the main window over `file` ("window") or a
+// bare QMainWindow of the same size ("bare"), then ends.
+int childMain(const QByteArray &what, const QString &file)
+{
+    std::unique_ptr<QMainWindow> w;
+    if (what == "window") {
+        auto depart = std::make_unique<Depart>(file);
+        depart->show();
+        QApplication::processEvents();
+        if (depart->list1()->count() != kMaxLines)
+            return 1;
+        w = std::move(depart);
+    } else {
+        w = std::make_unique<QMainWindow>();
+        w->setGeometry(toolkit::availableScreenGeometry());
+        w->setWindowState(Qt::WindowMaximized);
+        w->show();
+        QApplication::processEvents();
+    }
+    const long peak = ownPeak();
+    if (peak <= 0)
+        return 1;
+    std::printf("%ld\n", peak);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -165,6 +250,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     tempDir = &dir;
     toolkit::setMessageSink([](const QString &) {});
+    if (argc == 4 && QByteArray(argv[1]) == "--peak-child")
+        return childMain(argv[2], QFile::decodeName(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include "sheetfiles.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -122,6 +123,7 @@ BENCHMARK(BM_SortByDistance)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

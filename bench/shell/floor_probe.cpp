@@ -3,11 +3,13 @@
 // text, which shows what the font system alone costs at start-up.
 #include <QApplication>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
 int main(int argc, char *argv[])
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     QApplication app(argc, argv);
     QWidget window;
     window.resize(492, 291);

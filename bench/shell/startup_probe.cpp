@@ -4,10 +4,12 @@
 #include "shell.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QWindow>
 
 int main(int argc, char *argv[])
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     QApplication app(argc, argv);
     setUpApplication(app);
 

@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     QApplication app(argc, argv);
 
     QTemporaryDir temporary;

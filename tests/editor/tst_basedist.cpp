@@ -23,9 +23,9 @@
 #include <QLockFile>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -130,6 +130,7 @@ private:
 
 void TestBasedist::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     toolkit::setMessageSink([this](const QString &text) { m_messages.append(text); });
     Basedist::setQuestionSink([this](const QString &text, const QStringList &choices) {
         m_messages.append(text);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestEditorOpen : public QObject {
@@ -51,6 +52,7 @@ void TestEditorOpen::takesTheKeyboard()
 
 int main(int argc, char **argv)
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     if (qgetenv("QT_QPA_PLATFORM") != "xcb")
         qputenv("QT_QPA_PLATFORM", "minimal");
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 
 #include "editorrecords.h"
 #include "fileguard.h"
+#include "lieux.h"
 #include "permissions.h"
 #include "records.h"
 #include "tempdistgen.h"
@@ -68,7 +69,7 @@ void TestEditorRecords::shownAsItIs()
     QFETCH(double, est);
     QFETCH(double, ouest);
     QFETCH(bool, shown);
-    QCOMPARE(recordShownAsItIs(record("POINT", lat, est, ouest)), shown);
+    QCOMPARE(recordShownExactly(record("POINT", lat, est, ouest)), shown);
 }
 
 void TestEditorRecords::recordsKeepTheirBytes()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +97,7 @@ private:
 
 void TestShellFlow::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // never the developer's own settings
     QVERIFY(m_dir.isValid());
     m_savedDir = QDir::currentPath();
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QLabel>
 #include <QPointer>
@@ -25,6 +26,8 @@ class TestShellWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    // Never the developer's own settings.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
     void cleanup();
 

@@ -83,17 +83,6 @@ QString normalisedCoordinate(const QString &text)
     return t;
 }
 
-// A value fits its 10-character list column when its plain text, less the
-// blank that stands in front of a positive value, has at most 10 characters;
-// longer texts would lose their leading digits (or their sign) in the column.
-bool fitsColumn(double value)
-{
-    QString text = plainNumberText(value);
-    if (text.startsWith(QLatin1Char(' ')))
-        text.remove(0, 1);
-    return text.size() <= kColumnWidth;
-}
-
 // The text without its leading and trailing blanks. Only blanks go: a name may
 // hold other characters that look like space (a no-break space, a tab), and
 // they are part of it, so that a point picked and stored unchanged is written
@@ -288,16 +277,9 @@ void Basedist::buildControls()
     const QFont boxFont = toolkit::sansFont(8.25);
 
     auto makeLabel = [&](const char *name, const QString &text, QRect place, Qt::Alignment align) {
-        auto *label = new toolkit::AutoSizeLabel(background);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setFont(labelFont);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, kLabelRed);
-        label->setPalette(palette);
-        label->setText(text);
-        label->setAlignment(align | Qt::AlignVCenter);
-        label->place(place);
-        return label;
+        return toolkit::makeLabel<toolkit::AutoSizeLabel>(
+            background, name, text, place,
+            {.font = labelFont, .alignment = align | Qt::AlignVCenter, .colour = kLabelRed});
     };
     m_nameLabel = makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"), twipsRect(2475, 600, 3165, 300),
                             Qt::AlignHCenter);
@@ -615,12 +597,12 @@ void Basedist::setWarningVisible(bool visible)
 void Basedist::nameKeyPress(int &keyAscii)
 {
     setWarningVisible(false);
-    if (keyAscii == 27) {
+    if (keyAscii == toolkit::kKeyEscape) {
         m_name->clear();
         keyAscii = 0;
         return;
     }
-    if (keyAscii != 13)
+    if (keyAscii != toolkit::kKeyEnter)
         return;
     const QString name = withoutBlanks(m_name->text()).toUpper();
     if (name.isEmpty() || nameIsListed(name)) {
@@ -635,12 +617,12 @@ void Basedist::nameKeyPress(int &keyAscii)
 
 void Basedist::latitudeKeyPress(int &keyAscii)
 {
-    if (keyAscii == 27) {
+    if (keyAscii == toolkit::kKeyEscape) {
         m_lat->clear();
         keyAscii = 0;
         return;
     }
-    if (keyAscii != 13)
+    if (keyAscii != toolkit::kKeyEnter)
         return;
     keyAscii = 0;
     m_lat->setText(normalisedCoordinate(m_lat->text()));
@@ -650,12 +632,12 @@ void Basedist::latitudeKeyPress(int &keyAscii)
 void Basedist::longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPressLineEdit *other,
                                  int &keyAscii)
 {
-    if (keyAscii == 27) {
+    if (keyAscii == toolkit::kKeyEscape) {
         box->clear();
         keyAscii = 0;
         return;
     }
-    if (keyAscii != 13)
+    if (keyAscii != toolkit::kKeyEnter)
         return;
     keyAscii = 0;
     if (readNumber(box->text()) > 0) {
@@ -783,7 +765,7 @@ void Basedist::memoriserClicked()
                                   .arg(c.label, text.trimmed()));
                 return;
             }
-            if (!fitsColumn(value)) {
+            if (!columnShowsExactly(value)) {
                 refuse(c.box, QStringLiteral("La valeur « %2 » de la case « %1 » est trop longue : "
                                              "la liste des lieux n'en garde que 10 caractères.\n"
                                              "Enlevez des décimales (par exemple 500306,125).")

@@ -1,19 +1,16 @@
 #include "printlist.h"
 
+#include "tablepaint.h"
 #include "toolkit.h"
 
 #include <QAbstractPrintDialog>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
-#include <QTranslator>
 
 #include <algorithm>
 
@@ -77,52 +74,6 @@ QString printerLabel(const QPrinter &printer)
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return printer.outputFileName();
     return printer.printerName();
-}
-
-// Makes `printer` point at something that can print, when it does not yet:
-// a printer without a chosen queue or file, or whose queue has gone, takes the
-// system's default printer. False when there is nothing to print on at all.
-bool ensureUsablePrinter(QPrinter &printer)
-{
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (!printer.outputFileName().isEmpty())
-            return true;
-    } else if (!printer.printerName().isEmpty()
-               && !QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
-        return true;
-    }
-    QPrinterInfo fallback = QPrinterInfo::defaultPrinter();
-    if (fallback.isNull()) {
-        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-        if (printers.isEmpty())
-            return false;
-        fallback = printers.constFirst();
-    }
-    printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(fallback.printerName());
-    return printer.outputFormat() == QPrinter::NativeFormat
-            && printer.printerName() == fallback.printerName();
-}
-
-// The print dialog speaks French only when Qt's own translation is loaded;
-// the application loads it at start-up, and this loads it once more only if
-// that did not happen.
-void ensureFrenchPrintDialog()
-{
-    static bool tried = false;
-    if (tried || !QCoreApplication::instance())
-        return;
-    tried = true;
-    if (QCoreApplication::translate("QPrintDialog", "Print") != QLatin1String("Print"))
-        return;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                         QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
 }
 
 } // namespace
@@ -265,7 +216,7 @@ void printListCommand(QWidget *parent, QPrinter &printer, const QStringList &lin
 {
     if (lines.isEmpty())
         return;
-    if (!ensureUsablePrinter(printer)) {
+    if (!toolkit::ensureUsablePrinter(printer)) {
         toolkit::showMessage(parent, QStringLiteral(
                 "Aucune imprimante n'est disponible : la liste des lieux de lâcher ne peut "
                 "pas être imprimée. Installez une imprimante, ou choisissez l'impression "
@@ -282,8 +233,8 @@ void printListCommand(QWidget *parent, QPrinter &printer, const QStringList &lin
 
 void configurePrinterCommand(QWidget *parent, QPrinter &printer)
 {
-    ensureFrenchPrintDialog();
-    ensureUsablePrinter(printer);
+    toolkit::installQtFrenchTranslation();
+    toolkit::ensureUsablePrinter(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Configuration de l'imprimante"));
     // Page ranges and selections mean nothing for the whole list that is

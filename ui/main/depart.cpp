@@ -12,13 +12,10 @@
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPalette>
 
 #include <algorithm>
 
@@ -51,13 +48,6 @@ constexpr double kFrameHeight = 4335;
 
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
-
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
 
 QString fromStd(const std::string &s)
 {
@@ -93,8 +83,7 @@ Depart::Depart(const QString &distgenPath, QWidget *parent)
     // covers the screen's available area.
     const QRect client = twipsRect(0, 0, 11145, 6405);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    setGeometry(toolkit::availableScreenGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -166,64 +155,45 @@ void Depart::buildControls()
     // The list draws its text a few pixels in from its edge; the heading follows.
     m_label1->setIndent(m_list1->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
 
-    const auto autoLabel = [f](const char *name, const QString &text, double l, double t, double w,
-                               double h, Qt::Alignment align = Qt::AlignLeft) {
-        auto *label = new AutoSizeLabel(text, f);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(align | Qt::AlignTop);
-        label->place(twipsRect(l, t, w, h));
-        return label;
-    };
-    const auto plainLabel = [f](const char *name, const QString &text, double l, double t, double w,
-                                double h) {
-        auto *label = new QLabel(text, f);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(twipsRect(l, t, w, h));
-        return label;
-    };
-
-    autoLabel("Label2", QStringLiteral("Latitude"), 600, 1680, 570, 195);
-    autoLabel("Label3", QStringLiteral("Longitude EST"), 600, 2520, 1065, 195);
-    autoLabel("Label4", QStringLiteral("Longitude OUEST"), 600, 3360, 1305, 195);
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label2", QStringLiteral("Latitude"), twipsRect(600, 1680, 570, 195));
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label3", QStringLiteral("Longitude EST"), twipsRect(600, 2520, 1065, 195));
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label4", QStringLiteral("Longitude OUEST"), twipsRect(600, 3360, 1305, 195));
 
     const QFont loftFont = toolkit::sansFont(9.75, true);
-    m_label13 = plainLabel("Label13", QString(), 2160, 1680, 1215, 255);
-    m_label14 = plainLabel("Label14", QString(), 2175, 2520, 1215, 255);
-    m_label15 = plainLabel("Label15", QString(), 2160, 3360, 1215, 255);
+    m_label13 = toolkit::makeLabel(f, "Label13", QString(), twipsRect(2160, 1680, 1215, 255));
+    m_label14 = toolkit::makeLabel(f, "Label14", QString(), twipsRect(2175, 2520, 1215, 255));
+    m_label15 = toolkit::makeLabel(f, "Label15", QString(), twipsRect(2160, 3360, 1215, 255));
     for (QLabel *l : {m_label13, m_label14, m_label15}) {
         l->setFont(loftFont);
-        setTextColour(l, kRed);
+        toolkit::setWindowTextColour(l, kRed);
     }
 
-    m_label16 = plainLabel("Label16", QString(), 480, 360, 1575, 255);
-    m_label17 = plainLabel("Label17", QStringLiteral(" "), 2520, 360, 1695, 255);
-    m_label18 = plainLabel("Label18", QStringLiteral(" "), 4560, 360, 1455, 255);
+    m_label16 = toolkit::makeLabel(f, "Label16", QString(), twipsRect(480, 360, 1575, 255));
+    m_label17 = toolkit::makeLabel(f, "Label17", QStringLiteral(" "), twipsRect(2520, 360, 1695, 255));
+    m_label18 = toolkit::makeLabel(f, "Label18", QStringLiteral(" "), twipsRect(4560, 360, 1455, 255));
     for (QLabel *l : {m_label16, m_label17, m_label18})
         l->setVisible(false);
 
-    m_label6 = autoLabel("Label6", QString(), 3690, 240, 105, 300, Qt::AlignHCenter);
+    m_label6 = toolkit::makeLabel<AutoSizeLabel>(f, "Label6", QString(), twipsRect(3690, 240, 105, 300), {.alignment = Qt::AlignHCenter});
     m_label6->setFont(toolkit::sansFont(12, true));
-    setTextColour(m_label6, kRed);
+    toolkit::setWindowTextColour(m_label6, kRed);
 
-    autoLabel("Label9", QStringLiteral(" DATE "), 6240, 1650, 525, 195);
-    m_label12 = plainLabel("Label12", QString(), 6960, 1620, 855, 255);
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label9", QStringLiteral(" DATE "), twipsRect(6240, 1650, 525, 195));
+    m_label12 = toolkit::makeLabel(f, "Label12", QString(), twipsRect(6960, 1620, 855, 255));
     m_label12->setFont(toolkit::sansFont(8.25, true));
-    setTextColour(m_label12, kRed);
+    toolkit::setWindowTextColour(m_label12, kRed);
 
-    m_label10 = autoLabel("Label10", QStringLiteral(" "), 6675, 1980, 45, 195, Qt::AlignRight);
-    m_label11 = autoLabel("Label11", QStringLiteral(" "), 6675, 2205, 45, 195, Qt::AlignRight);
-    setTextColour(m_label10, kBlue);
-    setTextColour(m_label11, kBlue);
+    m_label10 = toolkit::makeLabel<AutoSizeLabel>(f, "Label10", QStringLiteral(" "), twipsRect(6675, 1980, 45, 195), {.alignment = Qt::AlignRight});
+    m_label11 = toolkit::makeLabel<AutoSizeLabel>(f, "Label11", QStringLiteral(" "), twipsRect(6675, 2205, 45, 195), {.alignment = Qt::AlignRight});
+    toolkit::setWindowTextColour(m_label10, kBlue);
+    toolkit::setWindowTextColour(m_label11, kBlue);
 
-    m_label5 = autoLabel("Label5", QStringLiteral("iiiii"), 3840, 2940, 150, 195);
-    m_label7 = autoLabel("Label7", QString(), 3900, 3210, 45, 195);
-    m_label8 = autoLabel("Label8", QString(), 3900, 3480, 45, 195);
+    m_label5 = toolkit::makeLabel<AutoSizeLabel>(f, "Label5", QStringLiteral("iiiii"), twipsRect(3840, 2940, 150, 195));
+    m_label7 = toolkit::makeLabel<AutoSizeLabel>(f, "Label7", QString(), twipsRect(3900, 3210, 45, 195));
+    m_label8 = toolkit::makeLabel<AutoSizeLabel>(f, "Label8", QString(), twipsRect(3900, 3480, 45, 195));
     for (QLabel *l : {static_cast<QLabel *>(m_label5), static_cast<QLabel *>(m_label7),
                       static_cast<QLabel *>(m_label8)})
-        setTextColour(l, kRed);
+        toolkit::setWindowTextColour(l, kRed);
 
     // Spinners: the date set, then latitude, east and west longitude.
     static const double coordinateLefts[4] = {2160, 2450, 2750, 3045};
