@@ -1,5 +1,7 @@
 #include "fileguard.h"
 
+#include "filereasons.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,29 +12,6 @@ namespace {
 QString readError(const QString &path, const QString &reason)
 {
     return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, reason);
-}
-
-// A French reason for a failed open or read, from the system's error code
-// right after it.
-QString readReason(int savedErrno)
-{
-    switch (savedErrno) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Permission non accordée");
-    case ENOENT:
-        return QStringLiteral("fichier ou dossier introuvable");
-    case ENOTDIR:
-        return QStringLiteral("un élément du chemin n’est pas un dossier");
-    case EISDIR:
-        return QStringLiteral("c’est un dossier");
-    case EIO:
-        return QStringLiteral("erreur d’entrée-sortie");
-    case ENAMETOOLONG:
-        return QStringLiteral("le nom du fichier est trop long");
-    default:
-        return QStringLiteral("erreur de lecture");
-    }
 }
 
 } // namespace
@@ -63,7 +42,7 @@ RecordFileRead readRecordFile(const QString &path)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         result.ok = false;
-        result.error = readError(path, readReason(errno));
+        result.error = readError(path, fileErrorReason(errno, QFileDevice::ReadError));
         return result;
     }
     const qint64 size = file.size();
@@ -74,7 +53,7 @@ RecordFileRead readRecordFile(const QString &path)
         const qint64 n = file.read(bytes.data() + got, size - got);
         if (n < 0) {
             result.ok = false;
-            result.error = readError(path, readReason(errno));
+            result.error = readError(path, fileErrorReason(errno, QFileDevice::ReadError));
             return result;
         }
         if (n == 0)
