@@ -1,0 +1,183 @@
+#include "releasepoint.h"
+
+#include "filereasons.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kBlankName[kNameLength + 1] = "                         ";
+
+QString readError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, reason);
+}
+
+ReleasePoint pointOfRecord(const char *rec)
+{
+    ReleasePoint p;
+    p.name = QString(kNameLength, Qt::Uninitialized);
+    cp1252::decode(rec, kNameLength, reinterpret_cast<char16_t *>(p.name.data()));
+    p.lat = qFromLittleEndian<double>(rec + kNameLength);
+    p.est = qFromLittleEndian<double>(rec + kNameLength + 8);
+    p.ouest = qFromLittleEndian<double>(rec + kNameLength + 16);
+    p.original = QByteArray(rec, kRecordSize);
+    return p;
+}
+
+QStringView trimmedView(QStringView name)
+{
+    while (!name.isEmpty() && name.front() == u' ')
+        name = name.sliced(1);
+    while (!name.isEmpty() && name.back() == u' ')
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+QString ReleasePoint::trimmedName() const
+{
+    return trimmedView(name).toString();
+}
+
+ReleasePoint ReleasePoint::fromValues(const QString &name, double lat, double est, double ouest)
+{
+    ReleasePoint p;
+    p.name = name.left(kNameLength);
+    if (p.name.size() < kNameLength)
+        p.name.append(QString(kNameLength - p.name.size(), u' '));
+    p.lat = lat;
+    p.est = est;
+    p.ouest = ouest;
+    return p;
+}
+
+QByteArray recordBytes(const ReleasePoint &point)
+{
+    if (point.original.size() == kRecordSize)
+        return point.original;
+    QByteArray rec(kRecordSize, ' ');
+    char *d = rec.data();
+    const qsizetype n = cp1252::encode(QStringView(point.name).left(kNameLength), d);
+    std::memset(d + n, ' ', size_t(kNameLength - n));
+    qToLittleEndian<double>(point.lat, d + kNameLength);
+    qToLittleEndian<double>(point.est, d + kNameLength + 8);
+    qToLittleEndian<double>(point.ouest, d + kNameLength + 16);
+    return rec;
+}
+
+bool isCoordinate(double value, Axis axis)
+{
+    const double most = axis == Axis::Latitude ? 895959.99 : 995959.99;
+    return std::isfinite(value) && value >= 0 && value <= most;
+}
+
+bool hasCoordinates(const ReleasePoint &point)
+{
+    return isCoordinate(point.lat, Axis::Latitude) && isCoordinate(point.est, Axis::Longitude)
+        && isCoordinate(point.ouest, Axis::Longitude);
+}
+
+PointFileRead readPointFile(const QString &path, qsizetype limit)
+{
+    PointFileRead result;
+    const QByteArray native = QFile::encodeName(path);
+    errno = 0;
+    // Non-blocking, so that opening a FIFO never waits for a writer; the
+    // kind of file is then checked on the open descriptor itself.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return result;   // no file: no points, and nothing is created
+        result.ok = false;
+        result.error = readError(path, e == ENXIO ? QStringLiteral("ce n’est pas un fichier ordinaire")
+                                                  : fileErrorReason(e, QFileDevice::OpenError));
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool dir = S_ISDIR(st.st_mode);
+        ::close(fd);
+        result.ok = false;
+        result.error = readError(path, dir ? QStringLiteral("c’est un dossier")
+                                           : QStringLiteral("ce n’est pas un fichier ordinaire"));
+        return result;
+    }
+
+    constexpr qsizetype kBlockRecords = 4096;
+    QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
+    QByteArray content;   // the bytes read, for the stamp
+    qsizetype held = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data() + held, size_t(block.size() - held));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            return PointFileRead{false, readError(path, fileErrorReason(e, QFileDevice::ReadError)), {}, 0, {}};
+        }
+        if (n == 0)
+            break;
+        content.append(block.constData() + held, n);
+        held += n;
+        const qsizetype whole = held / kRecordSize;
+        const char *rec = block.constData();
+        for (qsizetype i = 0; i < whole; ++i, rec += kRecordSize) {
+            if (std::memcmp(rec, kBlankName, kNameLength) == 0)
+                continue;
+            if (limit >= 0 && result.points.size() >= limit)
+                ++result.notKept;
+            else
+                result.points.append(pointOfRecord(rec));
+        }
+        const qsizetype rest = held - whole * kRecordSize;
+        std::memmove(block.data(), block.constData() + whole * kRecordSize, size_t(rest));
+        held = rest;
+    }
+    ::close(fd);
+    result.stamp.exists = true;
+    result.stamp.size = content.size();
+    result.stamp.modified = QFileInfo(path).lastModified();
+    result.stamp.content = content;
+    return result;
+}
+
+SaveResult writePointFile(const QString &path, const QList<ReleasePoint> &points, const FileStamp &asRead)
+{
+    if (!sameFile(asRead, currentStamp(path))) {
+        SaveResult changed;
+        changed.ok = false;
+        changed.error = QStringLiteral("Le fichier %1 a été modifié par ailleurs depuis sa lecture : "
+                                       "il n’est pas remplacé.")
+                            .arg(path);
+        return changed;
+    }
+    QByteArray bytes;
+    bytes.reserve(points.size() * kRecordSize);
+    for (const ReleasePoint &p : points)
+        bytes.append(recordBytes(p));
+    return saveRecordFile(path, bytes);
+}
+
+qsizetype findPoint(const QList<ReleasePoint> &points, QStringView name)
+{
+    const QStringView wanted = trimmedView(name);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (trimmedView(points.at(i).name) == wanted)
+            return i;
+    }
+    return -1;
+}
