@@ -140,6 +140,17 @@ struct LoftTimes {
 // For a valid date; `jourparis` is the Paris day length of the same date.
 LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis);
 
+// The texts of the loft's own times on `date`, as every window, printout and
+// file shows them: the closing time, or the French text of the missing
+// sunset; the personalised opening whenever there is a closing (it follows
+// from the closing, whether or not the sun rises at the loft the next
+// morning), else the same text of the missing sunset.
+struct LoftTimeTexts {
+    std::string closing;   // "22h09'42"" or "pas de coucher du soleil à cette latitude le ..."
+    std::string opening;   // "5h45'51''" or the same text as `closing`
+};
+LoftTimeTexts loftTimeTexts(CivilDate date, const LoftTimes &times);
+
 // ---- angles in hundredths of a second ---------------------------------------------
 // A DDMMSS number (non-negative, at most two decimals) as a whole number of
 // hundredths of a second of arc: 485000.37 -> 48*360000 + 50*6000 + 0*100 + 37.

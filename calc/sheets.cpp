@@ -1,6 +1,8 @@
 // The figures of the distance sheet and of the calendar (see sheets.h).
 #include "sheets.h"
 
+#include <algorithm>
+
 DistanceFigures distanceFigures(const Loft &loft, double lat, double est, double ouest)
 {
     DistanceFigures f;
@@ -34,28 +36,13 @@ CalendarRow calendarRow(CivilDate date, const Loft &loft)
     row.parisOuverture = paris.ouverture;
 
     const LoftTimes own = loftTimes(date, loft, paris.jourparis);
-    if (own.closingEvent != SunEvent::Found) {
-        // No sunset at the loft: neither a closing time nor the opening that follows from it.
-        const std::string why = noSunText(true, own.closingEvent, shortDateText(date));
-        row.loftClosing = why;
-        row.loftOpening = why;
-        return row;
-    }
-    row.hasLoftClosing = true;
+    const LoftTimeTexts texts = loftTimeTexts(date, own);
+    row.loftClosing = texts.closing;
+    row.loftOpening = texts.opening;
+    row.hasLoftClosing = own.closingEvent == SunEvent::Found;
     row.loftFermeture = own.fermeture;
-    row.loftClosing = own.txtfermeture;
-
-    // The main window names the loft's missing sunrise of the next morning
-    // rather than deriving an opening from the closing.
-    const SunPlace p = sunPlaceOf(loft);
-    const SunTimes sun = sunTimes(date.year, date.month, date.day, p.latd, p.latm, p.lats, p.lond, p.lonm, p.lons);
-    if (sun.openingEvent != SunEvent::Found) {
-        row.loftOpening = noSunText(false, sun.openingEvent, shortDateText(addDays(date, 1)));
-        return row;
-    }
     row.hasLoftOpening = own.hasOpening;
     row.loftOuverture = own.ouverture;
-    row.loftOpening = own.txtouverture;
     return row;
 }
 
@@ -71,4 +58,31 @@ std::vector<CalendarRow> calendarRows(CivilDate first, CivilDate last, const Lof
     for (std::int64_t i = 0; i < days; ++i)
         rows.push_back(calendarRow(addDays(first, i), loft));
     return rows;
+}
+
+HourAxis calendarHourAxis(const std::vector<CalendarRow> &rows)
+{
+    if (rows.empty())
+        return HourAxis{};
+    std::int64_t low = rows.front().parisFermeture;
+    std::int64_t high = low;
+    const auto take = [&](std::int32_t seconds) {
+        low = std::min<std::int64_t>(low, seconds);
+        high = std::max<std::int64_t>(high, seconds);
+    };
+    for (const CalendarRow &row : rows) {
+        take(row.parisFermeture);
+        take(row.parisOuverture);
+        if (row.hasLoftClosing)
+            take(row.loftFermeture);
+        if (row.hasLoftOpening)
+            take(row.loftOuverture);
+    }
+    // Whole hours around them: floor and ceiling, in seconds without rounding.
+    const auto floorHours = [](std::int64_t s) { return s >= 0 ? s / 3600 : -((-s + 3599) / 3600); };
+    HourAxis axis;
+    axis.low = int(floorHours(low));
+    axis.high = std::max(int(-floorHours(-high)), axis.low + 1);
+    axis.step = axis.high - axis.low > 12 ? 2 : 1;
+    return axis;
 }

@@ -55,3 +55,15 @@ CalendarRow calendarRow(CivilDate date, const Loft &loft);
 // The rows from `first` to `last`, both included; empty when the range is
 // empty, longer than kMaxCalendarDays, or holds an invalid date.
 std::vector<CalendarRow> calendarRows(CivilDate first, CivilDate last, const Loft &loft);
+
+// The hours of the calendar chart's vertical axis: whole hours from `low` to
+// `high` that hold every time the chart draws (both Paris times, the loft's
+// closing where it has one and its opening where it has one), with a tick
+// every `step` hours (1, or 2 past 12 hours). A far-north loft's closing
+// after midnight (UT + 2 h) lies above 24 h. No row: 0 to 24.
+struct HourAxis {
+    int low = 0;
+    int high = 24;
+    int step = 2;
+};
+HourAxis calendarHourAxis(const std::vector<CalendarRow> &rows);

@@ -1,6 +1,7 @@
 // The figures and texts of the distance sheet and the calendar, and the two
 // command-line forms that print them.
 #include "bearing.h"
+#include "commandline.h"
 #include "csv.h"
 #include "lieux.h"
 #include "sheetcommand.h"
@@ -318,6 +319,52 @@ private slots:
         QCOMPARE(longDateText(last.front().date), QStringLiteral("31/12/9999"));
     }
 
+    // The chart's hours hold every time it draws, worked out from the rows'
+    // seconds: 79782 s is 22.16 h, 20751 s is 5.76 h, 93795 s is 26.05 h.
+    void hourAxis_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("rows");   // Paris closing, Paris opening, loft closing, loft opening (-1: none)
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("step");
+        QTest::newRow("no row") << QList<QList<int>>{} << 0 << 24 << 2;
+        QTest::newRow("built-in loft in July") << QList<QList<int>>{{79782, 20751, 79782, 20751}} << 5 << 23 << 2;
+        QTest::newRow("closing after midnight")
+            << QList<QList<int>>{{79782, 20751, 93795, 32341}} << 5 << 27 << 2;
+        QTest::newRow("latest closing on another day")
+            << QList<QList<int>>{{79782, 20751, 80000, 21000}, {79700, 20800, 93795, 32341}} << 5 << 27 << 2;
+        QTest::newRow("no loft times: not drawn, not counted")
+            << QList<QList<int>>{{79782, 20751, -1, -1}} << 5 << 23 << 2;
+        QTest::newRow("whole hours stay") << QList<QList<int>>{{79200, 18000, 79200, 18000}} << 5 << 22 << 2;
+        QTest::newRow("twelve hours, one by one") << QList<QList<int>>{{61200, 18000, -1, -1}} << 5 << 17 << 1;
+        QTest::newRow("thirteen hours, two by two") << QList<QList<int>>{{61201, 18000, -1, -1}} << 5 << 18 << 2;
+        QTest::newRow("one time") << QList<QList<int>>{{20751, 20751, -1, -1}} << 5 << 6 << 1;
+        QTest::newRow("before midnight") << QList<QList<int>>{{79782, 20751, 79782, -1800}} << -1 << 23 << 2;
+    }
+    void hourAxis()
+    {
+        QFETCH(QList<QList<int>>, rows);
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, step);
+        std::vector<CalendarRow> calendar;
+        for (const QList<int> &r : rows) {
+            CalendarRow row;
+            row.parisFermeture = r.at(0);
+            row.parisOuverture = r.at(1);
+            row.hasLoftClosing = r.at(2) != -1;
+            // A time that is not drawn must not count, whatever it holds.
+            row.loftFermeture = row.hasLoftClosing ? r.at(2) : 500000;
+            row.hasLoftOpening = r.at(3) != -1;
+            row.loftOuverture = row.hasLoftOpening ? r.at(3) : -500000;
+            calendar.push_back(row);
+        }
+        const HourAxis axis = calendarHourAxis(calendar);
+        QCOMPARE(axis.low, low);
+        QCOMPARE(axis.high, high);
+        QCOMPARE(axis.step, step);
+    }
+
     void readDates_data()
     {
         QTest::addColumn<QString>("text");
@@ -417,6 +464,67 @@ private slots:
                  QStringLiteral("24/07/2027;\"22h09'42\"\"\";\"5h45'51\"\"\";07h36'09'';\"22h09'42\"\"\";5h45'51''"));
         QVERIFY(lines.at(2).startsWith(QStringLiteral("25/07/2027;")));
         QCOMPARE(lines.at(3), QString());
+    }
+
+    // A far-north loft with a sunset on the date but no sunrise the next
+    // morning: the calendar shows the opening the main window shows (the
+    // closing less the Paris day), never a missing sunrise. The loft's times
+    // are those the main window shows for the same loft and date; the dead
+    // time is 24 h less the Paris day, which is the closing less the opening:
+    // 11/06/2003: 26h03'15" - 8h59'01'' = 17h04'14'', 24 h less is 06h55'46'';
+    // 20/05/2003: 25h45'15" - 9h17'49'' = 16h27'26'', 24 h less is 07h32'34'';
+    // 17/12/2003: 14h28'20" - 5h13'49'' = 9h14'31'', 24 h less is 14h45'29''.
+    void calendrierFarNorth_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("fields");   // date, dead time, loft closing, loft opening
+        const QString c = QStringLiteral("--calendrier");
+        const QString lat = QStringLiteral("--latitude");
+        const QString est = QStringLiteral("--est");
+        QTest::newRow("66 N, start of the midnight sun")
+            << QStringList{c, QStringLiteral("11/06/2003"), QStringLiteral("11/06/2003"), lat,
+                           QStringLiteral("660000"), est, QStringLiteral("022011")}
+            << QStringList{QStringLiteral("11/06/2003"), QStringLiteral("06h55'46''"), QStringLiteral("26h03'15\""),
+                           QStringLiteral("8h59'01''")};
+        QTest::newRow("69 N, start of the midnight sun")
+            << QStringList{c, QStringLiteral("20/05/2003"), QStringLiteral("20/05/2003"), lat,
+                           QStringLiteral("690000"), est, QStringLiteral("022011")}
+            << QStringList{QStringLiteral("20/05/2003"), QStringLiteral("07h32'34''"), QStringLiteral("25h45'15\""),
+                           QStringLiteral("9h17'49''")};
+        QTest::newRow("67.5 N, start of the polar night")
+            << QStringList{c, QStringLiteral("17/12/2003"), QStringLiteral("17/12/2003"), lat,
+                           QStringLiteral("673000"), est, QStringLiteral("022011")}
+            << QStringList{QStringLiteral("17/12/2003"), QStringLiteral("14h45'29''"), QStringLiteral("14h28'20\""),
+                           QStringLiteral("5h13'49''")};
+    }
+    void calendrierFarNorth()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, fields);
+        QString out, err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const cli::Invocation invocation
+            = cli::run(QStringList{QStringLiteral("pelvaro")} + arguments, cli::Streams{outStream, errStream});
+        outStream.flush();
+        errStream.flush();
+        QCOMPARE(err, QString());
+        QVERIFY(!invocation.startWindows);
+        QCOMPARE(invocation.status, cli::kOk);
+        QVERIFY2(out.startsWith(kCalendarHeader), qPrintable(out));
+        qsizetype pos = kCalendarHeader.size();
+        int lineNo = 2;
+        const csv::Record record = csv::readRecord(out, pos, u';', lineNo);
+        QCOMPARE(record.unclosedQuoteLine, 0);
+        QCOMPARE(pos, out.size());   // one day, one line
+        QCOMPARE(record.fields.size(), 6);
+        QCOMPARE((QStringList{record.fields.at(0), record.fields.at(3), record.fields.at(4), record.fields.at(5)}),
+                 fields);
+        // The same texts as the rows of the windows, printouts and files.
+        CivilDate date;
+        QVERIFY(readLongDate(fields.at(0), &date));
+        const Loft loft{arguments.at(4).toDouble(), arguments.at(6).toDouble(), 0};
+        QCOMPARE(calendarCells(calendarRow(date, loft)), record.fields);
     }
 
     void refusals_data()

@@ -2,6 +2,7 @@
 // the rows they show, the orders, printing, the files they save (read back
 // with pdftotext) and a failed save.
 #include "calendarwindow.h"
+#include "csv.h"
 #include "distancesheet.h"
 #include "lieux.h"
 #include "toolkit.h"
@@ -24,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 namespace {
@@ -365,6 +367,69 @@ private slots:
             if (marker->isVisible())
                 legend << marker->label();
         QCOMPARE(legend.size(), 4);
+    }
+
+    // A loft with a sunset but no sunrise the next morning: the window, its
+    // printout, its CSV and its chart give the opening the main window shows
+    // (see tst_sheetdata for the figures), and the chart's hours hold every
+    // point drawn, past 24 h.
+    void calendarOpeningWithoutANextSunrise_data()
+    {
+        QTest::addColumn<int>("latitude");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("66 N, 11 June") << 660000 << QDate(2003, 6, 11) << "26h03'15\"" << "8h59'01''";
+        QTest::newRow("69 N, 20 May") << 690000 << QDate(2003, 5, 20) << "25h45'15\"" << "9h17'49''";
+        QTest::newRow("67.5 N, 17 December") << 673000 << QDate(2003, 12, 17) << "14h28'20\"" << "5h13'49''";
+    }
+    void calendarOpeningWithoutANextSunrise()
+    {
+        QFETCH(int, latitude);
+        QFETCH(QDate, date);
+        QFETCH(QString, closing);
+        QFETCH(QString, opening);
+        CalendarWindow window(Loft{double(latitude), 22011, 0}, CivilDate{2003, 6, 1}, nullptr);
+        // The month around the date.
+        const CivilDate first{date.year(), date.month(), 1};
+        const CivilDate last{date.year(), date.month(), date.daysInMonth()};
+        QVERIFY(window.setRange(first, last));
+        const int row = date.day() - 1;
+        const QString day = date.toString(QStringLiteral("dd/MM/yyyy"));
+
+        const QStringList shown = modelRow(window.model(), row);
+        QCOMPARE(shown.first(), day);
+        QCOMPARE(shown.mid(4), (QStringList{closing, opening}));
+        QCOMPARE(window.paintedTable().rows.at(row).mid(4), (QStringList{closing, opening}));
+
+        const QString csvPath = m_dir.filePath(QStringLiteral("nord.csv"));
+        QVERIFY(window.saveCsv(csvPath));
+        const QString csvText = QString::fromUtf8(readAll(csvPath));
+        QVERIFY2(csvText.contains(u'\n' + day + u';'), qPrintable(csvText));
+        const QString csvLine = csvText.section(u'\n', row + 1, row + 1);
+        QVERIFY2(csvLine.endsWith(u';' + csv::field(closing) + u';' + csv::field(opening)), qPrintable(csvLine));
+
+        QChart *chart = window.chartView()->chart();
+        auto *hours = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
+        QVERIFY(hours);
+        // The opening curve has the day's point: the opening in hours.
+        const QRegularExpressionMatch hms
+            = QRegularExpression(QStringLiteral("^(\\d+)h(\\d\\d)'(\\d\\d)''$")).match(opening);
+        QVERIFY(hms.hasMatch());
+        const double openingHours
+            = hms.captured(1).toInt() + hms.captured(2).toInt() / 60.0 + hms.captured(3).toInt() / 3600.0;
+        bool found = false;
+        for (QAbstractSeries *series : chart->series()) {
+            for (const QPointF &point : static_cast<QLineSeries *>(series)->points()) {
+                QVERIFY2(point.y() >= hours->min() && point.y() <= hours->max(),
+                         qPrintable(QStringLiteral("%1 outside %2..%3").arg(point.y()).arg(hours->min()).arg(hours->max())));
+                if (series->name() == QStringLiteral("OUVERTURE personnalisée")
+                    && QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date() == date)
+                    found = found || qAbs(point.y() - openingHours) < 1e-9;
+            }
+        }
+        QVERIFY(found);
+        QVERIFY(m_messages.isEmpty());
     }
 
     void calendarRangeRefused_data()

@@ -627,14 +627,9 @@ void Depart::calculer()
     const LoftTimes times = loftTimes(date, loft, m_night.jourparis);
     recordLoftTimes(loft, times);
 
-    const QString closingPrefix = QStringLiteral("Heure de FERMETURE personnalisée : ");
-    const QString openingPrefix = QStringLiteral("  Heure d'OUVERTURE personnalisée :   ");
-    // Without a sunset at the loft there is neither a closing time nor the
-    // opening that follows from it.
-    const QString noSunset = fromStd(noSunText(true, times.closingEvent, shortDateText(date)));
-    m_label7->setText(closingPrefix
-                      + (times.closingEvent == SunEvent::Found ? fromStd(times.txtfermeture) : noSunset));
-    m_label8->setText(openingPrefix + (times.hasOpening ? fromStd(times.txtouverture) : noSunset));
+    const LoftTimeTexts texts = loftTimeTexts(date, times);
+    m_label7->setText(QStringLiteral("Heure de FERMETURE personnalisée : ") + fromStd(texts.closing));
+    m_label8->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + fromStd(texts.opening));
 
     m_list1->setFocus();
 }

@@ -30,8 +30,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 // The calendar's rows as texts, six columns.
 class CalendarTextModel : public QAbstractTableModel {
 public:
@@ -143,7 +141,6 @@ QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilD
     chart->addAxis(dates, Qt::AlignBottom);
     chart->addAxis(hours, Qt::AlignLeft);
 
-    double low = 24, high = 0;
     for (const Curve &curve : kCurves) {
         QPen pen(curve.color);
         // Paris wide and light under the loft's thin dark line: where the
@@ -171,22 +168,16 @@ QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilD
                     marker->setVisible(!named);
                 named = true;
             }
-            const double h = *t / 3600.0;
-            low = std::min(low, h);
-            high = std::max(high, h);
-            series->append(dayPosition(row.date), h);
+            series->append(dayPosition(row.date), *t / 3600.0);
         }
     }
-    if (high < low) {
-        low = 0;
-        high = 24;
-    }
-    low = std::floor(low);
-    high = std::max(std::ceil(high), low + 1);
-    hours->setRange(low, high);
+    // The hours of every time drawn, past 24 h for a loft whose sun sets
+    // after midnight.
+    const HourAxis axis = calendarHourAxis(rows);
+    hours->setRange(axis.low, axis.high);
     hours->setTickType(QValueAxis::TicksDynamic);
     hours->setTickAnchor(0);
-    hours->setTickInterval(high - low > 12 ? 2 : 1);
+    hours->setTickInterval(axis.step);
     return chart;
 }
 
