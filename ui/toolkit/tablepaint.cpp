@@ -1,5 +1,7 @@
 #include "tablepaint.h"
 
+#include "printout.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -205,11 +207,16 @@ QByteArray tablePdf(const PaintedTable &table, QString *error)
     return buffer.data();
 }
 
-QString printTable(QPrinter &printer, const PaintedTable &table)
+QString printTable(QPrinter &printer, const PaintedTable &table, QString *notice)
 {
     if (!ensureUsablePrinter(printer))
         return QStringLiteral("aucune imprimante n’est installée");
-    return paintTable(printer, table);
+    printer.setDocName(table.title);
+    const PrintResult result
+        = printPages(printer, [&table](QPagedPaintDevice &device) { return paintTable(device, table); });
+    if (notice)
+        *notice = result.notice;
+    return result.error;
 }
 
 bool ensureUsablePrinter(QPrinter &printer)

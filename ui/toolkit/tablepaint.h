@@ -32,8 +32,11 @@ QString paintTable(QPagedPaintDevice &device, const PaintedTable &table);
 QByteArray tablePdf(const PaintedTable &table, QString *error);
 
 // Prints on the program's printer. A printer with no usable queue or file yet
-// takes the system's default queue. Returns an empty string, or a French reason.
-QString printTable(QPrinter &printer, const PaintedTable &table);
+// takes the system's default queue; one set up to write a PDF file writes it
+// through the checked save (printout.h), keeping the old file on a failure.
+// Returns an empty string, or a French reason; `notice`, when given, receives
+// a French remark on the file written (e.g. its owner could not be kept).
+QString printTable(QPrinter &printer, const PaintedTable &table, QString *notice = nullptr);
 
 // Makes `printer` point at something that can print, when it does not yet:
 // a printer without a chosen queue or file, or whose queue has gone, takes the

@@ -395,18 +395,21 @@ toolkit::PaintedTable CalendarWindow::paintedTable() const
 bool CalendarWindow::print()
 {
     QString why;
+    QString notice;
     if (!m_problem.isEmpty())
         why = m_problem;
     else if (!m_printer)
         why = QStringLiteral("aucune imprimante n’est installée");
     else
-        why = toolkit::printTable(*m_printer, paintedTable());
+        why = toolkit::printTable(*m_printer, paintedTable(), &notice);
     if (!why.isEmpty()) {
         toolkit::showMessage(this, QStringLiteral("Le calendrier des heures n’a pas pu être imprimé : ") + why,
                              QMessageBox::Warning);
         return false;
     }
     m_status->setText(QStringLiteral("Calendrier des heures envoyé à l’imprimante."));
+    if (!notice.isEmpty())
+        toolkit::showMessage(this, notice, QMessageBox::Information);
     return true;
 }
 
