@@ -1,5 +1,6 @@
 #include "exchangeread.h"
 
+#include "csv.h"
 #include "exchangecoords.h"
 #include "lieux.h"
 
@@ -178,69 +179,6 @@ const char *roleText(Role role)
     case kEst: return "la longitude est";
     case kOuest: return "la longitude ouest";
     default: return "la longitude";
-    }
-}
-
-// Reads the CSV record starting at `pos`; moves `pos` past its line end and
-// counts the lines it spans. `unterminated` when a quoted field is never closed.
-QStringList readRecord(const QString &text, qsizetype &pos, QChar sep, int &lineNo, bool &unterminated)
-{
-    QStringList fields;
-    const qsizetype n = text.size();
-    const QChar *d = text.constData();
-    unterminated = false;
-    while (true) {
-        QString field;
-        if (pos < n && d[pos] == u'"') {
-            // Quoted: up to the closing quote, doubled quotes stand for one.
-            ++pos;
-            bool closed = false;
-            while (pos < n) {
-                qsizetype run = pos;
-                while (run < n && d[run] != u'"') {
-                    if (d[run] == u'\n' || (d[run] == u'\r' && !(run + 1 < n && d[run + 1] == u'\n')))
-                        ++lineNo;
-                    ++run;
-                }
-                field.append(d + pos, run - pos);
-                pos = run;
-                if (pos >= n)
-                    break;
-                if (pos + 1 < n && d[pos + 1] == u'"') {
-                    field += u'"';
-                    pos += 2;
-                    continue;
-                }
-                ++pos;
-                closed = true;
-                break;
-            }
-            if (!closed) {
-                unterminated = true;
-                fields.append(field);
-                return fields;
-            }
-        }
-        // Unquoted text (or what follows a closing quote) up to the separator
-        // or the line end.
-        qsizetype run = pos;
-        while (run < n && d[run] != sep && d[run] != u'\n' && d[run] != u'\r')
-            ++run;
-        if (field.isNull())
-            field = QString(d + pos, run - pos);
-        else
-            field.append(d + pos, run - pos);
-        pos = run;
-        fields.append(field);
-        if (pos >= n)
-            return fields;
-        if (d[pos] == sep) {
-            ++pos;
-            continue;
-        }
-        pos += (d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n') ? 2 : 1;
-        ++lineNo;
-        return fields;
     }
 }
 
@@ -462,11 +400,11 @@ SourceFile readCsv(const QByteArray &bytes)
     }
     const QChar sep = semicolons > 0 ? QChar(u';') : tabs > 0 ? QChar(u'\t') : QChar(u',');
 
-    bool unterminated = false;
-    const int headerLineNo = lineNo;
-    const QStringList header = readRecord(text, pos, sep, lineNo, unterminated);
-    if (unterminated)
-        return failed(QStringLiteral("la ligne d’en-tête %1 ouvre des guillemets sans les fermer").arg(headerLineNo));
+    const csv::Record headerRecord = csv::readRecord(text, pos, sep, lineNo);
+    if (headerRecord.unclosedQuoteLine)
+        return failed(QStringLiteral("la ligne d’en-tête %1 ouvre des guillemets sans les fermer")
+                          .arg(headerRecord.unclosedQuoteLine));
+    const QStringList &header = headerRecord.fields;
 
     Columns cols;
     for (auto &r : cols.index)
@@ -502,20 +440,18 @@ SourceFile readCsv(const QByteArray &bytes)
     file.ok = true;
     while (pos < text.size()) {
         const int line = lineNo;
-        const QStringList fields = readRecord(text, pos, sep, lineNo, unterminated);
+        const csv::Record record = csv::readRecord(text, pos, sep, lineNo);
+        // A quote never closed swallows every line after it: the file's
+        // points cannot be told apart any more.
+        if (record.unclosedQuoteLine)
+            return failed(QStringLiteral("des guillemets ouverts à la ligne %1 ne sont jamais fermés")
+                              .arg(record.unclosedQuoteLine));
+        const QStringList &fields = record.fields;
         bool blank = true;
         for (const QString &f : fields)
             blank = blank && isBlankText(f);
-        if (blank && !unterminated)
+        if (blank)
             continue;
-        if (unterminated) {
-            SourcePoint p;
-            p.line = line;
-            p.name = cellOf(fields, cols.index[kName][0]);
-            p.error = QStringLiteral("des guillemets ouverts ne sont jamais fermés");
-            file.points.append(p);
-            break;
-        }
         qsizetype used = fields.size();
         while (used > header.size() && isBlankText(fields.at(used - 1)))
             --used;

@@ -459,7 +459,7 @@ void TestExchange::csvLinesAndFields()
 {
     // Blank lines, a quoted field over two lines, CRLF and a lone CR; line
     // numbers are those of the file.
-    const QString text = u"\r\nLieu;Latitude;Longitude est\r\n\r\n\"A;\"\"1\"\"\";500306;1\r\n\"B\nsuite\";500306;1\rC;x;1\n;;\n\"D;500306;1\n"_s;
+    const QString text = u"\r\nLieu;Latitude;Longitude est\r\n\r\n\"A;\"\"1\"\"\";500306;1\r\n\"B\nsuite\";500306;1\rC;x;1\n;;\n\"D\";500306;1\n"_s;
     const SourceFile file = csvOf(text);
     QVERIFY(file.ok);
     QCOMPARE(file.points.size(), 4);
@@ -470,7 +470,7 @@ void TestExchange::csvLinesAndFields()
     QCOMPARE(file.points[2].line, 7);
     QCOMPARE(file.points[2].error, u"latitude illisible : « x »"_s);
     QCOMPARE(file.points[3].line, 9);
-    QCOMPARE(file.points[3].error, u"des guillemets ouverts ne sont jamais fermés"_s);
+    QCOMPARE(file.points[3].name, u"D"_s);
 }
 
 void TestExchange::csvWindows1252()
@@ -586,6 +586,25 @@ void TestExchange::badFiles_data()
                                          << u"aucune colonne ne donne la longitude (« Longitude est », « Longitude ouest » ou « Longitude »)"_s;
     QTest::newRow("two latitude columns") << u"a.csv"_s << QByteArray("Lieu;Lat;Latitude;Longitude\n")
                                           << u"deux colonnes donnent la latitude : « Lat » et « Latitude »"_s;
+    // A quote that never closes would swallow every line after it into one
+    // field: the whole file is refused, naming the line where the quote opens.
+    QTest::newRow("unclosed quote in header") << u"a.csv"_s << QByteArray("\n\nLieu;\"Latitude;Longitude\nA;1;2\n")
+                                              << u"la ligne d’en-tête 3 ouvre des guillemets sans les fermer"_s;
+    QTest::newRow("unclosed quote, last line")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\nA;500306;1\n\"B;500306;1\n")
+        << u"des guillemets ouverts à la ligne 3 ne sont jamais fermés"_s;
+    QTest::newRow("unclosed quote swallows lines")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\n\"B;500306;1\nC;500306;1\nD;500306;1\n")
+        << u"des guillemets ouverts à la ligne 2 ne sont jamais fermés"_s;
+    QTest::newRow("unclosed quote in a later field")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\r\nA;500306;1\r\nB;\"500306;1\r\nC;500306;1\r\n")
+        << u"des guillemets ouverts à la ligne 3 ne sont jamais fermés"_s;
+    QTest::newRow("unclosed quote after a field over two lines")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\n\"B\nsuite\";500306;\"1\nC;500306;1\n")
+        << u"des guillemets ouverts à la ligne 3 ne sont jamais fermés"_s;
+    QTest::newRow("unclosed quote after lone CR lines")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\rA;500306;1\rB;500306;1\r\"C;500306;1")
+        << u"des guillemets ouverts à la ligne 4 ne sont jamais fermés"_s;
     QTest::newRow("kml import") << u"a.kml"_s << QByteArray("<kml/>")
                                 << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
     QTest::newRow("unknown extension") << u"a.txt"_s << QByteArray("Lieu;Latitude;Longitude\n")
