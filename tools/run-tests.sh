@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test headless, twice:
 # a build with warnings as errors, then an AddressSanitizer + UBSan build.
-# The first build also makes the Debian package and checks it.
+# The first build also makes the Debian package and checks it; every fuzz
+# target is built and run once on one input (the long runs are fuzz/run.sh's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,9 @@ echo "== Build with -Wall -Wextra -Wpedantic -Werror =="
 cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_WERROR=ON >/dev/null
 cmake --build build/werror -j "$jobs"
 ctest --test-dir build/werror --output-on-failure -j "$jobs"
+
+echo "== Fuzz targets: every one built, and run once on one input =="
+FUZZ_BUILD_DIR="$PWD/build/fuzz" bash fuzz/smoke.sh
 
 echo "== Debian package =="
 cmake --build build/werror --target package
