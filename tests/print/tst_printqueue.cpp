@@ -18,6 +18,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -30,7 +33,8 @@ QString listLine(int i)
 }
 
 // Where cups-pdf puts the files of the current user: the "Out" setting of its
-// configuration, ${HOME}/PDF unless it says otherwise.
+// configuration, ${HOME}/PDF unless it says otherwise, ${HOME} being the home
+// folder of the user's account.
 QString cupsPdfOutputFolder()
 {
     QString out = QStringLiteral("${HOME}/PDF");
@@ -43,7 +47,10 @@ QString cupsPdfOutputFolder()
                 out = m.captured(1);
         }
     }
-    out.replace(QStringLiteral("${HOME}"), QDir::homePath());
+    // cups-pdf takes the home folder of the user's account, not the HOME
+    // the test runs with (a folder of its own).
+    const passwd *account = ::getpwuid(::getuid());
+    out.replace(QStringLiteral("${HOME}"), account ? QString::fromLocal8Bit(account->pw_dir) : QDir::homePath());
     out.replace(QStringLiteral("${USER}"), qEnvironmentVariable("USER", QStringLiteral("root")));
     return out;
 }

@@ -52,6 +52,14 @@ int main(int argc, char *argv[])
     north->setRange(CivilDate{2027, 1, 1}, CivilDate{2027, 12, 31});
     north->saveChartPng(out + QStringLiteral("/graphique-nord.png"));
     delete north;
+    // Just inside the polar circle: sunsets after midnight in June, openings
+    // without a sunrise the next morning.
+    auto *circle = new CalendarWindow(Loft{660000, 22011, 0}, CivilDate{2003, 6, 11}, &printer);
+    circle->setRange(CivilDate{2003, 5, 1}, CivilDate{2003, 7, 31});
+    circle->saveChartPng(out + QStringLiteral("/graphique-66n.png"));
+    circle->setRange(CivilDate{2003, 1, 1}, CivilDate{2003, 12, 31});
+    circle->saveChartPng(out + QStringLiteral("/graphique-66n-annee.png"));
+    delete circle;
 
     if (argc > 2) {
         QTimer::singleShot(QString::fromLocal8Bit(argv[2]).toInt() * 1000, &app, &QApplication::quit);
