@@ -224,8 +224,9 @@ LoftTimeTexts loftTimeTexts(CivilDate date, const LoftTimes &times)
     LoftTimeTexts texts;
     // Without a sunset at the loft there is neither a closing time nor the
     // opening that follows from it.
-    const std::string noSunset =
-        times.closingEvent == SunEvent::Found ? std::string() : noSunText(true, times.closingEvent, shortDateText(date));
+    const std::string noSunset = times.closingEvent == SunEvent::Found
+        ? std::string()
+        : noSunText(true, times.closingEvent, shortDateText(date));
     texts.closing = times.closingEvent == SunEvent::Found ? times.txtfermeture : noSunset;
     texts.opening = times.hasOpening ? times.txtouverture : noSunset;
     return texts;

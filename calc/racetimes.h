@@ -146,8 +146,8 @@ LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis);
 // from the closing, whether or not the sun rises at the loft the next
 // morning), else the same text of the missing sunset.
 struct LoftTimeTexts {
-    std::string closing;   // "22h09'42"" or "pas de coucher du soleil à cette latitude le ..."
-    std::string opening;   // "5h45'51''" or the same text as `closing`
+    std::string closing; // "22h09'42"" or "pas de coucher du soleil à cette latitude le ..."
+    std::string opening; // "5h45'51''" or the same text as `closing`
 };
 LoftTimeTexts loftTimeTexts(CivilDate date, const LoftTimes &times);
 

@@ -459,7 +459,8 @@ void TestExchange::csvLinesAndFields()
 {
     // Blank lines, a quoted field over two lines, CRLF and a lone CR; line
     // numbers are those of the file.
-    const QString text = u"\r\nLieu;Latitude;Longitude est\r\n\r\n\"A;\"\"1\"\"\";500306;1\r\n\"B\nsuite\";500306;1\rC;x;1\n;;\n\"D\";500306;1\n"_s;
+    const QString text =
+        u"\r\nLieu;Latitude;Longitude est\r\n\r\n\"A;\"\"1\"\"\";500306;1\r\n\"B\nsuite\";500306;1\rC;x;1\n;;\n\"D\";500306;1\n"_s;
     const SourceFile file = csvOf(text);
     QVERIFY(file.ok);
     QCOMPARE(file.points.size(), 4);
@@ -588,8 +589,9 @@ void TestExchange::badFiles_data()
                                           << u"deux colonnes donnent la latitude : « Lat » et « Latitude »"_s;
     // A quote that never closes would swallow every line after it into one
     // field: the whole file is refused, naming the line where the quote opens.
-    QTest::newRow("unclosed quote in header") << u"a.csv"_s << QByteArray("\n\nLieu;\"Latitude;Longitude\nA;1;2\n")
-                                              << u"la ligne d’en-tête 3 ouvre des guillemets sans les fermer"_s;
+    QTest::newRow("unclosed quote in header")
+        << u"a.csv"_s << QByteArray("\n\nLieu;\"Latitude;Longitude\nA;1;2\n")
+        << u"la ligne d’en-tête 3 ouvre des guillemets sans les fermer"_s;
     QTest::newRow("unclosed quote, last line")
         << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\nA;500306;1\n\"B;500306;1\n")
         << u"des guillemets ouverts à la ligne 3 ne sont jamais fermés"_s;
@@ -597,7 +599,8 @@ void TestExchange::badFiles_data()
         << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\n\"B;500306;1\nC;500306;1\nD;500306;1\n")
         << u"des guillemets ouverts à la ligne 2 ne sont jamais fermés"_s;
     QTest::newRow("unclosed quote in a later field")
-        << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\r\nA;500306;1\r\nB;\"500306;1\r\nC;500306;1\r\n")
+        << u"a.csv"_s
+        << QByteArray("Lieu;Latitude;Longitude est\r\nA;500306;1\r\nB;\"500306;1\r\nC;500306;1\r\n")
         << u"des guillemets ouverts à la ligne 3 ne sont jamais fermés"_s;
     QTest::newRow("unclosed quote after a field over two lines")
         << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\n\"B\nsuite\";500306;\"1\nC;500306;1\n")

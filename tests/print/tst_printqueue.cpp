@@ -50,7 +50,8 @@ QString cupsPdfOutputFolder()
     // cups-pdf takes the home folder of the user's account, not the HOME
     // the test runs with (a folder of its own).
     const passwd *account = ::getpwuid(::getuid());
-    out.replace(QStringLiteral("${HOME}"), account ? QString::fromLocal8Bit(account->pw_dir) : QDir::homePath());
+    out.replace(QStringLiteral("${HOME}"),
+                account ? QString::fromLocal8Bit(account->pw_dir) : QDir::homePath());
     out.replace(QStringLiteral("${USER}"), qEnvironmentVariable("USER", QStringLiteral("root")));
     return out;
 }

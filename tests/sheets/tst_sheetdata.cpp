@@ -323,12 +323,14 @@ private slots:
     // seconds: 79782 s is 22.16 h, 20751 s is 5.76 h, 93795 s is 26.05 h.
     void hourAxis_data()
     {
-        QTest::addColumn<QList<QList<int>>>("rows");   // Paris closing, Paris opening, loft closing, loft opening (-1: none)
+        QTest::addColumn<QList<QList<int>>>(
+            "rows"); // Paris closing, Paris opening, loft closing, loft opening (-1: none)
         QTest::addColumn<int>("low");
         QTest::addColumn<int>("high");
         QTest::addColumn<int>("step");
         QTest::newRow("no row") << QList<QList<int>>{} << 0 << 24 << 2;
-        QTest::newRow("built-in loft in July") << QList<QList<int>>{{79782, 20751, 79782, 20751}} << 5 << 23 << 2;
+        QTest::newRow("built-in loft in July")
+            << QList<QList<int>>{{79782, 20751, 79782, 20751}} << 5 << 23 << 2;
         QTest::newRow("closing after midnight")
             << QList<QList<int>>{{79782, 20751, 93795, 32341}} << 5 << 27 << 2;
         QTest::newRow("latest closing on another day")
@@ -336,8 +338,10 @@ private slots:
         QTest::newRow("no loft times: not drawn, not counted")
             << QList<QList<int>>{{79782, 20751, -1, -1}} << 5 << 23 << 2;
         QTest::newRow("whole hours stay") << QList<QList<int>>{{79200, 18000, 79200, 18000}} << 5 << 22 << 2;
-        QTest::newRow("twelve hours, one by one") << QList<QList<int>>{{61200, 18000, -1, -1}} << 5 << 17 << 1;
-        QTest::newRow("thirteen hours, two by two") << QList<QList<int>>{{61201, 18000, -1, -1}} << 5 << 18 << 2;
+        QTest::newRow("twelve hours, one by one")
+            << QList<QList<int>>{{61200, 18000, -1, -1}} << 5 << 17 << 1;
+        QTest::newRow("thirteen hours, two by two")
+            << QList<QList<int>>{{61201, 18000, -1, -1}} << 5 << 18 << 2;
         QTest::newRow("one time") << QList<QList<int>>{{20751, 20751, -1, -1}} << 5 << 6 << 1;
         QTest::newRow("before midnight") << QList<QList<int>>{{79782, 20751, 79782, -1800}} << -1 << 23 << 2;
     }
@@ -477,25 +481,40 @@ private slots:
     void calendrierFarNorth_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QStringList>("fields");   // date, dead time, loft closing, loft opening
+        QTest::addColumn<QStringList>("fields"); // date, dead time, loft closing, loft opening
         const QString c = QStringLiteral("--calendrier");
         const QString lat = QStringLiteral("--latitude");
         const QString est = QStringLiteral("--est");
         QTest::newRow("66 N, start of the midnight sun")
-            << QStringList{c, QStringLiteral("11/06/2003"), QStringLiteral("11/06/2003"), lat,
-                           QStringLiteral("660000"), est, QStringLiteral("022011")}
-            << QStringList{QStringLiteral("11/06/2003"), QStringLiteral("06h55'46''"), QStringLiteral("26h03'15\""),
-                           QStringLiteral("8h59'01''")};
+            << QStringList{c,
+                           QStringLiteral("11/06/2003"),
+                           QStringLiteral("11/06/2003"),
+                           lat,
+                           QStringLiteral("660000"),
+                           est,
+                           QStringLiteral("022011")}
+            << QStringList{QStringLiteral("11/06/2003"), QStringLiteral("06h55'46''"),
+                           QStringLiteral("26h03'15\""), QStringLiteral("8h59'01''")};
         QTest::newRow("69 N, start of the midnight sun")
-            << QStringList{c, QStringLiteral("20/05/2003"), QStringLiteral("20/05/2003"), lat,
-                           QStringLiteral("690000"), est, QStringLiteral("022011")}
-            << QStringList{QStringLiteral("20/05/2003"), QStringLiteral("07h32'34''"), QStringLiteral("25h45'15\""),
-                           QStringLiteral("9h17'49''")};
+            << QStringList{c,
+                           QStringLiteral("20/05/2003"),
+                           QStringLiteral("20/05/2003"),
+                           lat,
+                           QStringLiteral("690000"),
+                           est,
+                           QStringLiteral("022011")}
+            << QStringList{QStringLiteral("20/05/2003"), QStringLiteral("07h32'34''"),
+                           QStringLiteral("25h45'15\""), QStringLiteral("9h17'49''")};
         QTest::newRow("67.5 N, start of the polar night")
-            << QStringList{c, QStringLiteral("17/12/2003"), QStringLiteral("17/12/2003"), lat,
-                           QStringLiteral("673000"), est, QStringLiteral("022011")}
-            << QStringList{QStringLiteral("17/12/2003"), QStringLiteral("14h45'29''"), QStringLiteral("14h28'20\""),
-                           QStringLiteral("5h13'49''")};
+            << QStringList{c,
+                           QStringLiteral("17/12/2003"),
+                           QStringLiteral("17/12/2003"),
+                           lat,
+                           QStringLiteral("673000"),
+                           est,
+                           QStringLiteral("022011")}
+            << QStringList{QStringLiteral("17/12/2003"), QStringLiteral("14h45'29''"),
+                           QStringLiteral("14h28'20\""), QStringLiteral("5h13'49''")};
     }
     void calendrierFarNorth()
     {
@@ -504,8 +523,8 @@ private slots:
         QString out, err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        const cli::Invocation invocation
-            = cli::run(QStringList{QStringLiteral("pelvaro")} + arguments, cli::Streams{outStream, errStream});
+        const cli::Invocation invocation = cli::run(QStringList{QStringLiteral("pelvaro")} + arguments,
+                                                    cli::Streams{outStream, errStream});
         outStream.flush();
         errStream.flush();
         QCOMPARE(err, QString());
@@ -516,10 +535,11 @@ private slots:
         int lineNo = 2;
         const csv::Record record = csv::readRecord(out, pos, u';', lineNo);
         QCOMPARE(record.unclosedQuoteLine, 0);
-        QCOMPARE(pos, out.size());   // one day, one line
+        QCOMPARE(pos, out.size()); // one day, one line
         QCOMPARE(record.fields.size(), 6);
-        QCOMPARE((QStringList{record.fields.at(0), record.fields.at(3), record.fields.at(4), record.fields.at(5)}),
-                 fields);
+        QCOMPARE(
+            (QStringList{record.fields.at(0), record.fields.at(3), record.fields.at(4), record.fields.at(5)}),
+            fields);
         // The same texts as the rows of the windows, printouts and files.
         CivilDate date;
         QVERIFY(readLongDate(fields.at(0), &date));

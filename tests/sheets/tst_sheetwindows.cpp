@@ -379,9 +379,12 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("closing");
         QTest::addColumn<QString>("opening");
-        QTest::newRow("66 N, 11 June") << 660000 << QDate(2003, 6, 11) << "26h03'15\"" << "8h59'01''";
-        QTest::newRow("69 N, 20 May") << 690000 << QDate(2003, 5, 20) << "25h45'15\"" << "9h17'49''";
-        QTest::newRow("67.5 N, 17 December") << 673000 << QDate(2003, 12, 17) << "14h28'20\"" << "5h13'49''";
+        QTest::newRow("66 N, 11 June") << 660000 << QDate(2003, 6, 11) << "26h03'15\""
+                                       << "8h59'01''";
+        QTest::newRow("69 N, 20 May") << 690000 << QDate(2003, 5, 20) << "25h45'15\""
+                                      << "9h17'49''";
+        QTest::newRow("67.5 N, 17 December") << 673000 << QDate(2003, 12, 17) << "14h28'20\""
+                                             << "5h13'49''";
     }
     void calendarOpeningWithoutANextSunrise()
     {
@@ -407,22 +410,26 @@ private slots:
         const QString csvText = QString::fromUtf8(readAll(csvPath));
         QVERIFY2(csvText.contains(u'\n' + day + u';'), qPrintable(csvText));
         const QString csvLine = csvText.section(u'\n', row + 1, row + 1);
-        QVERIFY2(csvLine.endsWith(u';' + csv::field(closing) + u';' + csv::field(opening)), qPrintable(csvLine));
+        QVERIFY2(csvLine.endsWith(u';' + csv::field(closing) + u';' + csv::field(opening)),
+                 qPrintable(csvLine));
 
         QChart *chart = window.chartView()->chart();
         auto *hours = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
         QVERIFY(hours);
         // The opening curve has the day's point: the opening in hours.
-        const QRegularExpressionMatch hms
-            = QRegularExpression(QStringLiteral("^(\\d+)h(\\d\\d)'(\\d\\d)''$")).match(opening);
+        const QRegularExpressionMatch hms =
+            QRegularExpression(QStringLiteral("^(\\d+)h(\\d\\d)'(\\d\\d)''$")).match(opening);
         QVERIFY(hms.hasMatch());
-        const double openingHours
-            = hms.captured(1).toInt() + hms.captured(2).toInt() / 60.0 + hms.captured(3).toInt() / 3600.0;
+        const double openingHours = hms.captured(1).toInt() + hms.captured(2).toInt() / 60.0
+            + hms.captured(3).toInt() / 3600.0;
         bool found = false;
         for (QAbstractSeries *series : chart->series()) {
             for (const QPointF &point : static_cast<QLineSeries *>(series)->points()) {
                 QVERIFY2(point.y() >= hours->min() && point.y() <= hours->max(),
-                         qPrintable(QStringLiteral("%1 outside %2..%3").arg(point.y()).arg(hours->min()).arg(hours->max())));
+                         qPrintable(QStringLiteral("%1 outside %2..%3")
+                                        .arg(point.y())
+                                        .arg(hours->min())
+                                        .arg(hours->max())));
                 if (series->name() == QStringLiteral("OUVERTURE personnalisée")
                     && QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date() == date)
                     found = found || qAbs(point.y() - openingHours) < 1e-9;

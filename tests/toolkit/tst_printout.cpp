@@ -97,9 +97,11 @@ void TestPrintout::pdfThroughTheCheckedSave_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("new file") << Place::NewFile << true << QString();
     QTest::newRow("old file replaced") << Place::OldFile << true << QString();
-    QTest::newRow("missing folder") << Place::MissingFolder << false << QStringLiteral("le dossier %1 n’existe pas.");
+    QTest::newRow("missing folder") << Place::MissingFolder << false
+                                    << QStringLiteral("le dossier %1 n’existe pas.");
     QTest::newRow("read-only folder") << Place::ReadOnlyFolder << false << QString();
-    QTest::newRow("read-only file") << Place::ReadOnlyFile << false << QStringLiteral("le fichier est en lecture seule.");
+    QTest::newRow("read-only file") << Place::ReadOnlyFile << false
+                                    << QStringLiteral("le fichier est en lecture seule.");
     QTest::newRow("full disk") << Place::FullDisk << false << QString();
 }
 
@@ -149,7 +151,8 @@ void TestPrintout::pdfThroughTheCheckedSave()
         QVERIFY(pdf.startsWith("%PDF-"));
         QVERIFY(pdf.trimmed().endsWith("%%EOF"));
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-            const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+            const QString text = poppler(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-layout"), path, QStringLiteral("-")});
             QVERIFY2(text.contains(QStringLiteral("Calendrier des heures")), qPrintable(text));
             QVERIFY(text.contains(QRegularExpression(QStringLiteral("24/07/2027 +07h36'09''"))));
             QVERIFY(text.contains(QStringLiteral("Page 1/1")));
@@ -160,7 +163,8 @@ void TestPrintout::pdfThroughTheCheckedSave()
     const QString start = QStringLiteral("Le fichier %1 n’a pas pu être écrit : ").arg(path);
     QVERIFY2(error.startsWith(start), qPrintable(error));
     if (!reason.isEmpty())
-        QCOMPARE(error.mid(start.size()), reason.contains(QStringLiteral("%1")) ? reason.arg(folder) : reason);
+        QCOMPARE(error.mid(start.size()),
+                 reason.contains(QStringLiteral("%1")) ? reason.arg(folder) : reason);
     else
         QVERIFY2(error.size() > start.size() + 1 && error.endsWith(u'.'), qPrintable(error));
     // The old file as it was, and nothing left beside it.
@@ -182,16 +186,16 @@ void TestPrintout::pdfTakesThePrintersPages()
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     printer.setDocName(QStringLiteral("Liste des lieux de lâcher"));
     const toolkit::PrintResult result = toolkit::printPages(printer, twoPages);
     QVERIFY2(result.ok(), qPrintable(result.error));
     const QString info = poppler(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +2\n"))), qPrintable(info));
     // A5 is 148 mm x 210 mm: 419.53 x 595.28 points, across in landscape.
-    const QRegularExpressionMatch size
-        = QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(info);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(info);
     QVERIFY2(size.hasMatch(), qPrintable(info));
     QVERIFY2(qAbs(size.captured(1).toDouble() - 595.28) < 1 && qAbs(size.captured(2).toDouble() - 419.53) < 1,
              qPrintable(info));
@@ -210,8 +214,8 @@ void TestPrintout::paintFailureWritesNothing()
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    const toolkit::PrintResult result
-        = toolkit::printPages(printer, [](QPagedPaintDevice &) { return QStringLiteral("la page est trop petite"); });
+    const toolkit::PrintResult result = toolkit::printPages(
+        printer, [](QPagedPaintDevice &) { return QStringLiteral("la page est trop petite"); });
     QCOMPARE(result.error, QStringLiteral("la page est trop petite"));
     QCOMPARE(readAll(path), QByteArray("old"));
     QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("liste.pdf")});

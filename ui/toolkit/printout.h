@@ -21,8 +21,8 @@ namespace toolkit {
 using PagePainter = std::function<QString(QPagedPaintDevice &device)>;
 
 struct PrintResult {
-    QString error;    // French reason when the pages were not printed (or the file not written)
-    QString notice;   // French remark when printed to a file and something is worth saying
+    QString error;  // French reason when the pages were not printed (or the file not written)
+    QString notice; // French remark when printed to a file and something is worth saying
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -212,8 +212,8 @@ QString printTable(QPrinter &printer, const PaintedTable &table, QString *notice
     if (!ensureUsablePrinter(printer))
         return QStringLiteral("aucune imprimante n’est installée");
     printer.setDocName(table.title);
-    const PrintResult result
-        = printPages(printer, [&table](QPagedPaintDevice &device) { return paintTable(device, table); });
+    const PrintResult result = printPages(
+        printer, [&table](QPagedPaintDevice &device) { return paintTable(device, table); });
     if (notice)
         *notice = result.notice;
     return result.error;
