@@ -6,7 +6,10 @@
 //
 // Only a folder made by this code is ever emptied: one that holds the marker
 // file below, or that does not exist yet. Run by hand without
-// PELVARO_TEST_HOME, a test program uses the home it is given.
+// PELVARO_TEST_HOME, a test program uses the home it is given. A program the
+// test starts (itself again, say) shares the test's home as it is: the
+// emptying is done once, then noted in PELVARO_TEST_HOME_EMPTIED, which the
+// children inherit.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +17,12 @@
 #include <system_error>
 #include <vector>
 
+#include <stdlib.h>
+
 namespace {
 
 constexpr const char *kMarker = ".pelvaro-test-home";
+constexpr const char *kEmptied = "PELVARO_TEST_HOME_EMPTIED";
 
 [[noreturn]] void refuse(const std::filesystem::path &home, const char *why)
 {
@@ -28,7 +34,7 @@ struct FreshHome {
     FreshHome()
     {
         const char *value = std::getenv("PELVARO_TEST_HOME");
-        if (!value || !*value)
+        if (!value || !*value || std::getenv(kEmptied))
             return;
         const std::filesystem::path home(value);
         std::error_code error;
@@ -51,6 +57,7 @@ struct FreshHome {
             if (error || !marker.flush())
                 refuse(home, "could not be created");
         }
+        ::setenv(kEmptied, "1", 1);
     }
 };
 

@@ -22,14 +22,19 @@ bool isInside(const QString &path, const QString &folder)
     return QDir::cleanPath(path).startsWith(folder + u'/');
 }
 
-// Runs this program again (same environment) on one test function, in Qt's
-// test mode or not (`mode`: "test mode" or "normal"); true when it passed.
-bool runSelf(const QString &function, const QString &mode, QString *output)
+// Runs this program again on one test function, in Qt's test mode or not
+// (`mode`: "test mode" or "normal"), as a new run of the test or as a program
+// the test starts; true when it passed.
+bool runSelf(const QString &function, const QString &mode, bool newRun, QString *output)
 {
     QProcess self;
     self.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PELVARO_TEST_CHILD"), mode);
+    // A new run of the test has its home emptied; a program the test starts
+    // shares the test's home as it is.
+    if (newRun)
+        environment.remove(QStringLiteral("PELVARO_TEST_HOME_EMPTIED"));
     self.setProcessEnvironment(environment);
     self.start(QCoreApplication::applicationFilePath(), {function});
     const bool done = self.waitForFinished(-1);
@@ -60,6 +65,7 @@ private slots:
 
     // Run only as a child of keptLoftGoneAtNextRun.
     void childKeepsALoft();
+    void childFindsTheLoft();
     void childFindsNoLoft();
 };
 
@@ -111,11 +117,15 @@ void TestTestHome::keptLoftGoneAtNextRun_data()
 
 void TestTestHome::keptLoftGoneAtNextRun()
 {
+    // This run emptied its home once; a program it starts shares it.
+    QCOMPARE(qEnvironmentVariable("PELVARO_TEST_HOME_EMPTIED"), QStringLiteral("1"));
     QFETCH(QString, mode);
     QString output;
-    QVERIFY2(runSelf(QStringLiteral("childKeepsALoft"), mode, &output), qPrintable(output));
+    QVERIFY2(runSelf(QStringLiteral("childKeepsALoft"), mode, true, &output), qPrintable(output));
+    // A program the test starts sees what the test keeps.
+    QVERIFY2(runSelf(QStringLiteral("childFindsTheLoft"), mode, false, &output), qPrintable(output));
     // The next run of a test starts from an empty home: the loft kept above is gone.
-    QVERIFY2(runSelf(QStringLiteral("childFindsNoLoft"), mode, &output), qPrintable(output));
+    QVERIFY2(runSelf(QStringLiteral("childFindsNoLoft"), mode, true, &output), qPrintable(output));
 }
 
 void TestTestHome::childKeepsALoft()
@@ -127,6 +137,15 @@ void TestTestHome::childKeepsALoft()
     QVERIFY(QFile::exists(keptloft::settingsPath()));
     QVERIFY2(isInside(keptloft::settingsPath(), ownHome()), qPrintable(keptloft::settingsPath()));
     QCOMPARE(keptloft::readKept().status, keptloft::KeptReading::Kept);
+}
+
+void TestTestHome::childFindsTheLoft()
+{
+    if (!startChild())
+        QSKIP("run by keptLoftGoneAtNextRun");
+    const keptloft::KeptReading kept = keptloft::readKept();
+    QCOMPARE(kept.status, keptloft::KeptReading::Kept);
+    QCOMPARE(kept.loft.loft.lat, 660000.0);
 }
 
 void TestTestHome::childFindsNoLoft()
