@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "clubcommand.h"
 #include "exchangecommand.h"
 #include "keptloft.h"
 #include "sheetcommand.h"
@@ -35,6 +36,8 @@ QList<Command> commands()
          addSheetOptions, isSheetCommand, runSheetCommand, true},
         {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
          addExchangeOptions, isExchangeCommand, runExchangeCommand, false},
+        {{QStringLiteral("concours-importer"), QStringLiteral("concours-exporter"), QStringLiteral("concours-liste")},
+         addClubOptions, isClubCommand, runClubCommand, true},
     };
 }
 
