@@ -33,4 +33,59 @@ QByteArray document(const QStringList &header, const QList<QStringList> &rows, b
     return bytes;
 }
 
+QStringList readRecord(QStringView text, qsizetype &pos, QChar separator, int &lineNo, bool &unterminated)
+{
+    QStringList fields;
+    const qsizetype n = text.size();
+    const QChar *d = text.data();
+    unterminated = false;
+    for (;;) {
+        QString field;
+        if (pos < n && d[pos] == u'"') {
+            ++pos;
+            bool closed = false;
+            while (pos < n) {
+                qsizetype run = pos;
+                while (run < n && d[run] != u'"') {
+                    if (d[run] == u'\n' || (d[run] == u'\r' && !(run + 1 < n && d[run + 1] == u'\n')))
+                        ++lineNo;
+                    ++run;
+                }
+                field.append(d + pos, run - pos);
+                pos = run;
+                if (pos >= n)
+                    break;
+                if (pos + 1 < n && d[pos + 1] == u'"') {
+                    field += u'"';
+                    pos += 2;
+                    continue;
+                }
+                ++pos;
+                closed = true;
+                break;
+            }
+            if (!closed) {
+                unterminated = true;
+                fields.append(field);
+                return fields;
+            }
+        }
+        qsizetype run = pos;
+        while (run < n && d[run] != separator && d[run] != u'\n' && d[run] != u'\r')
+            ++run;
+        field.append(d + pos, run - pos);
+        pos = run;
+        fields.append(field);
+        if (pos >= n)
+            return fields;
+        if (d[pos] == separator) {
+            ++pos;
+            continue;
+        }
+        pos += (d[pos] == u'\r' && pos + 1 < n && d[pos + 1] == u'\n') ? 2 : 1;
+        ++lineNo;
+        return fields;
+    }
+}
+
 } // namespace csv

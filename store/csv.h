@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace csv {
 
@@ -18,5 +19,15 @@ QString line(const QStringList &fields);
 // A whole table: header then rows, each line ended by "\n", as UTF-8 bytes,
 // with a byte-order mark in front when `byteOrderMark` is true.
 QByteArray document(const QStringList &header, const QList<QStringList> &rows, bool byteOrderMark);
+
+// Reading a text in this dialect (with any separator): the record that
+// starts at `pos`. A field that starts with '"' runs to the closing quote
+// (doubled quotes stand for one; separators and line breaks inside are
+// text), then to the separator; other fields run to the separator or the
+// line end ("\n", "\r\n" or "\r"). `pos` moves past the record's line end
+// and `lineNo` counts every line end passed, those inside quotes included.
+// `unterminated` when a quote is never closed (the record then runs to the
+// end of the text).
+QStringList readRecord(QStringView text, qsizetype &pos, QChar separator, int &lineNo, bool &unterminated);
 
 } // namespace csv
