@@ -124,7 +124,7 @@ int listRaces(const Environment &env, Streams streams)
                              QStringLiteral("Constats")};
     QList<QStringList> rows;
     for (const club::RaceSummary &r : *races) {
-        rows.append({r.header.name, r.header.pointName.trimmed(), club::timeText(r.header.release), r.header.nightRule,
+        rows.append({r.header.name, r.header.pointName.trimmed(), QString::fromStdString(velocity::instantText(r.header.release / race::kTenthsPerSecond)), r.header.nightRule,
                      QString::number(r.memberCount), QString::number(r.pigeonCount), QString::number(r.arrivalCount)});
     }
     streams.out << QString::fromUtf8(csv::document(header, rows, false));

@@ -1,11 +1,8 @@
 #include "clubdb.h"
 
-#include "racetimes.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -14,8 +11,6 @@
 namespace club {
 
 namespace {
-
-constexpr std::int64_t kTenthsPerDay = 864000;
 
 // A prepared statement, finalised with the object.
 class Statement {
@@ -801,56 +796,6 @@ bool Database::deleteRace(std::int64_t raceId)
         return false;
     }
     return commit();
-}
-
-// ---- texts ------------------------------------------------------------------------------
-
-QString timeText(std::int64_t tenths, bool alwaysTenth)
-{
-    std::int64_t days = tenths / kTenthsPerDay;
-    std::int64_t rest = tenths % kTenthsPerDay;
-    if (rest < 0) {
-        rest += kTenthsPerDay;
-        --days;
-    }
-    const CivilDate d = dateOfDayNumber(days);
-    const std::int64_t seconds = rest / 10;
-    QString text = QStringLiteral("%1/%2/%3 %4:%5:%6")
-                       .arg(d.day, 2, 10, QLatin1Char('0'))
-                       .arg(d.month, 2, 10, QLatin1Char('0'))
-                       .arg(d.year, 4, 10, QLatin1Char('0'))
-                       .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                       .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                       .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    if (alwaysTenth || rest % 10 != 0)
-        text += QStringLiteral(",%1").arg(rest % 10);
-    return text;
-}
-
-std::optional<std::int64_t> readDateAndTime(const QString &date, const QString &time)
-{
-    static const QRegularExpression datePattern(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
-    static const QRegularExpression timePattern(QStringLiteral("^(\\d{2}):(\\d{2}):(\\d{2})(?:[,.](\\d))?$"));
-    const QRegularExpressionMatch dm = datePattern.match(date.trimmed());
-    const QRegularExpressionMatch tm = timePattern.match(time.trimmed());
-    if (!dm.hasMatch() || !tm.hasMatch())
-        return std::nullopt;
-    const CivilDate d{dm.captured(3).toInt(), dm.captured(2).toInt(), dm.captured(1).toInt()};
-    const int h = tm.captured(1).toInt();
-    const int m = tm.captured(2).toInt();
-    const int s = tm.captured(3).toInt();
-    if (!isValidDate(d) || h > 23 || m > 59 || s > 59)
-        return std::nullopt;
-    const int tenth = tm.captured(4).isEmpty() ? 0 : tm.captured(4).toInt();
-    return dayNumber(d) * kTenthsPerDay + (h * 3600 + m * 60 + s) * 10 + tenth;
-}
-
-std::optional<std::int64_t> readTime(const QString &text)
-{
-    const QStringList parts = text.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (parts.size() != 2)
-        return std::nullopt;
-    return readDateAndTime(parts.at(0), parts.at(1));
 }
 
 } // namespace club

@@ -194,14 +194,4 @@ private:
     QList<UpgradeStep> m_steps;
 };
 
-// ---- texts ------------------------------------------------------------------------
-// "24/07/2027 14:30:00" or, with tenths, "24/07/2027 14:30:00,5"; the tenth
-// is written only when not 0 unless `alwaysTenth`.
-QString timeText(std::int64_t tenths, bool alwaysTenth = false);
-// Reads "JJ/MM/AAAA HH:MM:SS[,t]" (or "." before the tenth); empty when the
-// text is not such a time.
-std::optional<std::int64_t> readTime(const QString &text);
-// The time of a date and a clock time "HH:MM:SS[,t]".
-std::optional<std::int64_t> readDateAndTime(const QString &date, const QString &time);
-
 } // namespace club
