@@ -125,4 +125,91 @@ Race raceOf(const race::RaceEntries &e)
     return r;
 }
 
+QStringList sheetHeader()
+{
+    return {QStringLiteral("Place"),        QStringLiteral("Numéro"),      QStringLiteral("Amateur"),
+            QStringLiteral("Bague"),        QStringLiteral("Désignation"), QStringLiteral("Distance (m)"),
+            QStringLiteral("Constat"),      QStringLiteral("Neutralisé"),  QStringLiteral("Temps de vol"),
+            QStringLiteral("Vitesse (m/min)"), QStringLiteral("Coefficient"), QStringLiteral("Prix")};
+}
+
+QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
+{
+    const race::Ranking &ranking = lines == SheetLines::FirstDesignated ? result.firsts : result.all;
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(ranking.lines.size()));
+    for (const race::RankedLine &line : ranking.lines) {
+        if (lines != SheetLines::Every && !line.prized)
+            break;   // the prized come first
+        rows << QStringList{QString::number(line.place),
+                            QString::number(line.member),
+                            fromUtf8(line.memberName),
+                            fromUtf8(line.ring),
+                            fromUtf8(race::designationText(line)),
+                            QString::number(line.distance),
+                            fromUtf8(race::constatText(line.constat)),
+                            fromUtf8(race::durationText(line.neutralised)),
+                            fromUtf8(race::durationText(line.flight)),
+                            fromUtf8(race::velocityText(line.velocity, result.decimals)),
+                            fromUtf8(race::coefficientText(line.coefficient)),
+                            line.prized ? QStringLiteral("oui") : QString()};
+    }
+    return rows;
+}
+
+QString latitudeText(const Place &place)
+{
+    const std::int64_t h = place.lat;
+    return QStringLiteral("%1:%2:%3,%4 N")
+        .arg(h / 360000, 2, 10, QLatin1Char('0'))
+        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString longitudeText(const Place &place)
+{
+    const std::int64_t h = place.lon;
+    return QStringLiteral("%1:%2:%3,%4 %5")
+        .arg(h / 360000, 2, 10, QLatin1Char('0'))
+        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h % 100, 2, 10, QLatin1Char('0'))
+        .arg(place.west ? u'O' : u'E');
+}
+
+QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)
+{
+    const RaceHeader &h = r.header;
+    int pigeons = 0;
+    int members = 0;
+    for (const RaceMember &m : r.members) {
+        pigeons += int(m.pigeons.size());
+        members += m.pigeons.isEmpty() ? 0 : 1;
+    }
+    const race::Ranking &shown = lines == SheetLines::FirstDesignated ? result.firsts : result.all;
+    QStringList notes;
+    notes << QStringLiteral("Lâcher : %1 (%2, %3), le %4")
+                 .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
+                      fromUtf8(velocity::instantText(h.release / race::kTenthsPerSecond)).replace(u' ', QStringLiteral(" à ")));
+    notes << QStringLiteral("Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
+                 .arg(pigeons)
+                 .arg(members)
+                 .arg(result.all.prizes)
+                 .arg(h.prizeRatio)
+                 .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"));
+    if (lines == SheetLines::FirstDesignated)
+        notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
+                     .arg(shown.entrants)
+                     .arg(shown.prizes);
+    const QString rule = h.nightRule == u"colombier" ? QStringLiteral("nuit du colombier de chaque amateur")
+                         : h.nightRule == u"paris"   ? QStringLiteral("nuit de Paris")
+                         : h.nightRule == u"aucune"  ? QStringLiteral("aucune")
+                                                     : QStringLiteral("de %1").arg(h.nightRule).replace(u'-', QStringLiteral(" à "));
+    notes << QStringLiteral("Neutralisation : %1 ; vitesses en m/min %2")
+                 .arg(rule, h.decimals == 4 ? QStringLiteral("à 4 décimales, arrondies au plus près")
+                                            : QStringLiteral("à 3 décimales, tronquées"));
+    return notes;
+}
+
 } // namespace club

@@ -35,6 +35,25 @@ RaceEntriesOf entriesOf(const Race &race);
 // A race read from a race file, as the database keeps it.
 Race raceOf(const race::RaceEntries &entries);
 
+// ---- the result sheet ------------------------------------------------------------------
+// Which lines of a result a sheet holds.
+enum class SheetLines {
+    Prized,            // the prized pigeons (the sheet as published)
+    Every,             // every ranked pigeon
+    FirstDesignated,   // the ranking of the first designated
+};
+// The columns of the result sheet, as --classement prints them.
+QStringList sheetHeader();
+// The rows of a result that is ok.
+QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines);
+// The lines above the table: the race, the release point and time, the
+// basketed pigeons and members, the prizes, and the rules used.
+QStringList sheetNotes(const Race &race, const race::RaceResult &result, SheetLines lines);
+
+// "48:50:00,00 N", "02:20:11,00 E" / "O": a place's two coordinates as shown.
+QString latitudeText(const Place &place);
+QString longitudeText(const Place &place);
+
 // Conversions of places and names.
 Place placeOf(double lat, double est, double ouest);
 Loft loftOf(const Place &place);
