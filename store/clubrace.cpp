@@ -175,7 +175,7 @@ QString longitudeText(const Place &place)
         .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
         .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
         .arg(h % 100, 2, 10, QLatin1Char('0'))
-        .arg(place.west ? u'O' : u'E');
+        .arg(QChar(place.west ? u'O' : u'E'));
 }
 
 QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)
