@@ -123,6 +123,8 @@ private slots:
     void clubRace_data();
     void clubRace();
     void firstDesignated();
+    void velocityLimit_data();
+    void velocityLimit();
     void texts_data();
     void texts();
 };
@@ -497,6 +499,35 @@ void TestRaceArithmetic::firstDesignated()
     QCOMPARE(coefficients, (QStringList{"25,0000", "25,0000", "75,0000", "100,0000"}));
     QCOMPARE(prizedOf(r.firsts), (QStringList{"A1", "D1"}));
     QCOMPARE(q(race::velocityText(r.firsts.lines[2].velocity, 3)), QStringLiteral("458,627"));
+}
+
+// 180000 m flown in one hour is 3000 m/min exactly, the fastest a race
+// accepts; a tenth of a second less is faster than that and refused.
+void TestRaceArithmetic::velocityLimit_data()
+{
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("3000 m/min") << "24/07/2027 09:00:00,0" << true;
+    QTest::newRow("just above") << "24/07/2027 08:59:59,9" << false;
+}
+
+void TestRaceArithmetic::velocityLimit()
+{
+    QFETCH(QString, arrival);
+    QFETCH(bool, accepted);
+    RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune");
+    addMember(e, 1, "Un", kBuiltInLoft, 180000);
+    basket(e, 1, "R", 1);
+    e.arrivals.push_back({"R1", at(arrival.toLatin1()), 14});
+    const RaceResult r = race::computeResult(e);
+    QCOMPARE(r.ok, accepted);
+    if (accepted) {
+        QCOMPARE(q(race::velocityText(r.all.lines.at(0).velocity, 3)), QStringLiteral("3000,000"));
+    } else {
+        QCOMPARE(r.refusals.size(), std::size_t(1));
+        QCOMPARE(r.refusals[0].line, 14);
+        QCOMPARE(q(r.refusals[0].field), QStringLiteral("heure"));
+    }
 }
 
 void TestRaceArithmetic::texts_data()
