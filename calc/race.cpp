@@ -52,6 +52,14 @@ void sortByLine(std::vector<Refusal> &refusals)
                      [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
 }
 
+// "Le colombier …" -> "le colombier …" (the messages start with a plain capital).
+std::string lowerFirst(std::string text)
+{
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = char(text[0] - 'A' + 'a');
+    return text;
+}
+
 bool bothLongitudes(double est, double ouest) { return est != 0 && ouest != 0; }
 
 // " (ligne 3)", or nothing for a record that does not come from a file.
@@ -331,7 +339,12 @@ RaceResult computeResult(const RaceEntries &entries)
             if (!m.distance.ok) {
                 if (distanceRefused.insert(b.member).second)
                     refuse(result.refusals, m.member->line, "lat",
-                           m.distance.error + " (amateur " + number(b.member) + ")");
+                           hasDistanceLatitude(m.member->loft)
+                               ? "La distance de l’amateur " + number(b.member) + " ne peut pas être calculée : "
+                                     + lowerFirst(m.distance.error)
+                               : "Le colombier de l’amateur " + number(b.member)
+                                     + " n’a pas de latitude : sa distance ne peut pas être calculée. "
+                                       "Donnez-la par une ligne DISTANCE.");
                 continue;
             }
             line.distance = m.distance.metres;
@@ -358,7 +371,8 @@ RaceResult computeResult(const RaceEntries &entries)
         const velocity::Neutralisation n =
             velocity::neutralisedBetween(*nights, release, line.constat, kTenthsPerSecond);
         if (!n.ok) {
-            refuse(result.refusals, a.line, "heure", n.error + " (amateur " + number(b.member) + ")");
+            refuse(result.refusals, a.line, "heure",
+                   "Colombier de l’amateur " + number(b.member) + " : " + lowerFirst(n.error));
             continue;
         }
         line.neutralised = n.total;

@@ -3,6 +3,7 @@
 #include "clubcommand.h"
 #include "exchangecommand.h"
 #include "keptloft.h"
+#include "rankingcommand.h"
 #include "sheetcommand.h"
 #include "velocitycommand.h"
 
@@ -36,6 +37,8 @@ QList<Command> commands()
          addSheetOptions, isSheetCommand, runSheetCommand, true},
         {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
          addExchangeOptions, isExchangeCommand, runExchangeCommand, false},
+        {{QStringLiteral("classement"), QStringLiteral("tous"), QStringLiteral("premiers")}, addRankingOptions,
+         isRankingCommand, runRankingCommand, false},
         {{QStringLiteral("concours-importer"), QStringLiteral("concours-exporter"), QStringLiteral("concours-liste")},
          addClubOptions, isClubCommand, runClubCommand, true},
     };

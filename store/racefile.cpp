@@ -201,7 +201,8 @@ int firstBadUtf8Line(QByteArrayView bytes)
         if (end < 0)
             end = bytes.size();
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        (void)utf8.decode(bytes.sliced(from, end - from));
+        const QString decoded = utf8.decode(bytes.sliced(from, end - from));   // decodes when converted
+        Q_UNUSED(decoded);
         if (utf8.hasError())
             return line;
         from = end + 1;
@@ -398,7 +399,12 @@ namespace {
 
 QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
-QString angle(double ddmmss) { return keptloft::angleText(hundredthsOfDdmmss(ddmmss), u','); }
+// "471300,00"; the unused longitude as "0".
+QString angle(double ddmmss)
+{
+    const std::int64_t hundredths = hundredthsOfDdmmss(ddmmss);
+    return hundredths == 0 ? QStringLiteral("0") : keptloft::angleText(hundredths, u',');
+}
 
 // "24/07/2027" and "14:29:43,5": the two halves of the constat's text.
 std::pair<QString, QString> dateAndClock(race::Tenths t)
