@@ -120,9 +120,9 @@ void TestClubCommand::importListExport()
     // coordinates and times as they were typed.
     const QString text = QString::fromUtf8(bytesOf(exported));
     for (const QString &record :
-         {u"CONCOURS;Orléans vitesse;ORLEANS;475410,00;015430,00;000000,00;24/07/2027;08:00:00;aucune;4;bas;3"_s,
-          u"AMATEUR;7;\"Martin; fils\";503000,50;031000,00;000000,00"_s,
-          u"AMATEUR;40;Le Gall;482324,00;000000,00;042911,50"_s, u"DISTANCE;12;400000"_s, u"ENGAGE;40;FR-4;2"_s,
+         {u"CONCOURS;Orléans vitesse;ORLEANS;475410,00;015430,00;0;24/07/2027;08:00:00;aucune;4;bas;3"_s,
+          u"AMATEUR;7;\"Martin; fils\";503000,50;031000,00;0"_s,
+          u"AMATEUR;40;Le Gall;482324,00;0;042911,50"_s, u"DISTANCE;12;400000"_s, u"ENGAGE;40;FR-4;2"_s,
           u"CONSTAT;FR-1;24/07/2027;14:30:00,0"_s})
         QVERIFY2(text.contains(record + u'\n'), qPrintable(record));
     QVERIFY(text.contains(u"HORLOGE;12;23/07/2027 20:00:00,0;23/07/2027 20:00:02,0;24/07/2027 19:00:00,0;"
@@ -131,35 +131,53 @@ void TestClubCommand::importListExport()
 
 void TestClubCommand::exportedFileRanksAsTheImportedOne_data()
 {
+    QTest::addColumn<QByteArray>("raceFile");
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("expected");   // lines "2", "3"...: only their number is known
 
     const QString header = u"Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;Temps de vol;"
                            "Vitesse (m/min);Coefficient;Prix"_s;
     const QString fr4 = u"1;40;Le Gall;FR-4;2/2;300000;24/07/2027 12:00:00,0;0:00:00,0;4:00:00,0;1250,000;20,0000;oui"_s;
-    QTest::newRow("prized") << QStringList{} << QStringList{header, fr4};
+    const QByteArray file = fixtures::kClubRaceFile;
+    QTest::newRow("prized") << file << QStringList{} << QStringList{header, fr4};
     QTest::newRow("every pigeon")
-        << QStringList{u"--tous"_s}
+        << file << QStringList{u"--tous"_s}
         << QStringList{header, fr4,
                        u"2;12;Dupont;FR-1;1/2;400000;24/07/2027 14:29:43,5;0:00:00,0;6:29:43,5;1026,364;40,0000;"_s,
                        u"3;7;\"Martin; fils\";FR-5;1/1;250000;24/07/2027 12:10:00,0;0:00:00,0;4:10:00,0;1000,000;"
                        "60,0000;"_s,
                        u"3;40;Le Gall;FR-3;1/2;300000;24/07/2027 13:00:00,0;0:00:00,0;5:00:00,0;1000,000;60,0000;"_s};
-    QTest::newRow("first designated, none prized") << QStringList{u"--premiers"_s} << QStringList{header};
+    QTest::newRow("first designated, none prized") << file << QStringList{u"--premiers"_s} << QStringList{header};
     QTest::newRow("first designated, all")
-        << QStringList{u"--premiers"_s, u"--tous"_s}
+        << file << QStringList{u"--premiers"_s, u"--tous"_s}
         << QStringList{header,
                        u"1;12;Dupont;FR-1;1/2;400000;24/07/2027 14:29:43,5;0:00:00,0;6:29:43,5;1026,364;33,3333;"_s,
                        u"2;7;\"Martin; fils\";FR-5;1/1;250000;24/07/2027 12:10:00,0;0:00:00,0;4:10:00,0;1000,000;"
                        "66,6667;"_s,
                        u"2;40;Le Gall;FR-3;1/2;300000;24/07/2027 13:00:00,0;0:00:00,0;5:00:00,0;1000,000;66,6667;"_s};
+
+    // Distances computed from the coordinates the race keeps, each loft's
+    // own night, velocities to the ten-thousandth, prizes rounded up.
+    QByteArray computed = file;
+    computed.replace("aucune;4;bas;3", "colombier;3;haut;4");
+    for (const char *line : {"DISTANCE;12;400000\n", "DISTANCE;40;300000\n", "DISTANCE;7;250000\n"})
+        computed.replace(line, "");
+    computed.replace("CONSTAT;FR-3;24/07/2027;13:00:00", "CONSTAT;FR-3;25/07/2027;06:10:00,7");
+    // Only the line count is known: the header and the 4 clocked pigeons,
+    // or the 3 first designated.
+    QTest::newRow("computed distances, every pigeon")
+        << computed << QStringList{u"--tous"_s} << QStringList{header, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
+    QTest::newRow("computed distances, first designated")
+        << computed << QStringList{u"--premiers"_s, u"--tous"_s} << QStringList{header, u"2"_s, u"3"_s, u"4"_s};
 }
 
 void TestClubCommand::exportedFileRanksAsTheImportedOne()
 {
+    QFETCH(QByteArray, raceFile);
     QFETCH(QStringList, options);
     QFETCH(QStringList, expected);
 
+    QVERIFY(writeBytes(m_race, raceFile));
     QCOMPARE(run({u"--concours-importer"_s, m_race}).status, 0);
     const QString exported = m_dir->filePath(u"sortie.csv"_s);
     QCOMPARE(run({u"--concours-exporter"_s, u"Orléans vitesse"_s, exported}).status, 0);
@@ -167,7 +185,10 @@ void TestClubCommand::exportedFileRanksAsTheImportedOne()
     const Run original = run(QStringList{u"--classement"_s, m_race} + options);
     const Run again = run(QStringList{u"--classement"_s, exported} + options);
     QCOMPARE(original.status, 0);
-    QCOMPARE(original.out, expected.join(u'\n') + u'\n');
+    if (expected.value(1) == u"2")
+        QCOMPARE(original.out.count(u'\n'), expected.size());
+    else
+        QCOMPARE(original.out, expected.join(u'\n') + u'\n');
     QCOMPARE(again.status, 0);
     QCOMPARE(again.out, original.out);
     QCOMPARE(again.err, original.err);
