@@ -33,6 +33,9 @@ using toolkit::KeyPressLineEdit;
 
 QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
 
+// Refusals and the messages that explain them are written in dark red.
+const QColor kRefusalColour(0xA0, 0x00, 0x00);
+
 KeyPressLineEdit *makeBox(QWidget *parent, const char *name, const QString &placeholder = QString())
 {
     auto *box = new KeyPressLineEdit(parent);
@@ -47,7 +50,7 @@ QLabel *makeMessage(QWidget *parent, const char *name)
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
-    toolkit::setWindowTextColour(label, QColor(0xA0, 0x00, 0x00));
+    toolkit::setWindowTextColour(label, kRefusalColour);
     return label;
 }
 
@@ -69,6 +72,8 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &he
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // A long refusal widens its column: its heading stays in view on the left.
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return table;
 }
 
@@ -78,8 +83,10 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows, int refusalC
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             auto *item = new QTableWidgetItem(rows.at(r).at(c));
-            if (c == refusalColumn && !rows.at(r).at(c).isEmpty())
-                item->setForeground(QColor(0xA0, 0x00, 0x00));
+            if (c == refusalColumn && !rows.at(r).at(c).isEmpty()) {
+                item->setForeground(kRefusalColour);
+                item->setToolTip(rows.at(r).at(c));
+            }
             table->setItem(r, c, item);
         }
     }
@@ -184,7 +191,7 @@ ClubWindow::ClubWindow(const QString &distgenPath, QPrinter *printer, QWidget *p
     if (!points.ok)
         m_raceMessage->setText(points.error);
 
-    resize(1100, 720);
+    resize(1240, 720);
 }
 
 // ---- members ---------------------------------------------------------------------------------
@@ -394,7 +401,7 @@ QWidget *ClubWindow::makeRacesPage()
     splitter->addWidget(left);
     splitter->addWidget(makeRacePanel());
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({300, 800});
+    splitter->setSizes({250, 1000});
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(splitter);
     return page;
@@ -499,7 +506,10 @@ QWidget *ClubWindow::makeRacePanel()
     m_sheetChoice->addItems({QStringLiteral("Pigeons primés"), QStringLiteral("Tous les pigeons classés"),
                              QStringLiteral("Premiers désignés")});
     connect(m_sheetChoice, &QComboBox::currentIndexChanged, this, [this] { fillResult(); });
-    m_resultMessage = makeMessage(result, "resultMessage");
+    m_resultMessage = new QLabel(result);
+    m_resultMessage->setObjectName(QStringLiteral("resultMessage"));
+    m_resultMessage->setTextFormat(Qt::PlainText);
+    m_resultMessage->setWordWrap(true);
     m_resultTable = makeTable(result, "resultTable", club::sheetHeader());
     auto *print = makeButton(result, "print", QStringLiteral("Imprimer"));
     auto *pdf = makeButton(result, "savePdf", QStringLiteral("Enregistrer en PDF…"));
@@ -796,6 +806,9 @@ void ClubWindow::fillResult()
         m_resultTable->setRowCount(0);
         return;
     }
+    // Refusals are written in red, like every refusal of the window.
+    toolkit::setWindowTextColour(m_resultMessage, m_result.ok ? palette().color(QPalette::WindowText)
+                                                              : kRefusalColour);
     if (!m_result.ok) {
         m_resultMessage->setText(QStringLiteral("Pas de classement tant que %1 refus reste(nt) : chacun est montré à "
                                                 "côté de la ligne qu’il concerne.")
