@@ -39,3 +39,12 @@ for target in fuzz_exchange_csv fuzz_exchange_gpx; do
         "$here/$target.cpp" "${exchange_sources[@]}" \
         "${qt[@]}" -o "$out/$target"
 done
+
+# The club's database: its opening, checks and readers, with SQLite.
+for target in fuzz_clubdb; do
+    wanted "$target" || continue
+    echo "building $target"
+    "$cxx" "${flags[@]}" -I"$here/../store" \
+        "$here/$target.cpp" "$here/../store/clubdb.cpp" \
+        "${qt[@]}" -lsqlite3 -o "$out/$target"
+done

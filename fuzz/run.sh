@@ -18,15 +18,18 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/../tools/lsan.supp"
 
 status=0
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_exchange_csv fuzz_exchange_gpx}"
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_exchange_csv fuzz_exchange_gpx fuzz_clubdb}"
 for target in "${targets[@]}"; do
     seeds="$here/corpus/${target#fuzz_}"
     work="$out/corpus-$target"
     mkdir -p "$work"
+    # A club database of a few pages needs more than the other files.
+    max_len=4096
+    [ "$target" = fuzz_clubdb ] && max_len=16384
     for seed in "${random_seeds[@]}"; do
         echo "== $target for ${seconds}s, seed $seed"
         nice -n 19 "$out/$target" -max_total_time="$seconds" -seed="$seed" \
-            -max_len=4096 -artifact_prefix="$out/" -print_final_stats=1 \
+            -max_len=$max_len -artifact_prefix="$out/" -print_final_stats=1 \
             "$work" "$seeds" || status=1
     done
 done
