@@ -2,9 +2,8 @@
 #include "race.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <set>
+#include <string_view>
 #include <unordered_map>
 
 namespace race {
@@ -79,9 +78,20 @@ std::string refusalText(const Refusal &refusal)
 
 // ---- the rules between records ----------------------------------------------------------------
 
-std::vector<Refusal> checkEntries(const RaceEntries &entries)
+namespace {
+
+// Where each record's member and ring are, found while checking.
+struct Index {
+    std::unordered_map<int, std::size_t> member;           // number -> its first Member
+    std::vector<int> basketed;                              // per Member: pigeons basketed
+    std::vector<const ClockRecord *> clock;                 // per Member
+    std::vector<std::int64_t> published;                    // per Member: metres, 0 for none
+    std::unordered_map<std::string_view, std::size_t> ring; // ring -> its first Basketed
+    std::vector<std::size_t> arrivalRing;                   // per Arrival: its Basketed
+};
+
+void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
 {
-    std::vector<Refusal> refusals;
     const Race &r = entries.race;
     if (r.name.empty())
         refuse(refusals, r.line, "nom", "Le concours n’a pas de nom.");
@@ -95,46 +105,58 @@ std::vector<Refusal> checkEntries(const RaceEntries &entries)
         refuse(refusals, r.line, "décimales", "Les vitesses ont 3 ou 4 décimales (ici " + number(r.decimals) + ").");
 
     // Members.
-    std::unordered_map<int, const Member *> members;
-    for (const Member &m : entries.members) {
+    const std::size_t memberCount = entries.members.size();
+    index.member.reserve(memberCount);
+    index.basketed.assign(memberCount, 0);
+    index.clock.assign(memberCount, nullptr);
+    index.published.assign(memberCount, 0);
+    for (std::size_t i = 0; i < memberCount; ++i) {
+        const Member &m = entries.members[i];
         if (m.number < kMinMemberNumber || m.number > kMaxMemberNumber) {
             refuse(refusals, m.line, "numéro",
                    "Le numéro d’amateur doit aller de 1 à 999999 (ici " + number(m.number) + ").");
             continue;
         }
-        const auto [it, added] = members.emplace(m.number, &m);
+        const auto [it, added] = index.member.emplace(m.number, i);
         if (!added)
             refuse(refusals, m.line, "numéro",
-                   "Le numéro " + number(m.number) + " est déjà celui d’un autre amateur" + lineRef(it->second->line) + ".");
+                   "Le numéro " + number(m.number) + " est déjà celui d’un autre amateur"
+                       + lineRef(entries.members[it->second].line) + ".");
         if (bothLongitudes(m.loft.est, m.loft.ouest))
             refuse(refusals, m.line, "ouest",
                    "Le colombier a une longitude est et une longitude ouest : celle qui ne sert pas doit valoir 0.");
     }
-    const auto unknownMember = [&](int line, int number) {
+    const auto memberOf = [&](int line, int number) -> std::optional<std::size_t> {
+        const auto it = index.member.find(number);
+        if (it != index.member.end())
+            return it->second;
         refuse(refusals, line, "numéro", "Aucun amateur ne porte le numéro " + race::number(number) + ".");
+        return std::nullopt;
     };
 
     // Basketed pigeons: rings once in the race, designations 1..n per member.
-    std::unordered_map<std::string, const Basketed *> rings;
-    std::map<int, int> basketedCount;
-    for (const Basketed &b : entries.basketed)
-        if (members.count(b.member))
-            ++basketedCount[b.member];
-    std::map<std::pair<int, int>, const Basketed *> designations;
     for (const Basketed &b : entries.basketed) {
-        if (!members.count(b.member)) {
-            unknownMember(b.line, b.member);
+        const auto it = index.member.find(b.member);
+        if (it != index.member.end())
+            ++index.basketed[it->second];
+    }
+    std::vector<std::vector<const Basketed *>> designations(memberCount);
+    index.ring.reserve(entries.basketed.size());
+    for (std::size_t i = 0; i < entries.basketed.size(); ++i) {
+        const Basketed &b = entries.basketed[i];
+        const auto m = memberOf(b.line, b.member);
+        if (!m)
             continue;
-        }
         if (b.ring.empty()) {
             refuse(refusals, b.line, "bague", "La bague est vide.");
         } else {
-            const auto [it, added] = rings.emplace(b.ring, &b);
+            const auto [it, added] = index.ring.emplace(b.ring, i);
             if (!added)
                 refuse(refusals, b.line, "bague",
-                       "La bague " + ringText(b.ring) + " est déjà engagée" + lineRef(it->second->line) + ".");
+                       "La bague " + ringText(b.ring) + " est déjà engagée"
+                           + lineRef(entries.basketed[it->second].line) + ".");
         }
-        const int n = basketedCount[b.member];
+        const int n = index.basketed[*m];
         if (b.designation < 1 || b.designation > n) {
             refuse(refusals, b.line, "désignation",
                    "L’amateur " + number(b.member) + " a " + number(n)
@@ -142,26 +164,28 @@ std::vector<Refusal> checkEntries(const RaceEntries &entries)
                        + number(n) + " (ici " + number(b.designation) + ").");
             continue;
         }
-        const auto [it, added] = designations.emplace(std::make_pair(b.member, b.designation), &b);
-        if (!added)
+        std::vector<const Basketed *> &seen = designations[*m];
+        seen.resize(std::size_t(n) + 1, nullptr);
+        const Basketed *&first = seen[std::size_t(b.designation)];
+        if (first)
             refuse(refusals, b.line, "désignation",
                    "L’amateur " + number(b.member) + " a déjà un pigeon de désignation " + number(b.designation)
-                       + lineRef(it->second->line) + ".");
+                       + lineRef(first->line) + ".");
+        else
+            first = &b;
     }
 
     // Clock records.
-    std::unordered_map<int, const ClockRecord *> clocks;
     for (const ClockRecord &c : entries.clocks) {
-        if (!members.count(c.member)) {
-            unknownMember(c.line, c.member);
+        const auto m = memberOf(c.line, c.member);
+        if (!m)
             continue;
-        }
-        const auto [it, added] = clocks.emplace(c.member, &c);
-        if (!added) {
+        if (index.clock[*m]) {
             refuse(refusals, c.line, "numéro",
-                   "L’amateur " + number(c.member) + " a déjà une horloge" + lineRef(it->second->line) + ".");
+                   "L’amateur " + number(c.member) + " a déjà une horloge" + lineRef(index.clock[*m]->line) + ".");
             continue;
         }
+        index.clock[*m] = &c;
         if (c.clockOpen <= c.clockSet)
             refuse(refusals, c.line, "horloge ouverture",
                    "L’horloge doit être ouverte après avoir été mise en marche (mise " + constatText(c.clockSet)
@@ -169,45 +193,59 @@ std::vector<Refusal> checkEntries(const RaceEntries &entries)
     }
 
     // Published distances.
-    std::unordered_map<int, const PublishedDistance *> distances;
+    std::vector<const PublishedDistance *> distances(memberCount, nullptr);
     for (const PublishedDistance &d : entries.distances) {
-        if (!members.count(d.member)) {
-            unknownMember(d.line, d.member);
+        const auto m = memberOf(d.line, d.member);
+        if (!m)
             continue;
-        }
-        const auto [it, added] = distances.emplace(d.member, &d);
-        if (!added)
+        if (distances[*m])
             refuse(refusals, d.line, "numéro",
-                   "L’amateur " + number(d.member) + " a déjà une distance" + lineRef(it->second->line) + ".");
+                   "L’amateur " + number(d.member) + " a déjà une distance" + lineRef(distances[*m]->line) + ".");
+        else
+            distances[*m] = &d;
         if (d.metres < kMinPublishedDistance || d.metres > kMaxPublishedDistance)
             refuse(refusals, d.line, "mètres",
                    "La distance doit aller de 1 à 2000000 mètres (ici " + number(d.metres) + ").");
+        else if (distances[*m] == &d)
+            index.published[*m] = d.metres;
     }
 
     // Arrivals: a basketed ring, once, within the clock's run.
-    std::unordered_map<std::string, const Arrival *> arrived;
-    for (const Arrival &a : entries.arrivals) {
-        const auto ring = rings.find(a.ring);
-        if (ring == rings.end()) {
+    std::vector<const Arrival *> arrived(entries.basketed.size(), nullptr);
+    index.arrivalRing.assign(entries.arrivals.size(), 0);
+    for (std::size_t ai = 0; ai < entries.arrivals.size(); ++ai) {
+        const Arrival &a = entries.arrivals[ai];
+        const auto ring = index.ring.find(a.ring);
+        if (ring == index.ring.end()) {
             refuse(refusals, a.line, "bague", "La bague " + ringText(a.ring) + " n’est pas engagée.");
             continue;
         }
-        const auto [it, added] = arrived.emplace(a.ring, &a);
-        if (!added) {
+        if (arrived[ring->second]) {
             refuse(refusals, a.line, "bague",
-                   "La bague " + ringText(a.ring) + " a déjà un constat" + lineRef(it->second->line) + ".");
+                   "La bague " + ringText(a.ring) + " a déjà un constat" + lineRef(arrived[ring->second]->line) + ".");
             continue;
         }
-        const auto clock = clocks.find(ring->second->member);
-        if (clock != clocks.end() && clock->second->clockOpen > clock->second->clockSet
-            && (a.reading < clock->second->clockSet || a.reading > clock->second->clockOpen))
+        arrived[ring->second] = &a;
+        index.arrivalRing[ai] = ring->second;
+        const Basketed &b = entries.basketed[ring->second];
+        const ClockRecord *clock = index.clock[index.member.at(b.member)];
+        if (clock && clock->clockOpen > clock->clockSet
+            && (a.reading < clock->clockSet || a.reading > clock->clockOpen))
             refuse(refusals, a.line, "heure",
                    "Le constat " + constatText(a.reading) + " n’est pas entre la mise en marche ("
-                       + constatText(clock->second->clockSet) + ") et l’ouverture ("
-                       + constatText(clock->second->clockOpen) + ") de l’horloge de l’amateur "
-                       + number(ring->second->member) + ".");
+                       + constatText(clock->clockSet) + ") et l’ouverture (" + constatText(clock->clockOpen)
+                       + ") de l’horloge de l’amateur " + number(b.member) + ".");
     }
     sortByLine(refusals);
+}
+
+} // namespace
+
+std::vector<Refusal> checkEntries(const RaceEntries &entries)
+{
+    Index index;
+    std::vector<Refusal> refusals;
+    check(entries, index, refusals);
     return refusals;
 }
 
@@ -265,22 +303,10 @@ void placeLines(Ranking &ranking, int divisor, PrizeRounding rounding)
     }
 }
 
-bool rankedBefore(const RankedLine &a, const RankedLine &b)
-{
-    if (a.velocity != b.velocity)
-        return a.velocity > b.velocity;
-    if (a.member != b.member)
-        return a.member < b.member;
-    return a.designation < b.designation;
-}
-
 struct MemberState {
-    const Member *member = nullptr;
-    int basketed = 0;
-    std::int64_t publishedDistance = 0;   // 0: none
-    const ClockRecord *clock = nullptr;
     bool distanceDone = false;
     velocity::DistanceReading distance;
+    bool distanceRefused = false;
     std::unique_ptr<velocity::NightSequence> nights;   // colombier: the member's own
 };
 
@@ -291,25 +317,12 @@ RaceResult computeResult(const RaceEntries &entries)
     RaceResult result;
     const Race &r = entries.race;
     result.decimals = r.decimals;
-    result.refusals = checkEntries(entries);
+    Index index;
+    check(entries, index, result.refusals);
     if (!result.refusals.empty())
         return result;
 
-    std::unordered_map<int, MemberState> members;
-    members.reserve(entries.members.size());
-    for (const Member &m : entries.members)
-        members[m.number].member = &m;
-    std::unordered_map<std::string, const Basketed *> rings;
-    rings.reserve(entries.basketed.size());
-    for (const Basketed &b : entries.basketed) {
-        ++members[b.member].basketed;
-        rings.emplace(b.ring, &b);
-    }
-    for (const ClockRecord &c : entries.clocks)
-        members[c.member].clock = &c;
-    for (const PublishedDistance &d : entries.distances)
-        members[d.member].publishedDistance = d.metres;
-
+    std::vector<MemberState> members(entries.members.size());
     const bool ownNights = r.rule.kind == velocity::NightRuleKind::Colombier;
     velocity::NightSequence sharedNights(kBuiltInLoft, r.rule, r.release);
     const Tenths release = r.release * kTenthsPerSecond;
@@ -317,40 +330,43 @@ RaceResult computeResult(const RaceEntries &entries)
 
     std::vector<RankedLine> lines;
     lines.reserve(entries.arrivals.size());
-    std::set<int> distanceRefused;
-    for (const Arrival &a : entries.arrivals) {
-        const Basketed &b = *rings.at(a.ring);
-        MemberState &m = members.at(b.member);
+    for (std::size_t ai = 0; ai < entries.arrivals.size(); ++ai) {
+        const Arrival &a = entries.arrivals[ai];
+        const Basketed &b = entries.basketed[index.arrivalRing[ai]];
+        const std::size_t mi = index.member.at(b.member);
+        const Member &member = entries.members[mi];
+        MemberState &m = members[mi];
         RankedLine line;
         line.member = b.member;
-        line.memberName = m.member->name;
+        line.memberName = member.name;
         line.ring = b.ring;
         line.designation = b.designation;
-        line.memberBasketed = m.basketed;
+        line.memberBasketed = index.basketed[mi];
         line.arrivalLine = a.line;
 
-        if (m.publishedDistance > 0) {
-            line.distance = m.publishedDistance;
+        if (index.published[mi] > 0) {
+            line.distance = index.published[mi];
         } else {
             if (!m.distanceDone) {
-                m.distance = velocity::pointDistance(m.member->loft, r.point);
+                m.distance = velocity::pointDistance(member.loft, r.point);
                 m.distanceDone = true;
             }
             if (!m.distance.ok) {
-                if (distanceRefused.insert(b.member).second)
-                    refuse(result.refusals, m.member->line, "lat",
-                           hasDistanceLatitude(m.member->loft)
+                if (!m.distanceRefused)
+                    refuse(result.refusals, member.line, "lat",
+                           hasDistanceLatitude(member.loft)
                                ? "La distance de l’amateur " + number(b.member) + " ne peut pas être calculée : "
                                      + lowerFirst(m.distance.error)
                                : "Le colombier de l’amateur " + number(b.member)
                                      + " n’a pas de latitude : sa distance ne peut pas être calculée. "
                                        "Donnez-la par une ligne DISTANCE.");
+                m.distanceRefused = true;
                 continue;
             }
             line.distance = m.distance.metres;
         }
 
-        line.constat = m.clock ? correctedArrival(*m.clock, a.reading) : a.reading;
+        line.constat = index.clock[mi] ? correctedArrival(*index.clock[mi], a.reading) : a.reading;
         if (line.constat <= release) {
             refuse(result.refusals, a.line, "heure",
                    "Le constat " + constatText(line.constat) + " ne suit pas le lâcher ("
@@ -365,7 +381,7 @@ RaceResult computeResult(const RaceEntries &entries)
         velocity::NightSequence *nights = &sharedNights;
         if (ownNights) {
             if (!m.nights)
-                m.nights = std::make_unique<velocity::NightSequence>(m.member->loft, r.rule, r.release);
+                m.nights = std::make_unique<velocity::NightSequence>(member.loft, r.rule, r.release);
             nights = m.nights.get();
         }
         const velocity::Neutralisation n =
@@ -400,12 +416,16 @@ RaceResult computeResult(const RaceEntries &entries)
         return result;
     }
 
-    std::sort(lines.begin(), lines.end(), rankedBefore);
+    std::sort(lines.begin(), lines.end(), [](const RankedLine &a, const RankedLine &b) {
+        if (a.velocity != b.velocity)
+            return a.velocity > b.velocity;
+        if (a.member != b.member)
+            return a.member < b.member;
+        return a.designation < b.designation;
+    });
     result.all.entrants = int(entries.basketed.size());
-    result.firsts.entrants = 0;
-    for (const auto &entry : members)
-        if (entry.second.basketed > 0)
-            ++result.firsts.entrants;
+    result.firsts.entrants = int(std::count_if(index.basketed.begin(), index.basketed.end(),
+                                               [](int n) { return n > 0; }));
     for (const RankedLine &line : lines)
         if (line.designation == 1)
             result.firsts.lines.push_back(line);

@@ -18,7 +18,7 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/../tools/lsan.supp"
 
 status=0
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_exchange_csv fuzz_exchange_gpx fuzz_clubdb}"
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_exchange_csv fuzz_exchange_gpx fuzz_race_file fuzz_clubdb}"
 for target in "${targets[@]}"; do
     seeds="$here/corpus/${target#fuzz_}"
     work="$out/corpus-$target"

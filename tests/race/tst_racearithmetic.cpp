@@ -120,6 +120,8 @@ private slots:
     void ties();
     void prizes_data();
     void prizes();
+    void nights_data();
+    void nights();
     void clubRace_data();
     void clubRace();
     void firstDesignated();
@@ -365,6 +367,54 @@ void TestRaceArithmetic::prizes()
     QCOMPARE(prizedOf(r.all), prized);
     QCOMPARE(r.firsts.entrants, 5);
     QCOMPARE(r.firsts.prizes, firstPrizes);
+}
+
+// One pigeon of the built-in loft, published 30000 m, by rule; nights
+// 24/07 22:09:42 -> 25/07 05:45:51 (colombier and paris alike here).
+// Neutralised and flight to the tenth, by hand:
+void TestRaceArithmetic::nights_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("arrival");
+    QTest::addColumn<QString>("neutralised");
+    QTest::addColumn<QString>("flight");
+    // 22:09:41,9 - 07:15:00 = 14:54:41,9, a tenth before the night.
+    QTest::newRow("just before the night") << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 22:09:41,9"
+                                           << "0:00:00,0" << "14:54:41,9";
+    // Clocked 0,3 s into the night: it flew until the night began.
+    QTest::newRow("a tenth inside the night") << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 22:09:42,3"
+                                              << "0:00:00,3" << "14:54:42,0";
+    QTest::newRow("deep inside the night") << "paris" << "24/07/2027 07:15:00" << "25/07/2027 02:00:00,7"
+                                           << "3:50:18,7" << "14:54:42,0";
+    // 22:30:51,4 after the release, 7:36:09 of night.
+    QTest::newRow("just after the night") << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 05:45:51,4"
+                                          << "7:36:09,0" << "14:54:42,4";
+    // Released at 23:00 inside the night: it flies from 05:45:51.
+    QTest::newRow("released inside the night") << "colombier" << "24/07/2027 23:00:00" << "25/07/2027 06:00:00,5"
+                                               << "6:45:51,0" << "0:14:09,5";
+    // 22:00 -> 05:00: 7 h neutralised of 22:45:00,5.
+    QTest::newRow("fixed hours") << "22:00-05:00" << "24/07/2027 07:15:00" << "25/07/2027 06:00:00,5"
+                                 << "7:00:00,0" << "15:45:00,5";
+    QTest::newRow("no night") << "aucune" << "24/07/2027 07:15:00" << "25/07/2027 06:00:00,5" << "0:00:00,0"
+                              << "22:45:00,5";
+}
+
+void TestRaceArithmetic::nights()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, release);
+    QFETCH(QString, arrival);
+    QFETCH(QString, neutralised);
+    QFETCH(QString, flight);
+    RaceEntries e = raceOf(release.toLatin1(), rule.toLatin1());
+    addMember(e, 1, "Un", kBuiltInLoft, 30000);
+    basket(e, 1, "R", 1);
+    arrive(e, "R1", arrival.toLatin1());
+    const RaceResult r = race::computeResult(e);
+    QVERIFY(r.ok);
+    QCOMPARE(q(race::durationText(r.all.lines.at(0).neutralised)), neutralised);
+    QCOMPARE(q(race::durationText(r.all.lines.at(0).flight)), flight);
 }
 
 namespace {
