@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -75,6 +76,7 @@ private slots:
     void clockRefusalBesideItsMember();
     void sheetReadBackFromPdfAndCsv();
     void noSheetWhileRefused();
+    void raceDeletedOnSecondClick();
 
 private:
     std::unique_ptr<ClubWindow> open();
@@ -462,6 +464,32 @@ void TestClubWindow::noSheetWhileRefused()
     QCOMPARE(m_messages,
              QStringList{u"Le résultat n’a pas pu être enregistré : le concours a encore des refus à corriger."_s});
     QVERIFY(!QFile::exists(pdf));
+}
+
+void TestClubWindow::raceDeletedOnSecondClick()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QComboBox>("racePoint")->setCurrentIndex(0);
+    child<QLineEdit>("raceName")->setText(u"Arras"_s);
+    child<QLineEdit>("raceDate")->setText(u"01/05/2027"_s);
+    child<QLineEdit>("raceTime")->setText(u"07:30:00"_s);
+    child<QPushButton>("createRace")->click();
+    QCOMPARE(m_window->selectedRace(), u"Arras"_s);
+
+    auto *remove = child<QPushButton>("deleteRace");
+    remove->click();
+    QCOMPARE(remove->text(), u"Confirmer la suppression de « Arras »"_s);
+    QCOMPARE(child<QListWidget>("raceList")->count(), 2);
+    // Choosing another race forgets the first click.
+    QVERIFY(m_window->selectRace(u"Orléans vitesse"_s));
+    QCOMPARE(remove->text(), u"Supprimer le concours"_s);
+    remove->click();
+    QCOMPARE(child<QListWidget>("raceList")->count(), 2);
+    remove->click();
+    QCOMPARE(child<QListWidget>("raceList")->count(), 1);
+    QCOMPARE(m_window->selectedRace(), u"Arras"_s);
+    QCOMPARE(child<QLabel>("status")->text(), u"Concours « Orléans vitesse » supprimé."_s);
 }
 
 QTEST_MAIN(TestClubWindow)

@@ -344,7 +344,8 @@ QWidget *ClubWindow::makeRacesPage()
     connect(m_raceList, &QListWidget::currentRowChanged, this, [this] { refreshRace(); });
 
     auto *import = makeButton(page, "importRace", QStringLiteral("Importer un fichier de concours…"));
-    auto *remove = makeButton(page, "deleteRace", QStringLiteral("Supprimer le concours"));
+    m_deleteRace = makeButton(page, "deleteRace", QStringLiteral("Supprimer le concours"));
+    auto *remove = m_deleteRace;
     connect(import, &QPushButton::clicked, this, &ClubWindow::askImport);
     connect(remove, &QPushButton::clicked, this, &ClubWindow::deleteRace);
 
@@ -627,17 +628,35 @@ void ClubWindow::createRace()
     toolkit::selectAllAndFocus(m_basketMember);
 }
 
+// A race goes with all its entries: the first click asks for a second one,
+// which must come before another race is chosen.
 void ClubWindow::deleteRace()
 {
     if (!m_race)
         return;
     const QString name = m_race->header.name;
+    if (m_deleteArmedFor != name) {
+        m_deleteArmedFor = name;
+        m_deleteRace->setText(QStringLiteral("Confirmer la suppression de « %1 »").arg(name));
+        m_raceMessage->setText(QStringLiteral("Le concours « %1 » et tout ce qui y est saisi seront supprimés : "
+                                              "cliquez encore pour confirmer.")
+                                   .arg(name));
+        return;
+    }
+    disarmDelete();
     if (!m_db.deleteRace(m_race->id)) {
         m_raceMessage->setText(m_db.error());
         return;
     }
+    m_raceMessage->clear();
     m_status->setText(QStringLiteral("Concours « %1 » supprimé.").arg(name));
     reloadRaces(QString());
+}
+
+void ClubWindow::disarmDelete()
+{
+    m_deleteArmedFor.clear();
+    m_deleteRace->setText(QStringLiteral("Supprimer le concours"));
 }
 
 bool ClubWindow::importRaceFile(const QString &path)
@@ -701,6 +720,8 @@ QStringList ClubWindow::refusalsFor(club::LineTarget::Kind kind, int member, con
 void ClubWindow::refreshRace()
 {
     const QString name = selectedRace();
+    if (!m_deleteArmedFor.isEmpty() && m_deleteArmedFor != name)
+        disarmDelete();
     m_race.reset();
     m_entries = {};
     m_result = {};

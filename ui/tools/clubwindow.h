@@ -81,6 +81,7 @@ private:
     void deleteMember();
     void createRace();
     void deleteRace();
+    void disarmDelete();
     void askImport();
     void basketPigeon();
     void recordArrival();
@@ -130,6 +131,8 @@ private:
     QComboBox *m_raceRounding = nullptr;
     QComboBox *m_raceDecimals = nullptr;
     QLabel *m_raceMessage = nullptr;
+    QPushButton *m_deleteRace = nullptr;
+    QString m_deleteArmedFor;   // the race a second click deletes
 
     // The chosen race.
     QWidget *m_racePanel = nullptr;
