@@ -2,6 +2,7 @@
 // Every figure comes from calc/race.h, the file from store/racefile.h.
 #include "rankingcommand.h"
 
+#include "clubrace.h"
 #include "csv.h"
 #include "racefile.h"
 
@@ -51,32 +52,9 @@ bool isRankingCommand(const QCommandLineParser &parser)
 
 QByteArray rankingCsv(const race::RaceResult &result, RankingChoice choice, bool byteOrderMark)
 {
-    const QStringList header{QStringLiteral("Place"),        QStringLiteral("Numéro"),
-                             QStringLiteral("Amateur"),      QStringLiteral("Bague"),
-                             QStringLiteral("Désignation"),  QStringLiteral("Distance (m)"),
-                             QStringLiteral("Constat"),      QStringLiteral("Neutralisé"),
-                             QStringLiteral("Temps de vol"), QStringLiteral("Vitesse (m/min)"),
-                             QStringLiteral("Coefficient"),  QStringLiteral("Prix")};
-    const race::Ranking &ranking = choice.firstDesignated ? result.firsts : result.all;
-    QList<QStringList> rows;
-    rows.reserve(qsizetype(ranking.lines.size()));
-    for (const race::RankedLine &line : ranking.lines) {
-        if (!choice.everyPigeon && !line.prized)
-            break;   // the prized come first
-        rows << QStringList{QString::number(line.place),
-                            QString::number(line.member),
-                            fromStd(line.memberName),
-                            fromStd(line.ring),
-                            fromStd(race::designationText(line)),
-                            QString::number(line.distance),
-                            fromStd(race::constatText(line.constat)),
-                            fromStd(race::durationText(line.neutralised)),
-                            fromStd(race::durationText(line.flight)),
-                            fromStd(race::velocityText(line.velocity, result.decimals)),
-                            fromStd(race::coefficientText(line.coefficient)),
-                            line.prized ? QStringLiteral("oui") : QString()};
-    }
-    return csv::document(header, rows, byteOrderMark);
+    // The same columns and rows as the club window's sheet.
+    const club::SheetLines lines{choice.everyPigeon, choice.firstDesignated};
+    return csv::document(club::sheetHeader(), club::sheetRows(result, lines), byteOrderMark);
 }
 
 int runRankingCommand(const QCommandLineParser &parser, const Environment &, Streams streams)

@@ -135,11 +135,11 @@ QStringList sheetHeader()
 
 QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
 {
-    const race::Ranking &ranking = lines == SheetLines::FirstDesignated ? result.firsts : result.all;
+    const race::Ranking &ranking = lines.firstDesignated ? result.firsts : result.all;
     QList<QStringList> rows;
     rows.reserve(qsizetype(ranking.lines.size()));
     for (const race::RankedLine &line : ranking.lines) {
-        if (lines != SheetLines::Every && !line.prized)
+        if (!lines.everyPigeon && !line.prized)
             break;   // the prized come first
         rows << QStringList{QString::number(line.place),
                             QString::number(line.member),
@@ -187,7 +187,7 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
         pigeons += int(m.pigeons.size());
         members += m.pigeons.isEmpty() ? 0 : 1;
     }
-    const race::Ranking &shown = lines == SheetLines::FirstDesignated ? result.firsts : result.all;
+    const race::Ranking &shown = lines.firstDesignated ? result.firsts : result.all;
     QStringList notes;
     notes << QStringLiteral("Lâcher : %1 (%2, %3), le %4")
                  .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
@@ -198,7 +198,7 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
                  .arg(result.all.prizes)
                  .arg(h.prizeRatio)
                  .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"));
-    if (lines == SheetLines::FirstDesignated)
+    if (lines.firstDesignated)
         notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
                      .arg(shown.entrants)
                      .arg(shown.prizes);

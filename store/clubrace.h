@@ -36,13 +36,13 @@ RaceEntriesOf entriesOf(const Race &race);
 Race raceOf(const race::RaceEntries &entries);
 
 // ---- the result sheet ------------------------------------------------------------------
-// Which lines of a result a sheet holds.
-enum class SheetLines {
-    Prized,            // the prized pigeons (the sheet as published)
-    Every,             // every ranked pigeon
-    FirstDesignated,   // the ranking of the first designated
+// Which lines of a result a sheet holds: by default the prized pigeons (the
+// sheet as published).
+struct SheetLines {
+    bool everyPigeon = false;       // every ranked pigeon, not only the prized
+    bool firstDesignated = false;   // the ranking of the first designated
 };
-// The columns of the result sheet, as --classement prints them.
+// The columns of the result sheet, as the command line prints them.
 QStringList sheetHeader();
 // The rows of a result that is ok.
 QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines);

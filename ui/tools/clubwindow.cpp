@@ -505,7 +505,7 @@ QWidget *ClubWindow::makeRacePanel()
     m_sheetChoice = new QComboBox(result);
     m_sheetChoice->setObjectName(QStringLiteral("sheetChoice"));
     m_sheetChoice->addItems({QStringLiteral("Pigeons primés"), QStringLiteral("Tous les pigeons classés"),
-                             QStringLiteral("Premiers désignés")});
+                             QStringLiteral("Premiers désignés primés"), QStringLiteral("Tous les premiers désignés")});
     connect(m_sheetChoice, &QComboBox::currentIndexChanged, this, [this] { fillResult(); });
     m_resultMessage = new QLabel(result);
     m_resultMessage->setObjectName(QStringLiteral("resultMessage"));
@@ -803,14 +803,8 @@ void ClubWindow::fillRaceMembers()
 
 club::SheetLines ClubWindow::sheetLines() const
 {
-    switch (m_sheetChoice->currentIndex()) {
-    case 1:
-        return club::SheetLines::Every;
-    case 2:
-        return club::SheetLines::FirstDesignated;
-    default:
-        return club::SheetLines::Prized;
-    }
+    const int choice = m_sheetChoice->currentIndex();
+    return {choice == 1 || choice == 3, choice >= 2};
 }
 
 void ClubWindow::fillResult()
@@ -838,7 +832,7 @@ void ClubWindow::fillResult()
         return;
     }
     const club::SheetLines lines = sheetLines();
-    const race::Ranking &ranking = lines == club::SheetLines::FirstDesignated ? m_result.firsts : m_result.all;
+    const race::Ranking &ranking = lines.firstDesignated ? m_result.firsts : m_result.all;
     m_resultMessage->setText(QStringLiteral("%1 pigeon(s) classé(s) sur %2 engagé(s), %3 prix.")
                                  .arg(ranking.lines.size())
                                  .arg(ranking.entrants)
