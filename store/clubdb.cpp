@@ -241,6 +241,8 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
     sqlite3_extended_result_codes(m_db, 1);
 
     const auto refuse = [&](const QString &message) {
+        // A refused file keeps even a journal that another program left.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         return fail(message);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -213,6 +214,8 @@ void TestClubDb::refusedFiles_data()
     QTest::newRow("another application, no id") << u"other"_s << u"une base SQLite d’une autre application"_s;
     QTest::newRow("another application's id") << u"otherId"_s << u"une base SQLite d’une autre application"_s;
     QTest::newRow("newer Pelvaro") << u"newer"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
+    QTest::newRow("newer Pelvaro, journal not yet written back")
+        << u"newerJournal"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
     QTest::newRow("damaged") << u"damaged"_s << u"est endommagée"_s;
 }
 
@@ -230,6 +233,17 @@ void TestClubDb::refusedFiles()
     } else if (kind == u"newer") {
         QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; PRAGMA user_version = 2; "
                                "CREATE TABLE members(number INTEGER PRIMARY KEY, later TEXT);"));
+    } else if (kind == u"newerJournal") {
+        // Its last change still lies in the WAL journal beside it.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1349277295; "
+                                  "PRAGMA user_version = 2; CREATE TABLE members(number INTEGER PRIMARY KEY);",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        QVERIFY(QFileInfo(m_path + u"-wal"_s).size() > 0);
     } else {
         // A real club file whose member pages are overwritten in the middle.
         {
@@ -248,6 +262,7 @@ void TestClubDb::refusedFiles()
         QVERIFY(writeBytes(m_path, bytes));
     }
     const QByteArray before = bytesOf(m_path);
+    const QByteArray journalBefore = bytesOf(m_path + u"-wal"_s);
     const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 
     for (const club::Database::Mode mode : {club::Database::Mode::Read, club::Database::Mode::Write}) {
@@ -259,6 +274,7 @@ void TestClubDb::refusedFiles()
         QVERIFY(!db.addMember({7, u"Martin"_s, kParisLoft}));
     }
     QCOMPARE(bytesOf(m_path), before);
+    QCOMPARE(bytesOf(m_path + u"-wal"_s), journalBefore);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), filesBefore);
 }
 
