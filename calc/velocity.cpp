@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velocity {
 
@@ -98,29 +99,6 @@ std::string noSunsetMessage(CivilDate date, SunEvent event)
 }
 
 const std::string kTooLong = "Le vol dure plus de 366 jours : aucun calcul n'est fait.";
-
-// The nights from the evening before the release day onwards, computed as
-// they are needed.
-class NightSequence {
-public:
-    NightSequence(const Loft &loft, const NightRule &rule, Instant release)
-        : m_loft(loft), m_rule(rule), m_first(addDays(dateOf(release), -1))
-    {
-    }
-    // Night number i (0: the evening before the release day), or an error.
-    const NightReading &at(std::size_t i)
-    {
-        while (m_nights.size() <= i)
-            m_nights.push_back(nightOf(addDays(m_first, std::int64_t(m_nights.size())), m_loft, m_rule));
-        return m_nights[i];
-    }
-
-private:
-    Loft m_loft;
-    NightRule m_rule;
-    CivilDate m_first;
-    std::vector<NightReading> m_nights;
-};
 
 } // namespace
 
@@ -256,6 +234,14 @@ bool inFrenchSummerTime(CivilDate date)
     return d >= dayNumber(lastSunday(date.year, 3)) && d <= dayNumber(lastSunday(date.year, 10));
 }
 
+std::string summerTimeRemark(CivilDate date)
+{
+    if (inFrenchSummerTime(date))
+        return {};
+    return "Remarque : le " + longDateText(date)
+           + " n'est pas en heure d'été ; les heures sont comptées en heure d'été (UT + 2 h).";
+}
+
 // ---- night rules -------------------------------------------------------------------------
 
 RuleReading readNightRule(const std::string &text)
@@ -347,6 +333,49 @@ NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
 
 // ---- velocity -------------------------------------------------------------------------------
 
+NightSequence::NightSequence(const Loft &loft, const NightRule &rule, Instant release)
+    : m_loft(loft), m_rule(rule), m_first(addDays(dateOf(release), -1))
+{
+}
+
+const NightReading &NightSequence::at(std::size_t i)
+{
+    while (m_nights.size() <= i)
+        m_nights.push_back(nightOf(addDays(m_first, std::int64_t(m_nights.size())), m_loft, m_rule));
+    return m_nights[i];
+}
+
+Neutralisation neutralisedBetween(NightSequence &nights, std::int64_t release, std::int64_t arrival,
+                                  std::int64_t unitsPerSecond)
+{
+    Neutralisation result;
+    if (nights.rule().kind != NightRuleKind::None) {
+        const std::int64_t lastEvening = floorDiv(arrival, kSecondsPerDay * unitsPerSecond);
+        std::int64_t covered = release;   // nothing before this is counted again
+        for (std::size_t i = 0;; ++i) {
+            const NightReading &reading = nights.at(i);
+            if (!reading.ok) {
+                result.error = reading.error;
+                result.parts.clear();
+                result.total = 0;
+                return result;
+            }
+            const Night &night = reading.night;
+            const std::int64_t from = std::max({night.start * unitsPerSecond, release, covered});
+            const std::int64_t to = std::min(night.end * unitsPerSecond, arrival);
+            if (to > from) {
+                result.parts.push_back(NeutralisedPart{night, from, to});
+                result.total += to - from;
+                covered = to;
+            }
+            if (dayNumber(night.evening) >= lastEvening)
+                break;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
 FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, Instant arrival)
 {
     FlightTime result;
@@ -358,28 +387,14 @@ FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, 
         result.error = kTooLong;
         return result;
     }
-    if (rule.kind != NightRuleKind::None) {
-        NightSequence nights(loft, rule, release);
-        const std::int64_t lastEvening = dayNumber(dateOf(arrival));
-        Instant covered = release;   // nothing before this is counted again
-        for (std::size_t i = 0;; ++i) {
-            const NightReading &reading = nights.at(i);
-            if (!reading.ok) {
-                result.error = reading.error;
-                return result;
-            }
-            const Night &night = reading.night;
-            const Instant from = std::max({night.start, release, covered});
-            const Instant to = std::min(night.end, arrival);
-            if (to > from) {
-                result.parts.push_back(NeutralisedPart{night, from, to});
-                result.neutralised += to - from;
-                covered = to;
-            }
-            if (dayNumber(night.evening) >= lastEvening)
-                break;
-        }
+    NightSequence nights(loft, rule, release);
+    Neutralisation neutralised = neutralisedBetween(nights, release, arrival, 1);
+    if (!neutralised.ok) {
+        result.error = neutralised.error;
+        return result;
     }
+    result.parts = std::move(neutralised.parts);
+    result.neutralised = neutralised.total;
     result.flight = arrival - release - result.neutralised;
     if (result.flight <= 0) {
         result.parts.clear();

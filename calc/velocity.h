@@ -83,6 +83,9 @@ std::optional<std::int32_t> readHourMinute(const std::string &text);
 bool inFrenchSummerTime(CivilDate date);
 // The last Sunday of a month.
 CivilDate lastSunday(int year, int month);
+// The remark given for a date outside French summer time, whose times are
+// still counted in summer time; empty for a date inside it.
+std::string summerTimeRemark(CivilDate date);
 
 // ---- night rules -----------------------------------------------------------------
 enum class NightRuleKind { Colombier, Paris, FixedHours, None };
@@ -118,14 +121,44 @@ struct NightReading {
 // The night of the evening of `evening` by `rule` (not for the rule aucune).
 NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule);
 
+// The nights of one loft by one rule from the evening before the release day
+// onwards (night 0), each computed when it is first needed and then kept.
+class NightSequence {
+public:
+    NightSequence(const Loft &loft, const NightRule &rule, Instant release);
+    const NightRule &rule() const { return m_rule; }
+    // Night number i (0: the evening before the release day), or an error.
+    const NightReading &at(std::size_t i);
+
+private:
+    Loft m_loft;
+    NightRule m_rule;
+    CivilDate m_first;
+    std::vector<NightReading> m_nights;
+};
+
 // ---- velocity --------------------------------------------------------------------
 // A night and the part of it that lies between the release and the arrival.
 struct NeutralisedPart {
     Night night;
-    Instant from = 0;
+    Instant from = 0;         // in the units the parts were asked in (see neutralisedBetween)
     Instant to = 0;
     std::int64_t seconds() const { return to - from; }
 };
+
+struct Neutralisation {
+    bool ok = false;
+    std::string error;                  // French, when !ok (a night that cannot be placed)
+    std::vector<NeutralisedPart> parts; // in time order, each of at least one unit
+    std::int64_t total = 0;             // the sum of the parts
+};
+// Every part of a night of `nights` that lies between `release` and
+// `arrival` (release < arrival), the night before the release day included.
+// Both are counted in units of 1/unitsPerSecond of a second on the running
+// count of instants (1: instants; 10: tenths of a second), and so are the
+// parts; nights start and end on whole seconds. The rule aucune gives none.
+Neutralisation neutralisedBetween(NightSequence &nights, std::int64_t release, std::int64_t arrival,
+                                  std::int64_t unitsPerSecond);
 
 struct FlightTime {
     bool ok = false;

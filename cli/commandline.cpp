@@ -1,7 +1,9 @@
 #include "commandline.h"
 
+#include "clubcommand.h"
 #include "exchangecommand.h"
 #include "keptloft.h"
+#include "rankingcommand.h"
 #include "sheetcommand.h"
 #include "velocitycommand.h"
 
@@ -35,6 +37,10 @@ QList<Command> commands()
          addSheetOptions, isSheetCommand, runSheetCommand, true},
         {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
          addExchangeOptions, isExchangeCommand, runExchangeCommand, false},
+        {{QStringLiteral("classement"), QStringLiteral("tous"), QStringLiteral("premiers")}, addRankingOptions,
+         isRankingCommand, runRankingCommand, false},
+        {{QStringLiteral("concours-importer"), QStringLiteral("concours-exporter"), QStringLiteral("concours-liste")},
+         addClubOptions, isClubCommand, runClubCommand, true},
     };
 }
 

@@ -170,13 +170,10 @@ int readCommon(const QCommandLineParser &parser, const Environment &env, Streams
 // A remark, not a refusal: the times are the program's summer time.
 void warnOutsideSummerTime(Streams streams, velocity::Instant t)
 {
-    const CivilDate date = velocity::dateOf(t);
-    if (velocity::inFrenchSummerTime(date))
+    const std::string remark = velocity::summerTimeRemark(velocity::dateOf(t));
+    if (remark.empty())
         return;
-    streams.err << QStringLiteral("Remarque : le %1 n'est pas en heure d'été ; les heures sont comptées en heure "
-                                  "d'été (UT + 2 h).")
-                       .arg(fromStd(velocity::longDateText(date)))
-                << '\n';
+    streams.err << fromStd(remark) << '\n';
     streams.err.flush();
 }
 

@@ -89,3 +89,26 @@ for target in "${targets[@]}"; do
     "$cxx" "${common[@]}" -fsanitize=fuzzer "${includes[@]}" "${qt_flags[@]}" \
         "$here/$target.cpp" "$library" "${qt_libs[@]}" "${geo_libs[@]}" -o "$out/$target"
 done
+
+# The race file's reader also needs the race's arithmetic and the night and
+# distance figures of calc, and the loft's typed coordinates.
+calc="$here/../calc"
+race_sources=("${sources[@]}" "$store/csv.cpp" "$store/keptloft.cpp" "$store/racefile.cpp"
+              "$calc/race.cpp" "$calc/velocity.cpp" "$calc/racetimes.cpp" "$calc/contexte.cpp"
+              "$calc/suntimes.cpp" "$calc/coordinates.cpp" "$calc/wholenumber.cpp")
+for target in fuzz_race_file; do
+    wanted "$target" || continue
+    echo "building $target"
+    "$cxx" "${flags[@]}" -ffp-contract=off -I"$store" -I"$calc" \
+        "$here/$target.cpp" "${race_sources[@]}" \
+        "${qt[@]}" -o "$out/$target"
+done
+
+# The club's database: its opening, checks and readers, with SQLite.
+for target in fuzz_clubdb; do
+    wanted "$target" || continue
+    echo "building $target"
+    "$cxx" "${flags[@]}" -I"$here/../store" \
+        "$here/$target.cpp" "$here/../store/clubdb.cpp" \
+        "${qt[@]}" -lsqlite3 -o "$out/$target"
+done

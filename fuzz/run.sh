@@ -33,10 +33,13 @@ for target in "${targets[@]}"; do
     corpora=("$work")
     seeds="$here/corpus/${target#fuzz_}"
     [[ -d "$seeds" ]] && corpora+=("$seeds")
+    # A club database of a few pages needs more than the other files.
+    max_len=4096
+    [ "$target" = fuzz_clubdb ] && max_len=16384
     for seed in "${random_seeds[@]}"; do
         echo "== $target for ${seconds}s, seed $seed"
         nice -n 19 "$out/$target" -max_total_time="$seconds" -seed="$seed" \
-            -max_len=4096 -artifact_prefix="$out/" -print_final_stats=1 \
+            -max_len="$max_len" -artifact_prefix="$out/" -print_final_stats=1 \
             "${corpora[@]}" || status=1
     done
 done

@@ -22,7 +22,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
-for dep in qt6-translations-l10n fonts-liberation libqt6widgets6 libqt6printsupport6 libc6; do
+for dep in qt6-translations-l10n fonts-liberation libqt6widgets6 libqt6printsupport6 libsqlite3-0 libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends sans $dep : $depends"
 done
 description=$(field Description)

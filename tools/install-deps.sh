@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
     libqt6printsupport6 qt6-translations-l10n
     libgeographiclib-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev
+    # the club's database
+    libsqlite3-dev
     # fonts: Liberation Mono stands in for Courier New, Liberation Sans for MS Sans Serif and Arial
     fonts-liberation fontconfig
     # tests, benchmarks and fuzzing

@@ -107,6 +107,8 @@ void Depart::buildMenus()
     outils->addSeparator();
     QAction *sheet = named(outils->addAction(QStringLiteral("Carnet des distances…")), "carnetDistances");
     QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")), "calendrierHeures");
+    outils->addSeparator();
+    QAction *club = named(outils->addAction(QStringLiteral("Concours…")), "concours");
 
     QAction *quitte = named(menuBar()->addAction(QStringLiteral("Quitter")), "quitte");
     QAction *vers = named(menuBar()->addAction(QStringLiteral("?")), "vers");
@@ -119,6 +121,7 @@ void Depart::buildMenus()
     connect(forecast, &QAction::triggered, this, &Depart::forecastRequested);
     connect(sheet, &QAction::triggered, this, &Depart::distanceSheetRequested);
     connect(calendar, &QAction::triggered, this, &Depart::calendarRequested);
+    connect(club, &QAction::triggered, this, &Depart::clubRequested);
     connect(quitte, &QAction::triggered, this, &Depart::quitRequested);
     connect(vers, &QAction::triggered, this, &Depart::aboutRequested);
     updateForgetAction();

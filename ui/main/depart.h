@@ -71,6 +71,7 @@ signals:
     void forecastRequested();       // "Prévisions d'arrivée…"
     void distanceSheetRequested();  // "Carnet des distances…"
     void calendarRequested();       // "Calendrier des heures…"
+    void clubRequested();           // "Concours…"
     // Label12 was given a new date text (also during the load).
     void dateShown(const QString &text);
 

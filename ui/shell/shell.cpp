@@ -3,6 +3,7 @@
 #include "basedist.h"
 #include "calendarwindow.h"
 #include "checkedsave.h"
+#include "clubwindow.h"
 #include "contexte.h"
 #include "depart.h"
 #include "distancesheet.h"
@@ -117,6 +118,7 @@ void Shell::continueToMain()
         connect(m_depart, &Depart::forecastRequested, this, &Shell::openForecast);
         connect(m_depart, &Depart::distanceSheetRequested, this, &Shell::openDistanceSheet);
         connect(m_depart, &Depart::calendarRequested, this, &Shell::openCalendar);
+        connect(m_depart, &Depart::clubRequested, this, &Shell::openClub);
         connect(m_depart, &Depart::loftEntryRequested, this, [this] {
             auto *dialog = new LoftDialog(m_depart->currentLoft(), m_depart);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -166,6 +168,18 @@ void Shell::openCalendar()
 {
     if (m_depart)
         showTool(new CalendarWindow(m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
+}
+
+void Shell::openClub()
+{
+    if (!m_depart)
+        return;
+    // The club's database lives beside the release-point file.
+    if (m_chemin.isEmpty()) {
+        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(), QMessageBox::Warning);
+        return;
+    }
+    showTool(new ClubWindow(m_chemin, printer(), m_depart));
 }
 
 void Shell::openEditor()

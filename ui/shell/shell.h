@@ -76,6 +76,7 @@ private:
     void openForecast();
     void openDistanceSheet();
     void openCalendar();
+    void openClub();
     void showTool(QWidget *tool);
     void editorLeft();
     void editorGone();

@@ -1,0 +1,193 @@
+// The club's database on the command line (see clubcommand.h).
+#include "clubcommand.h"
+
+#include "clubdb.h"
+#include "clubrace.h"
+#include "csv.h"
+#include "racefile.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+
+const QString kImporter = QStringLiteral("concours-importer");
+const QString kExporter = QStringLiteral("concours-exporter");
+const QString kListe = QStringLiteral("concours-liste");
+
+int badUse(Streams streams, const QString &message)
+{
+    streams.err << message << u'\n';
+    return kBadUse;
+}
+
+int failed(Streams streams, const QString &message)
+{
+    streams.err << message << u'\n';
+    return kFailed;
+}
+
+// The refusals of a race file, one line each, then what was left alone.
+void printRefusals(const std::vector<race::Refusal> &refusals, const QString &path, Streams streams)
+{
+    streams.err << QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path)) << u'\n';
+    for (const race::Refusal &r : refusals)
+        streams.err << QString::fromStdString(race::refusalText(r)) << u'\n';
+}
+
+int importRace(const QString &path, const Environment &env, Streams streams)
+{
+    const racefile::RaceFileReading reading = racefile::readRaceFilePath(path);
+    if (!reading.ok) {
+        printRefusals(reading.refusals, path, streams);
+        return failed(streams, QStringLiteral("Rien n’a été importé."));
+    }
+    const club::Race race = club::raceOf(reading.entries);
+    club::Database db;
+    if (!db.open(club::databasePathFor(env.distgenPath), club::Database::Mode::Write))
+        return failed(streams, db.error());
+    const std::optional<QList<club::Member>> known = db.members();
+    if (!known)
+        return failed(streams, db.error());
+    if (!db.importRace(race))
+        return failed(streams, db.error());
+
+    int pigeons = 0;
+    int arrivals = 0;
+    int added = 0;
+    for (const club::RaceMember &m : race.members) {
+        pigeons += int(m.pigeons.size());
+        for (const club::Pigeon &p : m.pigeons)
+            arrivals += p.arrival ? 1 : 0;
+        const auto same = std::find_if(known->cbegin(), known->cend(),
+                                       [&m](const club::Member &k) { return k.number == m.number; });
+        if (same == known->cend()) {
+            ++added;
+        } else if (same->name != m.name || same->loft != m.loft) {
+            streams.err << QStringLiteral("L’amateur %1 est déjà dans la base du club sous le nom « %2 » : sa fiche "
+                                          "reste telle quelle, le concours garde le nom et le colombier du fichier.")
+                               .arg(m.number)
+                               .arg(same->name)
+                        << u'\n';
+        }
+    }
+    streams.out << QStringLiteral("Concours « %1 » importé : %2 amateur(s) dont %3 nouveau(x), %4 pigeon(s) engagé(s), "
+                                  "%5 constat(s).")
+                       .arg(race.header.name)
+                       .arg(race.members.size())
+                       .arg(added)
+                       .arg(pigeons)
+                       .arg(arrivals)
+                << u'\n';
+    return kOk;
+}
+
+int exportRace(const QString &name, const QString &path, const Environment &env, Streams streams)
+{
+    club::Database db;
+    const QString dbPath = club::databasePathFor(env.distgenPath);
+    if (!db.open(dbPath, club::Database::Mode::Read))
+        return failed(streams, db.error());
+    if (!db.exists())
+        return failed(streams, QStringLiteral("Il n’y a pas encore de base du club (%1) : aucun concours à exporter.")
+                                   .arg(QDir::toNativeSeparators(dbPath)));
+    const std::optional<club::Race> race = db.race(name);
+    if (!race) {
+        if (!db.error().isEmpty())
+            return failed(streams, db.error());
+        return failed(streams, QStringLiteral("Aucun concours nommé « %1 » dans la base du club.").arg(name));
+    }
+    const SaveResult saved = racefile::saveRaceFile(path, club::entriesOf(*race).entries);
+    if (!saved.ok)
+        return failed(streams, saved.error);
+    if (!saved.notice.isEmpty())
+        streams.err << saved.notice << u'\n';
+    streams.out << QStringLiteral("Concours « %1 » exporté dans %2.").arg(name, QDir::toNativeSeparators(path)) << u'\n';
+    return kOk;
+}
+
+int listRaces(const Environment &env, Streams streams)
+{
+    club::Database db;
+    if (!db.open(club::databasePathFor(env.distgenPath), club::Database::Mode::Read))
+        return failed(streams, db.error());
+    const std::optional<QList<club::RaceSummary>> races = db.races();
+    if (!races)
+        return failed(streams, db.error());
+    const QStringList header{QStringLiteral("Concours"),  QStringLiteral("Lieu de lâcher"), QStringLiteral("Lâcher"),
+                             QStringLiteral("Neutralisation"), QStringLiteral("Amateurs"), QStringLiteral("Engagés"),
+                             QStringLiteral("Constats")};
+    QList<QStringList> rows;
+    for (const club::RaceSummary &r : *races) {
+        rows.append({r.header.name, r.header.pointName.trimmed(), QString::fromStdString(velocity::instantText(r.header.release / race::kTenthsPerSecond)), r.header.nightRule,
+                     QString::number(r.memberCount), QString::number(r.pigeonCount), QString::number(r.arrivalCount)});
+    }
+    streams.out << QString::fromUtf8(csv::document(header, rows, false));
+    return kOk;
+}
+
+} // namespace
+
+void addClubOptions(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption(kImporter,
+                                        QStringLiteral("Ajoute à la base du club (club.sqlite, à côté du fichier des "
+                                                       "lieux) le concours du fichier FICHIER.csv et ses nouveaux "
+                                                       "amateurs."),
+                                        QStringLiteral("FICHIER.csv")));
+    parser.addOption(QCommandLineOption(kExporter,
+                                        QStringLiteral("Écrit le concours NOM de la base du club dans le fichier de "
+                                                       "concours donné ensuite : --concours-exporter NOM FICHIER.csv."),
+                                        QStringLiteral("NOM")));
+    parser.addOption(QCommandLineOption(kListe, QStringLiteral("Affiche les concours de la base du club, en CSV.")));
+}
+
+bool isClubCommand(const QCommandLineParser &parser)
+{
+    return parser.isSet(kImporter) || parser.isSet(kExporter) || parser.isSet(kListe);
+}
+
+int runClubCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    const int asked = (parser.isSet(kImporter) ? 1 : 0) + (parser.isSet(kExporter) ? 1 : 0) + (parser.isSet(kListe) ? 1 : 0);
+    if (asked > 1)
+        return badUse(streams, QStringLiteral("--concours-importer, --concours-exporter et --concours-liste ne peuvent "
+                                              "pas être demandés ensemble."));
+    const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(kImporter)) {
+        if (parser.values(kImporter).size() > 1)
+            return badUse(streams, QStringLiteral("--concours-importer n’est attendu qu’une fois."));
+        if (!arguments.isEmpty())
+            return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.constFirst()));
+        const QString path = parser.value(kImporter);
+        if (path.trimmed().isEmpty())
+            return badUse(streams, QStringLiteral("--concours-importer demande un nom de fichier."));
+        return importRace(path, env, streams);
+    }
+    if (parser.isSet(kExporter)) {
+        if (parser.values(kExporter).size() > 1)
+            return badUse(streams, QStringLiteral("--concours-exporter n’est attendu qu’une fois."));
+        if (arguments.isEmpty())
+            return badUse(streams, QStringLiteral("--concours-exporter demande le nom du concours puis le fichier à "
+                                                  "écrire : --concours-exporter NOM FICHIER.csv."));
+        if (arguments.size() > 1)
+            return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.at(1)));
+        const QString name = parser.value(kExporter);
+        if (name.trimmed().isEmpty())
+            return badUse(streams, QStringLiteral("--concours-exporter demande un nom de concours."));
+        if (arguments.constFirst().trimmed().isEmpty())
+            return badUse(streams, QStringLiteral("--concours-exporter demande un nom de fichier."));
+        return exportRace(name, arguments.constFirst(), env, streams);
+    }
+    if (!arguments.isEmpty())
+        return badUse(streams, QStringLiteral("--concours-liste ne prend pas d’argument : « %1 » est de trop.")
+                                   .arg(arguments.constFirst()));
+    return listRaces(env, streams);
+}
+
+} // namespace cli

@@ -1,0 +1,114 @@
+// The result sheet of a club race on the command line (see rankingcommand.h).
+// Every figure comes from calc/race.h, the file from store/racefile.h.
+#include "rankingcommand.h"
+
+#include "clubrace.h"
+#include "csv.h"
+#include "racefile.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <set>
+
+namespace cli {
+
+namespace {
+
+const QString kRanking = QStringLiteral("classement");
+const QString kEvery = QStringLiteral("tous");
+const QString kFirsts = QStringLiteral("premiers");
+
+// At most this many refusals are printed.
+constexpr std::size_t kMaxRefusalsShown = 20;
+
+QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+
+int refuse(Streams streams, const QString &message, int status)
+{
+    streams.err << message << '\n';
+    streams.err.flush();
+    return status;
+}
+
+} // namespace
+
+void addRankingOptions(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption(
+        kRanking, QStringLiteral("Imprime le classement d’un concours du club, en CSV, d’après son fichier de concours "
+                                 "(par défaut les pigeons primés)."),
+        QStringLiteral("FICHIER.csv")));
+    parser.addOption(QCommandLineOption(
+        kEvery, QStringLiteral("Avec --classement : tous les pigeons classés, pas seulement les primés.")));
+    parser.addOption(QCommandLineOption(
+        kFirsts, QStringLiteral("Avec --classement : le classement des premiers désignés.")));
+}
+
+bool isRankingCommand(const QCommandLineParser &parser)
+{
+    return parser.isSet(kRanking) || parser.isSet(kEvery) || parser.isSet(kFirsts);
+}
+
+QByteArray rankingCsv(const race::RaceResult &result, RankingChoice choice, bool byteOrderMark)
+{
+    // The same columns and rows as the club window's sheet.
+    const club::SheetLines lines{choice.everyPigeon, choice.firstDesignated};
+    return csv::document(club::sheetHeader(), club::sheetRows(result, lines), byteOrderMark);
+}
+
+int runRankingCommand(const QCommandLineParser &parser, const Environment &, Streams streams)
+{
+    if (!parser.isSet(kRanking))
+        return refuse(streams,
+                      QStringLiteral("--%1 ne s’emploie qu’avec --classement FICHIER.csv.")
+                          .arg(parser.isSet(kEvery) ? kEvery : kFirsts),
+                      kBadUse);
+    const QStringList files = parser.values(kRanking);
+    if (files.size() > 1)
+        return refuse(streams, QStringLiteral("--classement ne peut être donné qu’une fois."), kBadUse);
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(streams, QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()),
+                      kBadUse);
+    if (files.first().trimmed().isEmpty())
+        return refuse(streams, QStringLiteral("--classement demande un nom de fichier de concours."), kBadUse);
+
+    const racefile::RaceFileReading reading = racefile::readRaceFilePath(files.first());
+    race::RaceResult result;
+    if (reading.ok)
+        result = race::computeResult(reading.entries);
+    const std::vector<race::Refusal> &refusals = reading.ok ? result.refusals : reading.refusals;
+    if (!reading.ok || !result.ok) {
+        if (!reading.readFailure)
+            streams.err << QStringLiteral("Concours refusé : %1").arg(files.first()) << '\n';
+        for (std::size_t i = 0; i < refusals.size() && i < kMaxRefusalsShown; ++i)
+            streams.err << fromStd(race::refusalText(refusals[i])) << '\n';
+        if (refusals.size() > kMaxRefusalsShown)
+            streams.err << QStringLiteral("… et %1 autres refus.").arg(refusals.size() - kMaxRefusalsShown) << '\n';
+        streams.err.flush();
+        return kFailed;
+    }
+
+    // The times are the program's summer time: a remark for each date of the
+    // race outside it (the release, then each day of arrival).
+    std::set<std::int64_t> seen;
+    const auto remark = [&](velocity::Instant t) {
+        const CivilDate date = velocity::dateOf(t);
+        if (!seen.insert(dayNumber(date)).second)
+            return;
+        const std::string text = velocity::summerTimeRemark(date);
+        if (!text.empty())
+            streams.err << fromStd(text) << '\n';
+    };
+    remark(reading.entries.race.release);
+    for (const race::RankedLine &line : result.all.lines)
+        remark(line.constat / race::kTenthsPerSecond);
+    streams.err.flush();
+
+    const RankingChoice choice{parser.isSet(kEvery), parser.isSet(kFirsts)};
+    streams.out << QString::fromUtf8(rankingCsv(result, choice, false));
+    streams.out.flush();
+    return kOk;
+}
+
+} // namespace cli

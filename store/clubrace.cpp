@@ -1,0 +1,215 @@
+#include "clubrace.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace club {
+
+namespace {
+
+std::string utf8(const QString &text) { return text.toStdString(); }
+QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
+
+} // namespace
+
+Place placeOf(double lat, double est, double ouest)
+{
+    Place p;
+    p.lat = hundredthsOfDdmmss(lat);
+    p.west = est == 0 && ouest != 0;
+    p.lon = hundredthsOfDdmmss(p.west ? ouest : est);
+    return p;
+}
+
+Loft loftOf(const Place &place)
+{
+    Loft loft;
+    loft.lat = ddmmssOfHundredths(place.lat);
+    (place.west ? loft.ouest : loft.est) = ddmmssOfHundredths(place.lon);
+    return loft;
+}
+
+velocity::PointCoordinates pointOf(const Place &place)
+{
+    const Loft loft = loftOf(place);
+    return {loft.lat, loft.est, loft.ouest};
+}
+
+RaceEntriesOf entriesOf(const Race &r)
+{
+    RaceEntriesOf out;
+    out.lines.push_back({});   // line 0: not from a record
+    const auto line = [&out](LineTarget target) {
+        out.lines.push_back(std::move(target));
+        return int(out.lines.size() - 1);
+    };
+
+    race::Race &h = out.entries.race;
+    h.name = utf8(r.header.name);
+    h.pointName = utf8(r.header.pointName);
+    h.point = pointOf(r.header.point);
+    h.release = r.header.release / race::kTenthsPerSecond;
+    const velocity::RuleReading rule = velocity::readNightRule(utf8(r.header.nightRule));
+    if (rule.ok)
+        h.rule = rule.rule;
+    h.prizeDivisor = r.header.prizeRatio;
+    h.rounding = r.header.roundUp ? race::PrizeRounding::Up : race::PrizeRounding::Down;
+    h.decimals = r.header.decimals;
+    h.line = line({LineTarget::Settings, 0, {}});
+
+    for (const RaceMember &m : r.members) {
+        if (m.pigeons.isEmpty())
+            continue;
+        out.entries.members.push_back({m.number, utf8(m.name), loftOf(m.loft), line({LineTarget::Member, m.number, {}})});
+        if (m.distance)
+            out.entries.distances.push_back({m.number, *m.distance, line({LineTarget::Distance, m.number, {}})});
+        if (m.clock) {
+            out.entries.clocks.push_back({m.number, m.clock->masterSet, m.clock->clockSet, m.clock->masterOpen,
+                                          m.clock->clockOpen, line({LineTarget::Clock, m.number, {}})});
+        }
+        for (const Pigeon &p : m.pigeons) {
+            out.entries.basketed.push_back(
+                {m.number, utf8(p.ring), p.designation, line({LineTarget::Pigeon, m.number, p.ring})});
+        }
+    }
+    for (const RaceMember &m : r.members) {
+        for (const Pigeon &p : m.pigeons) {
+            if (p.arrival)
+                out.entries.arrivals.push_back({utf8(p.ring), *p.arrival, line({LineTarget::Arrival, m.number, p.ring})});
+        }
+    }
+    return out;
+}
+
+Race raceOf(const race::RaceEntries &e)
+{
+    Race r;
+    r.header.name = fromUtf8(e.race.name);
+    r.header.pointName = fromUtf8(e.race.pointName);
+    r.header.point = placeOf(e.race.point.lat, e.race.point.est, e.race.point.ouest);
+    r.header.release = e.race.release * race::kTenthsPerSecond;
+    r.header.nightRule = fromUtf8(velocity::nightRuleText(e.race.rule));
+    r.header.prizeRatio = e.race.prizeDivisor;
+    r.header.roundUp = e.race.rounding == race::PrizeRounding::Up;
+    r.header.decimals = e.race.decimals;
+
+    std::map<int, RaceMember> members;
+    for (const race::Member &m : e.members) {
+        RaceMember &rm = members[m.number];
+        rm.number = m.number;
+        rm.name = fromUtf8(m.name);
+        rm.loft = placeOf(m.loft.lat, m.loft.est, m.loft.ouest);
+    }
+    for (const race::PublishedDistance &d : e.distances)
+        members[d.member].distance = d.metres;
+    for (const race::ClockRecord &c : e.clocks)
+        members[c.member].clock = ClockRecord{c.masterSet, c.clockSet, c.masterOpen, c.clockOpen};
+    QHash<QString, std::int64_t> arrivals;
+    for (const race::Arrival &a : e.arrivals)
+        arrivals.insert(fromUtf8(a.ring), a.reading);
+    for (const race::Basketed &b : e.basketed) {
+        Pigeon p;
+        p.ring = fromUtf8(b.ring);
+        p.designation = b.designation;
+        if (const auto found = arrivals.constFind(p.ring); found != arrivals.constEnd())
+            p.arrival = *found;
+        members[b.member].pigeons.append(p);
+    }
+    for (auto &[number, rm] : members) {
+        std::sort(rm.pigeons.begin(), rm.pigeons.end(),
+                  [](const Pigeon &a, const Pigeon &b) { return a.designation < b.designation; });
+        r.members.append(rm);
+    }
+    return r;
+}
+
+QStringList sheetHeader()
+{
+    return {QStringLiteral("Place"),        QStringLiteral("Numéro"),      QStringLiteral("Amateur"),
+            QStringLiteral("Bague"),        QStringLiteral("Désignation"), QStringLiteral("Distance (m)"),
+            QStringLiteral("Constat"),      QStringLiteral("Neutralisé"),  QStringLiteral("Temps de vol"),
+            QStringLiteral("Vitesse (m/min)"), QStringLiteral("Coefficient"), QStringLiteral("Prix")};
+}
+
+QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
+{
+    const race::Ranking &ranking = lines.firstDesignated ? result.firsts : result.all;
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(ranking.lines.size()));
+    for (const race::RankedLine &line : ranking.lines) {
+        if (!lines.everyPigeon && !line.prized)
+            break;   // the prized come first
+        rows << QStringList{QString::number(line.place),
+                            QString::number(line.member),
+                            fromUtf8(line.memberName),
+                            fromUtf8(line.ring),
+                            fromUtf8(race::designationText(line)),
+                            QString::number(line.distance),
+                            fromUtf8(race::constatText(line.constat)),
+                            fromUtf8(race::durationText(line.neutralised)),
+                            fromUtf8(race::durationText(line.flight)),
+                            fromUtf8(race::velocityText(line.velocity, result.decimals)),
+                            fromUtf8(race::coefficientText(line.coefficient)),
+                            line.prized ? QStringLiteral("oui") : QString()};
+    }
+    return rows;
+}
+
+QString latitudeText(const Place &place)
+{
+    const std::int64_t h = place.lat;
+    return QStringLiteral("%1:%2:%3,%4 N")
+        .arg(h / 360000, 2, 10, QLatin1Char('0'))
+        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString longitudeText(const Place &place)
+{
+    const std::int64_t h = place.lon;
+    return QStringLiteral("%1:%2:%3,%4 %5")
+        .arg(h / 360000, 2, 10, QLatin1Char('0'))
+        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
+        .arg(h % 100, 2, 10, QLatin1Char('0'))
+        .arg(QChar(place.west ? u'O' : u'E'));
+}
+
+QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)
+{
+    const RaceHeader &h = r.header;
+    int pigeons = 0;
+    int members = 0;
+    for (const RaceMember &m : r.members) {
+        pigeons += int(m.pigeons.size());
+        members += m.pigeons.isEmpty() ? 0 : 1;
+    }
+    const race::Ranking &shown = lines.firstDesignated ? result.firsts : result.all;
+    QStringList notes;
+    notes << QStringLiteral("Lâcher : %1 (%2, %3), le %4")
+                 .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
+                      fromUtf8(velocity::instantText(h.release / race::kTenthsPerSecond)).replace(u' ', QStringLiteral(" à ")));
+    notes << QStringLiteral("Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
+                 .arg(pigeons)
+                 .arg(members)
+                 .arg(result.all.prizes)
+                 .arg(h.prizeRatio)
+                 .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"));
+    if (lines.firstDesignated)
+        notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
+                     .arg(shown.entrants)
+                     .arg(shown.prizes);
+    const QString rule = h.nightRule == u"colombier" ? QStringLiteral("nuit du colombier de chaque amateur")
+                         : h.nightRule == u"paris"   ? QStringLiteral("nuit de Paris")
+                         : h.nightRule == u"aucune"  ? QStringLiteral("aucune")
+                                                     : QStringLiteral("de %1").arg(h.nightRule).replace(u'-', QStringLiteral(" à "));
+    notes << QStringLiteral("Neutralisation : %1 ; vitesses en m/min %2")
+                 .arg(rule, h.decimals == 4 ? QStringLiteral("à 4 décimales, arrondies au plus près")
+                                            : QStringLiteral("à 3 décimales, tronquées"));
+    return notes;
+}
+
+} // namespace club

@@ -1,0 +1,62 @@
+// A race of the club's database as the race arithmetic and the race file
+// see it, and back.
+//
+// The records built from the database carry made-up line numbers: each one
+// names a record of the race (its settings, a member, a basketed pigeon, a
+// clock record, an arrival or a published distance), so that a refusal of
+// the arithmetic can be shown beside what the user typed.
+//
+// QtCore at most.
+#pragma once
+
+#include "clubdb.h"
+#include "race.h"
+
+#include <vector>
+
+namespace club {
+
+// What a line number of entriesOf stands for.
+struct LineTarget {
+    enum Kind { Settings, Member, Pigeon, Clock, Arrival, Distance } kind = Settings;
+    int member = 0;   // the member's number (every kind but Settings)
+    QString ring;     // Pigeon and Arrival
+};
+
+struct RaceEntriesOf {
+    race::RaceEntries entries;
+    std::vector<LineTarget> lines;   // lines[n] is what line n stands for (line 0 unused)
+};
+
+// The race as entered, ready for race::computeResult and the race file.
+// Members who basketed no pigeon are left out.
+RaceEntriesOf entriesOf(const Race &race);
+
+// A race read from a race file, as the database keeps it.
+Race raceOf(const race::RaceEntries &entries);
+
+// ---- the result sheet ------------------------------------------------------------------
+// Which lines of a result a sheet holds: by default the prized pigeons (the
+// sheet as published).
+struct SheetLines {
+    bool everyPigeon = false;       // every ranked pigeon, not only the prized
+    bool firstDesignated = false;   // the ranking of the first designated
+};
+// The columns of the result sheet, as the command line prints them.
+QStringList sheetHeader();
+// The rows of a result that is ok.
+QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines);
+// The lines above the table: the race, the release point and time, the
+// basketed pigeons and members, the prizes, and the rules used.
+QStringList sheetNotes(const Race &race, const race::RaceResult &result, SheetLines lines);
+
+// "48:50:00,00 N", "02:20:11,00 E" / "O": a place's two coordinates as shown.
+QString latitudeText(const Place &place);
+QString longitudeText(const Place &place);
+
+// Conversions of places and names.
+Place placeOf(double lat, double est, double ouest);
+Loft loftOf(const Place &place);
+velocity::PointCoordinates pointOf(const Place &place);
+
+} // namespace club

@@ -1,0 +1,58 @@
+// Not a test: shows the club's window on a small race imported from a race
+// file, to look at it as a user would. With a folder as argument, saves the
+// window as club-window.png and the result sheet (every ranked pigeon) as
+// club-sheet.pdf there and quits. With a second argument, a reading after
+// the clock's opening is typed for FR-2 and the entries are shown with its
+// refusal, saved as club-refusal.png.
+#include "clubracefile.h"
+#include "clubwindow.h"
+#include "releasepoint.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QTemporaryDir dir;
+    const QString distgen = dir.filePath(QStringLiteral("distgen"));
+    writePointFile(distgen,
+                   {ReleasePoint::fromValues(QStringLiteral("ARRAS"), 501724, 24638, 0),
+                    ReleasePoint::fromValues(QStringLiteral("ORLEANS"), 475410, 15430, 0)},
+                   FileStamp{});
+    const QString race = dir.filePath(QStringLiteral("orleans.csv"));
+    QFile file(race);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fixtures::kClubRaceFile) != fixtures::kClubRaceFile.size())
+        return 1;
+    file.close();
+
+    ClubWindow window(distgen, nullptr);
+    window.importRaceFile(race);
+    window.findChild<QComboBox *>(QStringLiteral("sheetChoice"))->setCurrentIndex(1);
+    window.findChild<QTabWidget *>(QStringLiteral("raceTabs"))->setCurrentIndex(2);
+    window.show();
+    if (argc > 1) {
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        window.grab().save(folder + QStringLiteral("/club-window.png"));
+        window.savePdf(folder + QStringLiteral("/club-sheet.pdf"));
+    }
+    if (argc > 2 || argc == 1) {
+        window.findChild<QTabWidget *>(QStringLiteral("raceTabs"))->setCurrentIndex(0);
+        window.findChild<QLineEdit *>(QStringLiteral("arrivalRing"))->setText(QStringLiteral("FR-2"));
+        auto *reading = window.findChild<QLineEdit *>(QStringLiteral("arrivalTime"));
+        reading->setText(QStringLiteral("24/07/2027 19:30:00"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(reading, &enter);
+        if (argc > 2)
+            window.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/club-refusal.png"));
+    }
+    if (argc > 1)
+        return 0;
+    return app.exec();
+}

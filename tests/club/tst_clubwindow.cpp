@@ -1,0 +1,496 @@
+// Tests of the club's window, driven through its real boxes with the
+// keyboard: members typed and refused, a race created from a release point
+// and entered box after box up to its result, the copies the race keeps, a
+// refusal shown beside its line, and the sheet read back from its PDF and CSV.
+
+#include "clubracefile.h"
+#include "clubwindow.h"
+#include "releasepoint.h"
+#include "toolkit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// The texts of a table's rows.
+QList<QStringList> rowsOf(const QTableWidget *table)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c)
+            row << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestClubWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openingCreatesNothing();
+    void memberTypedBoxAfterBox();
+    void memberRefused_data();
+    void memberRefused();
+    void memberWhoRacedIsKept();
+    void raceTypedBoxAfterBox();
+    void raceKeepsItsReleasePoint();
+    void refusalBesideItsLine_data();
+    void refusalBesideItsLine();
+    void clockRefusalBesideItsMember();
+    void sheetReadBackFromPdfAndCsv();
+    void noSheetWhileRefused();
+    void raceDeletedOnSecondClick();
+
+private:
+    std::unique_ptr<ClubWindow> open();
+    template <typename T> T *child(const char *name) const
+    {
+        T *found = m_window->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+    // Types into a box that has the focus, then Enter.
+    void type(const char *box, const QString &text);
+    QString focusName() const;
+    bool importFixture();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_distgen;
+    std::unique_ptr<ClubWindow> m_window;
+    QStringList m_messages;
+};
+
+void TestClubWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
+}
+
+void TestClubWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_distgen = m_dir->filePath(u"distgen"_s);
+    const QList<ReleasePoint> points{ReleasePoint::fromValues(u"ARRAS"_s, 501724, 24638, 0),
+                                     ReleasePoint::fromValues(u"ORLEANS"_s, 475410, 15430, 0)};
+    QVERIFY(writePointFile(m_distgen, points, FileStamp{}).ok);
+    m_messages.clear();
+}
+
+void TestClubWindow::cleanup()
+{
+    m_window.reset();
+}
+
+std::unique_ptr<ClubWindow> TestClubWindow::open()
+{
+    auto window = std::make_unique<ClubWindow>(m_distgen, nullptr);
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the window is not active");
+    return window;
+}
+
+void TestClubWindow::type(const char *box, const QString &text)
+{
+    auto *edit = child<QLineEdit>(box);
+    QCOMPARE(focusName(), QString::fromLatin1(box));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // QtTest types ASCII only; other characters arrive as typed text.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QString TestClubWindow::focusName() const
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"<none>"_s;
+}
+
+bool TestClubWindow::importFixture()
+{
+    const QString race = m_dir->filePath(u"orleans.csv"_s);
+    return writeBytes(race, fixtures::kClubRaceFile) && m_window->importRaceFile(race);
+}
+
+void TestClubWindow::openingCreatesNothing()
+{
+    m_window = open();
+    QCOMPARE(m_window->loadError(), QString());
+    QCOMPARE(child<QLabel>("status")->text(),
+             u"La base du club sera créée dans %1 au premier ajout."_s.arg(
+                 QDir::toNativeSeparators(m_dir->filePath(u"club.sqlite"_s))));
+    QCOMPARE(child<QComboBox>("racePoint")->count(), 2);
+    m_window.reset();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"distgen"_s});
+}
+
+void TestClubWindow::memberTypedBoxAfterBox()
+{
+    m_window = open();
+    child<QLineEdit>("memberNumber")->setFocus();
+    type("memberNumber", u"12"_s);
+    type("memberName", u"Dupont"_s);
+    type("memberLatitude", u"485000"_s);
+    child<QComboBox>("memberSide")->setCurrentIndex(1);
+    type("memberLongitude", u"042911,5"_s);
+    QCOMPARE(child<QLabel>("memberMessage")->text(), QString());
+    QCOMPARE(rowsOf(child<QTableWidget>("memberTable")),
+             (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"48:50:00,00 N"_s, u"04:29:11,50 O"_s}}));
+    // Ready for the next member.
+    QCOMPARE(focusName(), u"memberNumber"_s);
+    QCOMPARE(child<QLineEdit>("memberNumber")->text(), QString());
+
+    // The same number again changes the member.
+    type("memberNumber", u"12"_s);
+    type("memberName", u"Dupont-Durand"_s);
+    type("memberLatitude", u"485000"_s);
+    child<QComboBox>("memberSide")->setCurrentIndex(0);
+    type("memberLongitude", u"022011"_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("memberTable")),
+             (QList<QStringList>{{u"12"_s, u"Dupont-Durand"_s, u"48:50:00,00 N"_s, u"02:20:11,00 E"_s}}));
+    QCOMPARE(child<QLabel>("status")->text(), u"Amateur 12 modifié."_s);
+}
+
+void TestClubWindow::memberRefused_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QString numberRefused = u"Numéro d’amateur : un nombre entier de 1 à 999999, sans zéro devant."_s;
+    QTest::newRow("leading zero") << u"012"_s << u"Dupont"_s << u"485000"_s << u"022011"_s << numberRefused
+                                  << u"memberNumber"_s;
+    QTest::newRow("seven digits") << u"1234567"_s << u"Dupont"_s << u"485000"_s << u"022011"_s << numberRefused
+                                  << u"memberNumber"_s;
+    QTest::newRow("no name") << u"12"_s << u" "_s << u"485000"_s << u"022011"_s << u"L’amateur doit avoir un nom."_s
+                             << u"memberName"_s;
+    QTest::newRow("60 minutes") << u"12"_s << u"Dupont"_s << u"486000"_s << u"022011"_s << u"Case « Latitude »"_s
+                                << u"memberLatitude"_s;
+    QTest::newRow("not a number") << u"12"_s << u"Dupont"_s << u"485000"_s << u"2°20'"_s << u"Case « Longitude »"_s
+                                  << u"memberLongitude"_s;
+}
+
+void TestClubWindow::memberRefused()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    m_window = open();
+    child<QLineEdit>("memberNumber")->setFocus();
+    type("memberNumber", number);
+    type("memberName", name);
+    type("memberLatitude", latitude);
+    type("memberLongitude", longitude);
+    QVERIFY2(child<QLabel>("memberMessage")->text().startsWith(message), qPrintable(child<QLabel>("memberMessage")->text()));
+    QCOMPARE(focusName(), focus);
+    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 0);
+    QVERIFY(!QFile::exists(m_dir->filePath(u"club.sqlite"_s)));
+}
+
+void TestClubWindow::memberWhoRacedIsKept()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 3);
+    child<QLineEdit>("memberNumber")->setText(u"12"_s);
+    child<QPushButton>("deleteMember")->click();
+    QCOMPARE(child<QLabel>("memberMessage")->text(),
+             u"L’amateur 12 a engagé des pigeons dans le concours : Orléans vitesse. Il ne peut pas être supprimé."_s);
+    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 3);
+}
+
+void TestClubWindow::raceTypedBoxAfterBox()
+{
+    m_window = open();
+    // A member, then a race from ORLEANS.
+    child<QLineEdit>("memberNumber")->setFocus();
+    type("memberNumber", u"12"_s);
+    type("memberName", u"Dupont"_s);
+    type("memberLatitude", u"485000"_s);
+    type("memberLongitude", u"022011"_s);
+
+    child<QComboBox>("racePoint")->setCurrentIndex(1);
+    child<QComboBox>("raceRule")->setCurrentText(u"aucune"_s);
+    child<QLineEdit>("raceName")->setFocus();
+    type("raceName", u"Orléans"_s);
+    type("raceDate", u"24/07/2027"_s);
+    type("raceTime", u"08:00:00"_s);
+    QCOMPARE(child<QLabel>("raceMessage")->text(), QString());
+    QCOMPARE(m_window->selectedRace(), u"Orléans"_s);
+    QCOMPARE(child<QLabel>("raceTitle")->text(),
+             u"Orléans : lâcher à ORLEANS (47:54:10,00 N, 01:54:30,00 E) le 24/07/2027 08:00:00 ; neutralisation "
+             "aucune ; 1 prix pour 4, arrondi au-dessous ; vitesses à 3 décimales"_s);
+
+    // Basketing: the member, then his rings one after the other; an empty
+    // ring goes back to the member's box.
+    QCOMPARE(focusName(), u"basketMember"_s);
+    type("basketMember", u"12"_s);
+    type("basketRing", u"FR-1"_s);
+    type("basketRing", u"FR-2"_s);
+    type("basketRing", QString());
+    QCOMPARE(focusName(), u"basketMember"_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")),
+             (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"FR-1"_s, u"1"_s, QString(), QString()},
+                                 {u"12"_s, u"Dupont"_s, u"FR-2"_s, u"2"_s, QString(), QString()}}));
+    QCOMPARE(child<QLabel>("resultMessage")->text(), u"0 pigeon(s) classé(s) sur 2 engagé(s), 0 prix."_s);
+
+    // The clock record and the published distance.
+    child<QLineEdit>("clockMember")->setFocus();
+    type("clockMember", u"12"_s);
+    type("masterSet", u"23/07/2027 20:00:00"_s);
+    type("clockSet", u"23/07/2027 20:00:02"_s);
+    type("masterOpen", u"24/07/2027 19:00:00"_s);
+    type("clockOpen", u"24/07/2027 19:00:20"_s);
+    type("publishedDistance", u"400000"_s);
+    QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
+    QCOMPARE(focusName(), u"clockMember"_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("raceMemberTable")).value(0).mid(3, 4),
+             (QStringList{u"2"_s, u"400000"_s, u"23/07/2027 20:00:00,0 / 23/07/2027 20:00:02,0"_s,
+                          u"24/07/2027 19:00:00,0 / 24/07/2027 19:00:20,0"_s}));
+
+    // The arrival, read on the day of the release.
+    child<QLineEdit>("arrivalRing")->setFocus();
+    type("arrivalRing", u"FR-1"_s);
+    type("arrivalTime", u"14:30:00"_s);
+    QCOMPARE(child<QLabel>("pigeonMessage")->text(), QString());
+    QCOMPARE(focusName(), u"arrivalRing"_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")).value(0).value(4), u"24/07/2027 14:30:00,0"_s);
+
+    // 2 basketed, 2 / 4 = 0 prizes: the sheet of every ranked pigeon.
+    child<QComboBox>("sheetChoice")->setCurrentIndex(1);
+    QCOMPARE(child<QLabel>("resultMessage")->text(), u"1 pigeon(s) classé(s) sur 2 engagé(s), 0 prix."_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("resultTable")),
+             (QList<QStringList>{{u"1"_s, u"12"_s, u"Dupont"_s, u"FR-1"_s, u"1/2"_s, u"400000"_s,
+                                  u"24/07/2027 14:29:43,5"_s, u"0:00:00,0"_s, u"6:29:43,5"_s, u"1026,364"_s,
+                                  u"50,0000"_s, QString()}}));
+}
+
+void TestClubWindow::raceKeepsItsReleasePoint()
+{
+    m_window = open();
+    child<QComboBox>("racePoint")->setCurrentIndex(0);
+    child<QLineEdit>("raceName")->setText(u"Arras"_s);
+    child<QLineEdit>("raceDate")->setText(u"01/05/2027"_s);
+    child<QLineEdit>("raceTime")->setText(u"07:30:00"_s);
+    child<QPushButton>("createRace")->click();
+    QCOMPARE(child<QLabel>("raceMessage")->text(), QString());
+    const club::Place arras = m_window->race()->header.point;
+    QCOMPARE(club::latitudeText(arras), u"50:17:24,00 N"_s);
+
+    // The release point is moved in the release-point file afterwards.
+    m_window.reset();
+    const PointFileRead read = readPointFile(m_distgen);
+    QList<ReleasePoint> points = read.points;
+    points[0] = ReleasePoint::fromValues(u"ARRAS"_s, 501000, 20000, 0);
+    QVERIFY(writePointFile(m_distgen, points, read.stamp).ok);
+
+    m_window = open();
+    QVERIFY(m_window->selectRace(u"Arras"_s));
+    QCOMPARE(m_window->race()->header.point, arras);
+    QVERIFY2(child<QLabel>("raceTitle")->text().contains(u"ARRAS (50:17:24,00 N, 02:46:38,00 E) le 01/05/2027 07:30:00"_s),
+             qPrintable(child<QLabel>("raceTitle")->text()));
+}
+
+void TestClubWindow::refusalBesideItsLine_data()
+{
+    QTest::addColumn<QString>("ring");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<int>("row");   // of the pigeon table
+    QTest::addColumn<QString>("refusal");
+
+    // Member 12's clock ran from 20:00:02 on 23/07 to 19:00:20 on 24/07.
+    QTest::newRow("after the clock's opening")
+        << u"FR-2"_s << u"24/07/2027 19:30:00"_s << 2
+        << u"Le constat 24/07/2027 19:30:00,0 n’est pas entre la mise en marche (23/07/2027 20:00:02,0) et "
+           "l’ouverture (24/07/2027 19:00:20,0) de l’horloge de l’amateur 12."_s;
+    // The release was at 08:00:00 and member 40 has no clock.
+    QTest::newRow("before the release") << u"FR-3"_s << u"07:00:00"_s << 3 << u"ne suit pas le lâcher"_s;
+}
+
+void TestClubWindow::refusalBesideItsLine()
+{
+    QFETCH(QString, ring);
+    QFETCH(QString, reading);
+    QFETCH(int, row);
+    QFETCH(QString, refusal);
+
+    m_window = open();
+    QVERIFY(importFixture());
+    QVERIFY(m_window->result().ok);
+    child<QLineEdit>("arrivalRing")->setFocus();
+    type("arrivalRing", ring);
+    type("arrivalTime", reading);
+
+    const QList<QStringList> rows = rowsOf(child<QTableWidget>("pigeonTable"));
+    QCOMPARE(rows.size(), 5);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (r == row)
+            QVERIFY2(rows.at(r).at(5).contains(refusal), qPrintable(rows.at(r).at(5)));
+        else
+            QCOMPARE(rows.at(r).at(5), QString());
+    }
+    QCOMPARE(child<QLabel>("resultMessage")->text(),
+             u"Pas de classement tant que 1 refus reste(nt) : chacun est montré à côté de la ligne qu’il concerne."_s);
+    QCOMPARE(child<QTableWidget>("resultTable")->rowCount(), 0);
+
+    // Taking the reading back gives the result again.
+    type("arrivalRing", ring);
+    type("arrivalTime", QString());
+    QVERIFY(m_window->result().ok);
+    QCOMPARE(child<QTableWidget>("resultTable")->rowCount(), 1);
+}
+
+void TestClubWindow::clockRefusalBesideItsMember()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QLineEdit>("clockMember")->setFocus();
+    type("clockMember", u"40"_s);
+    type("masterSet", u"24/07/2027 20:00:00"_s);
+    type("clockSet", u"24/07/2027 20:00:00"_s);
+    type("masterOpen", u"23/07/2027 20:00:00"_s);
+    type("clockOpen", u"23/07/2027 20:00:00"_s);
+    type("publishedDistance", u"300000"_s);
+    QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
+    const QList<QStringList> rows = rowsOf(child<QTableWidget>("raceMemberTable"));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).at(7), QString());   // member 7
+    QCOMPARE(rows.at(1).at(7), QString());   // member 12
+    QVERIFY2(rows.at(2).at(7).contains(u"L’horloge doit être ouverte après avoir été mise en marche"_s),
+             qPrintable(rows.at(2).at(7)));
+    QVERIFY(!m_window->result().ok);
+}
+
+void TestClubWindow::sheetReadBackFromPdfAndCsv()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QComboBox>("sheetChoice")->setCurrentIndex(1);
+    const QString pdf = m_dir->filePath(u"resultat.pdf"_s);
+    QVERIFY(m_window->savePdf(pdf));
+    QCOMPARE(m_messages, QStringList());
+
+    QProcess process;
+    process.start(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+    QVERIFY(process.waitForFinished());
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    // The header lines, then the rows in order of their places.
+    qsizetype from = 0;
+    for (const QString &expected :
+         {u"Résultat du concours « Orléans vitesse »"_s,
+          u"Lâcher : ORLEANS (47:54:10,00 N, 01:54:30,00 E), le 24/07/2027 à 08:00:00"_s,
+          u"Engagés : 5 pigeon(s) de 3 amateur(s) ; prix : 1 (1 prix pour 4 engagés, arrondi au-dessous)"_s,
+          u"Neutralisation : aucune ; vitesses en m/min à 3 décimales, tronquées"_s, u"Vitesse (m/min)"_s, u"FR-4"_s,
+          u"1250,000"_s, u"20,0000"_s, u"oui"_s, u"FR-1"_s, u"24/07/2027 14:29:43,5"_s, u"6:29:43,5"_s, u"1026,364"_s,
+          u"Martin; fils"_s, u"FR-5"_s, u"FR-3"_s, u"60,0000"_s, u"Page 1/1"_s}) {
+        const qsizetype at = text.indexOf(expected, from);
+        QVERIFY2(at >= 0, qPrintable(expected + u"\n"_s + text));
+        from = at + expected.size();
+    }
+
+    const QString csvPath = m_dir->filePath(u"resultat.csv"_s);
+    child<QComboBox>("sheetChoice")->setCurrentIndex(0);
+    QVERIFY(m_window->saveCsv(csvPath));
+    QCOMPARE(bytesOf(csvPath),
+             QByteArray("\xEF\xBB\xBF"
+                        "Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;Temps de vol;"
+                        "Vitesse (m/min);Coefficient;Prix\n"
+                        "1;40;Le Gall;FR-4;2/2;300000;24/07/2027 12:00:00,0;0:00:00,0;4:00:00,0;1250,000;20,0000;oui\n"));
+}
+
+void TestClubWindow::noSheetWhileRefused()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QLineEdit>("arrivalRing")->setFocus();
+    type("arrivalRing", u"FR-3"_s);
+    type("arrivalTime", u"07:00:00"_s);
+    const QString pdf = m_dir->filePath(u"resultat.pdf"_s);
+    QVERIFY(!m_window->savePdf(pdf));
+    QCOMPARE(m_messages,
+             QStringList{u"Le résultat n’a pas pu être enregistré : le concours a encore des refus à corriger."_s});
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestClubWindow::raceDeletedOnSecondClick()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QComboBox>("racePoint")->setCurrentIndex(0);
+    child<QLineEdit>("raceName")->setText(u"Arras"_s);
+    child<QLineEdit>("raceDate")->setText(u"01/05/2027"_s);
+    child<QLineEdit>("raceTime")->setText(u"07:30:00"_s);
+    child<QPushButton>("createRace")->click();
+    QCOMPARE(m_window->selectedRace(), u"Arras"_s);
+
+    auto *remove = child<QPushButton>("deleteRace");
+    remove->click();
+    QCOMPARE(remove->text(), u"Confirmer la suppression de « Arras »"_s);
+    QCOMPARE(child<QListWidget>("raceList")->count(), 2);
+    // Choosing another race forgets the first click.
+    QVERIFY(m_window->selectRace(u"Orléans vitesse"_s));
+    QCOMPARE(remove->text(), u"Supprimer le concours"_s);
+    remove->click();
+    QCOMPARE(child<QListWidget>("raceList")->count(), 2);
+    remove->click();
+    QCOMPARE(child<QListWidget>("raceList")->count(), 1);
+    QCOMPARE(m_window->selectedRace(), u"Arras"_s);
+    QCOMPARE(child<QLabel>("status")->text(), u"Concours « Orléans vitesse » supprimé."_s);
+}
+
+QTEST_MAIN(TestClubWindow)
+#include "tst_clubwindow.moc"

@@ -1,0 +1,158 @@
+// "Concours…": the club's window. Its members (added, changed, deleted), its
+// races (created from a release point of the release-point file or imported
+// from a race file), and for the chosen race the basketed pigeons, the
+// clock records, the published distances and the arrivals, typed box after
+// box (Enter goes on to the next box, Enter in the last one records), with
+// the result as soon as the entries allow it and every refusal beside the
+// line it concerns. The result sheet is printed, or saved as PDF or CSV.
+//
+// Everything lives in the club's database beside the release-point file; the
+// window never creates it until the first change.
+#pragma once
+
+#include "clubdb.h"
+#include "clubrace.h"
+#include "releasepoint.h"
+#include "tablepaint.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPrinter;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace toolkit {
+class KeyPressLineEdit;
+}
+
+class ClubWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `distgenPath`: the release-point file, beside which the club's database
+    // lives (neither is created here). `printer`: the program's printer (not
+    // owned; null when there is none).
+    ClubWindow(const QString &distgenPath, QPrinter *printer, QWidget *parent = nullptr);
+
+    // The French reason when the club's database was refused (the window
+    // then changes nothing).
+    QString loadError() const { return m_loadError; }
+
+    // Chooses a race by name; false when there is none.
+    bool selectRace(const QString &name);
+    QString selectedRace() const;
+    // The race as last read, when one is chosen.
+    const std::optional<club::Race> &race() const { return m_race; }
+    const race::RaceResult &result() const { return m_result; }
+
+    // Adds a race from a race file; false, with the reasons shown, when it is refused.
+    bool importRaceFile(const QString &path);
+
+    // The sheet as printed.
+    toolkit::PaintedTable paintedTable() const;
+    // Each returns true on success; a failure is told in French and loses nothing.
+    bool print();
+    bool savePdf(const QString &path);
+    bool saveCsv(const QString &path);
+
+    // Stable names of the boxes, for the tests: see the object names set in
+    // the constructor ("memberNumber", "basketRing", "resultTable", ...).
+
+private:
+    QWidget *makeMembersPage();
+    QWidget *makeRacesPage();
+    QWidget *makeRacePanel();
+
+    void reloadMembers();
+    void reloadRaces(const QString &keep);
+    void refreshRace();
+    void fillPigeons();
+    void fillRaceMembers();
+    void fillResult();
+    void showMemberInBoxes(int row);
+
+    void saveMember();
+    void deleteMember();
+    void createRace();
+    void deleteRace();
+    void disarmDelete();
+    void askImport();
+    void basketPigeon();
+    void recordArrival();
+    void removePigeon();
+    void saveClock();
+    // Writes a member's entries in the chosen race; false with the reason shown.
+    bool writeRaceMember(const club::RaceMember &entries, QLabel *message);
+
+    const club::RaceMember *raceMember(int number) const;
+    // The refusals of the result that concern a line of the given kind.
+    QStringList refusalsFor(club::LineTarget::Kind kind, int member, const QString &ring) const;
+    club::SheetLines sheetLines() const;
+    void askSavePdf();
+    void askSaveCsv();
+    bool save(const QString &path, const QByteArray &content, const QString &error);
+
+    QString m_distgenPath;
+    QPrinter *m_printer = nullptr;
+    QString m_loadError;
+    club::Database m_db;
+    QList<club::Member> m_members;
+    std::optional<club::Race> m_race;
+    club::RaceEntriesOf m_entries;
+    race::RaceResult m_result;
+
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_status = nullptr;
+
+    // Members.
+    QTableWidget *m_memberTable = nullptr;
+    toolkit::KeyPressLineEdit *m_memberNumber = nullptr;
+    toolkit::KeyPressLineEdit *m_memberName = nullptr;
+    toolkit::KeyPressLineEdit *m_memberLatitude = nullptr;
+    toolkit::KeyPressLineEdit *m_memberLongitude = nullptr;
+    QComboBox *m_memberSide = nullptr;
+    QLabel *m_memberMessage = nullptr;
+
+    // Races.
+    QListWidget *m_raceList = nullptr;
+    toolkit::KeyPressLineEdit *m_raceName = nullptr;
+    QComboBox *m_racePoint = nullptr;
+    QList<ReleasePoint> m_racePoints;   // the points of m_racePoint, in its order
+    toolkit::KeyPressLineEdit *m_raceDate = nullptr;
+    toolkit::KeyPressLineEdit *m_raceTime = nullptr;
+    QComboBox *m_raceRule = nullptr;
+    QSpinBox *m_racePrizeRatio = nullptr;
+    QComboBox *m_raceRounding = nullptr;
+    QComboBox *m_raceDecimals = nullptr;
+    QLabel *m_raceMessage = nullptr;
+    QPushButton *m_deleteRace = nullptr;
+    QString m_deleteArmedFor;   // the race a second click deletes
+
+    // The chosen race.
+    QWidget *m_racePanel = nullptr;
+    QLabel *m_raceTitle = nullptr;
+    QLabel *m_raceRefusal = nullptr;
+    toolkit::KeyPressLineEdit *m_basketMember = nullptr;
+    toolkit::KeyPressLineEdit *m_basketRing = nullptr;
+    toolkit::KeyPressLineEdit *m_arrivalRing = nullptr;
+    toolkit::KeyPressLineEdit *m_arrivalTime = nullptr;
+    QLabel *m_pigeonMessage = nullptr;
+    QTableWidget *m_pigeonTable = nullptr;
+    toolkit::KeyPressLineEdit *m_clockMember = nullptr;
+    toolkit::KeyPressLineEdit *m_masterSet = nullptr;
+    toolkit::KeyPressLineEdit *m_clockSet = nullptr;
+    toolkit::KeyPressLineEdit *m_masterOpen = nullptr;
+    toolkit::KeyPressLineEdit *m_clockOpen = nullptr;
+    toolkit::KeyPressLineEdit *m_distance = nullptr;
+    QLabel *m_clockMessage = nullptr;
+    QTableWidget *m_raceMemberTable = nullptr;
+    QComboBox *m_sheetChoice = nullptr;
+    QLabel *m_resultMessage = nullptr;
+    QTableWidget *m_resultTable = nullptr;
+};
