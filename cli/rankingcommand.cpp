@@ -21,7 +21,10 @@ const QString kFirsts = QStringLiteral("premiers");
 // At most this many refusals are printed.
 constexpr std::size_t kMaxRefusalsShown = 20;
 
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 int refuse(Streams streams, const QString &message, int status)
 {
@@ -35,8 +38,9 @@ int refuse(Streams streams, const QString &message, int status)
 void addRankingOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kRanking, QStringLiteral("Imprime le classement d’un concours du club, en CSV, d’après son fichier de concours "
-                                 "(par défaut les pigeons primés)."),
+        kRanking,
+        QStringLiteral("Imprime le classement d’un concours du club, en CSV, d’après son fichier de concours "
+                       "(par défaut les pigeons primés)."),
         QStringLiteral("FICHIER.csv")));
     parser.addOption(QCommandLineOption(
         kEvery, QStringLiteral("Avec --classement : tous les pigeons classés, pas seulement les primés.")));
@@ -51,18 +55,17 @@ bool isRankingCommand(const QCommandLineParser &parser)
 
 QByteArray rankingCsv(const race::RaceResult &result, RankingChoice choice, bool byteOrderMark)
 {
-    const QStringList header{QStringLiteral("Place"),        QStringLiteral("Numéro"),
-                             QStringLiteral("Amateur"),      QStringLiteral("Bague"),
-                             QStringLiteral("Désignation"),  QStringLiteral("Distance (m)"),
-                             QStringLiteral("Constat"),      QStringLiteral("Neutralisé"),
-                             QStringLiteral("Temps de vol"), QStringLiteral("Vitesse (m/min)"),
-                             QStringLiteral("Coefficient"),  QStringLiteral("Prix")};
+    const QStringList header{
+        QStringLiteral("Place"),           QStringLiteral("Numéro"),      QStringLiteral("Amateur"),
+        QStringLiteral("Bague"),           QStringLiteral("Désignation"), QStringLiteral("Distance (m)"),
+        QStringLiteral("Constat"),         QStringLiteral("Neutralisé"),  QStringLiteral("Temps de vol"),
+        QStringLiteral("Vitesse (m/min)"), QStringLiteral("Coefficient"), QStringLiteral("Prix")};
     const race::Ranking &ranking = choice.firstDesignated ? result.firsts : result.all;
     QList<QStringList> rows;
     rows.reserve(qsizetype(ranking.lines.size()));
     for (const race::RankedLine &line : ranking.lines) {
         if (!choice.everyPigeon && !line.prized)
-            break;   // the prized come first
+            break; // the prized come first
         rows << QStringList{QString::number(line.place),
                             QString::number(line.member),
                             fromStd(line.memberName),
@@ -90,10 +93,12 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
     if (files.size() > 1)
         return refuse(streams, QStringLiteral("--classement ne peut être donné qu’une fois."), kBadUse);
     if (!parser.positionalArguments().isEmpty())
-        return refuse(streams, QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()),
+        return refuse(streams,
+                      QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()),
                       kBadUse);
     if (files.first().trimmed().isEmpty())
-        return refuse(streams, QStringLiteral("--classement demande un nom de fichier de concours."), kBadUse);
+        return refuse(streams, QStringLiteral("--classement demande un nom de fichier de concours."),
+                      kBadUse);
 
     const racefile::RaceFileReading reading = racefile::readRaceFilePath(files.first());
     race::RaceResult result;
@@ -106,7 +111,8 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
         for (std::size_t i = 0; i < refusals.size() && i < kMaxRefusalsShown; ++i)
             streams.err << fromStd(race::refusalText(refusals[i])) << '\n';
         if (refusals.size() > kMaxRefusalsShown)
-            streams.err << QStringLiteral("… et %1 autres refus.").arg(refusals.size() - kMaxRefusalsShown) << '\n';
+            streams.err << QStringLiteral("… et %1 autres refus.").arg(refusals.size() - kMaxRefusalsShown)
+                        << '\n';
         streams.err.flush();
         return kFailed;
     }
