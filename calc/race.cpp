@@ -35,10 +35,16 @@ std::string twoDigits(std::int64_t n)
     return std::string{char('0' + (n / 10) % 10), char('0' + n % 10)};
 }
 
-std::string number(std::int64_t n) { return std::to_string(n); }
+std::string number(std::int64_t n)
+{
+    return std::to_string(n);
+}
 
 // « FR-2027-0123 »
-std::string ringText(const std::string &ring) { return "« " + ring + " »"; }
+std::string ringText(const std::string &ring)
+{
+    return "« " + ring + " »";
+}
 
 void refuse(std::vector<Refusal> &refusals, int line, const char *field, std::string message)
 {
@@ -59,10 +65,16 @@ std::string lowerFirst(std::string text)
     return text;
 }
 
-bool bothLongitudes(double est, double ouest) { return est != 0 && ouest != 0; }
+bool bothLongitudes(double est, double ouest)
+{
+    return est != 0 && ouest != 0;
+}
 
 // " (ligne 3)", or nothing for a record that does not come from a file.
-std::string lineRef(int line) { return line > 0 ? " (ligne " + number(line) + ")" : std::string(); }
+std::string lineRef(int line)
+{
+    return line > 0 ? " (ligne " + number(line) + ")" : std::string();
+}
 
 } // namespace
 
@@ -82,7 +94,7 @@ namespace {
 
 // Where each record's member and ring are, found while checking.
 struct Index {
-    std::unordered_map<int, std::size_t> member;           // number -> its first Member
+    std::unordered_map<int, std::size_t> member;            // number -> its first Member
     std::vector<int> basketed;                              // per Member: pigeons basketed
     std::vector<const ClockRecord *> clock;                 // per Member
     std::vector<std::int64_t> published;                    // per Member: metres, 0 for none
@@ -97,12 +109,14 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
         refuse(refusals, r.line, "nom", "Le concours n’a pas de nom.");
     if (bothLongitudes(r.point.est, r.point.ouest))
         refuse(refusals, r.line, "ouest",
-               "Le lieu de lâcher a une longitude est et une longitude ouest : celle qui ne sert pas doit valoir 0.");
+               "Le lieu de lâcher a une longitude est et une longitude ouest : celle qui ne sert pas doit "
+               "valoir 0.");
     if (r.prizeDivisor < kMinPrizeDivisor || r.prizeDivisor > kMaxPrizeDivisor)
         refuse(refusals, r.line, "N",
                "Le nombre d’engagés par prix doit aller de 2 à 10 (ici " + number(r.prizeDivisor) + ").");
     if (r.decimals != 3 && r.decimals != 4)
-        refuse(refusals, r.line, "décimales", "Les vitesses ont 3 ou 4 décimales (ici " + number(r.decimals) + ").");
+        refuse(refusals, r.line, "décimales",
+               "Les vitesses ont 3 ou 4 décimales (ici " + number(r.decimals) + ").");
 
     // Members.
     const std::size_t memberCount = entries.members.size();
@@ -124,7 +138,8 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
                        + lineRef(entries.members[it->second].line) + ".");
         if (bothLongitudes(m.loft.est, m.loft.ouest))
             refuse(refusals, m.line, "ouest",
-                   "Le colombier a une longitude est et une longitude ouest : celle qui ne sert pas doit valoir 0.");
+                   "Le colombier a une longitude est et une longitude ouest : celle qui ne sert pas doit "
+                   "valoir 0.");
     }
     const auto memberOf = [&](int line, int number) -> std::optional<std::size_t> {
         const auto it = index.member.find(number);
@@ -169,8 +184,8 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
         const Basketed *&first = seen[std::size_t(b.designation)];
         if (first)
             refuse(refusals, b.line, "désignation",
-                   "L’amateur " + number(b.member) + " a déjà un pigeon de désignation " + number(b.designation)
-                       + lineRef(first->line) + ".");
+                   "L’amateur " + number(b.member) + " a déjà un pigeon de désignation "
+                       + number(b.designation) + lineRef(first->line) + ".");
         else
             first = &b;
     }
@@ -182,14 +197,15 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
             continue;
         if (index.clock[*m]) {
             refuse(refusals, c.line, "numéro",
-                   "L’amateur " + number(c.member) + " a déjà une horloge" + lineRef(index.clock[*m]->line) + ".");
+                   "L’amateur " + number(c.member) + " a déjà une horloge" + lineRef(index.clock[*m]->line)
+                       + ".");
             continue;
         }
         index.clock[*m] = &c;
         if (c.clockOpen <= c.clockSet)
             refuse(refusals, c.line, "horloge ouverture",
-                   "L’horloge doit être ouverte après avoir été mise en marche (mise " + constatText(c.clockSet)
-                       + ", ouverture " + constatText(c.clockOpen) + ").");
+                   "L’horloge doit être ouverte après avoir été mise en marche (mise "
+                       + constatText(c.clockSet) + ", ouverture " + constatText(c.clockOpen) + ").");
     }
 
     // Published distances.
@@ -200,7 +216,8 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
             continue;
         if (distances[*m])
             refuse(refusals, d.line, "numéro",
-                   "L’amateur " + number(d.member) + " a déjà une distance" + lineRef(distances[*m]->line) + ".");
+                   "L’amateur " + number(d.member) + " a déjà une distance" + lineRef(distances[*m]->line)
+                       + ".");
         else
             distances[*m] = &d;
         if (d.metres < kMinPublishedDistance || d.metres > kMaxPublishedDistance)
@@ -222,7 +239,8 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
         }
         if (arrived[ring->second]) {
             refuse(refusals, a.line, "bague",
-                   "La bague " + ringText(a.ring) + " a déjà un constat" + lineRef(arrived[ring->second]->line) + ".");
+                   "La bague " + ringText(a.ring) + " a déjà un constat"
+                       + lineRef(arrived[ring->second]->line) + ".");
             continue;
         }
         arrived[ring->second] = &a;
@@ -307,7 +325,7 @@ struct MemberState {
     bool distanceDone = false;
     velocity::DistanceReading distance;
     bool distanceRefused = false;
-    std::unique_ptr<velocity::NightSequence> nights;   // colombier: the member's own
+    std::unique_ptr<velocity::NightSequence> nights; // colombier: the member's own
 };
 
 } // namespace
@@ -354,12 +372,11 @@ RaceResult computeResult(const RaceEntries &entries)
             if (!m.distance.ok) {
                 if (!m.distanceRefused)
                     refuse(result.refusals, member.line, "lat",
-                           hasDistanceLatitude(member.loft)
-                               ? "La distance de l’amateur " + number(b.member) + " ne peut pas être calculée : "
-                                     + lowerFirst(m.distance.error)
-                               : "Le colombier de l’amateur " + number(b.member)
-                                     + " n’a pas de latitude : sa distance ne peut pas être calculée. "
-                                       "Donnez-la par une ligne DISTANCE.");
+                           hasDistanceLatitude(member.loft) ? "La distance de l’amateur " + number(b.member)
+                                   + " ne peut pas être calculée : " + lowerFirst(m.distance.error)
+                                                            : "Le colombier de l’amateur " + number(b.member)
+                                   + " n’a pas de latitude : sa distance ne peut pas être calculée. "
+                                     "Donnez-la par une ligne DISTANCE.");
                 m.distanceRefused = true;
                 continue;
             }
@@ -384,8 +401,8 @@ RaceResult computeResult(const RaceEntries &entries)
                 m.nights = std::make_unique<velocity::NightSequence>(member.loft, r.rule, r.release);
             nights = m.nights.get();
         }
-        const velocity::Neutralisation n =
-            velocity::neutralisedBetween(*nights, release, line.constat, kTenthsPerSecond);
+        const velocity::Neutralisation n = velocity::neutralisedBetween(*nights, release, line.constat,
+                                                                        kTenthsPerSecond);
         if (!n.ok) {
             refuse(result.refusals, a.line, "heure",
                    "Colombier de l’amateur " + number(b.member) + " : " + lowerFirst(n.error));
@@ -424,8 +441,8 @@ RaceResult computeResult(const RaceEntries &entries)
         return a.designation < b.designation;
     });
     result.all.entrants = int(entries.basketed.size());
-    result.firsts.entrants = int(std::count_if(index.basketed.begin(), index.basketed.end(),
-                                               [](int n) { return n > 0; }));
+    result.firsts.entrants = int(
+        std::count_if(index.basketed.begin(), index.basketed.end(), [](int n) { return n > 0; }));
     for (const RankedLine &line : lines)
         if (line.designation == 1)
             result.firsts.lines.push_back(line);
@@ -450,7 +467,7 @@ std::string durationText(Tenths duration)
     const std::int64_t d = negative ? -duration : duration;
     const std::int64_t seconds = d / kTenthsPerSecond;
     return (negative ? "-" : "") + number(seconds / 3600) + ':' + twoDigits((seconds / 60) % 60) + ':'
-           + twoDigits(seconds % 60) + ',' + char('0' + d % kTenthsPerSecond);
+        + twoDigits(seconds % 60) + ',' + char('0' + d % kTenthsPerSecond);
 }
 
 std::string velocityText(std::int64_t units, int decimals)
@@ -464,14 +481,20 @@ std::string velocityText(std::int64_t units, int decimals)
     return number(units / scale) + ',' + rest;
 }
 
-std::string coefficientText(std::int64_t tenThousandths) { return velocityText(tenThousandths, 4); }
+std::string coefficientText(std::int64_t tenThousandths)
+{
+    return velocityText(tenThousandths, 4);
+}
 
 std::string designationText(const RankedLine &line)
 {
     return number(line.designation) + '/' + number(line.memberBasketed);
 }
 
-std::string roundingText(PrizeRounding rounding) { return rounding == PrizeRounding::Up ? "haut" : "bas"; }
+std::string roundingText(PrizeRounding rounding)
+{
+    return rounding == PrizeRounding::Up ? "haut" : "bas";
+}
 
 namespace {
 

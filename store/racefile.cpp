@@ -19,7 +19,10 @@ namespace {
 
 using race::Refusal;
 
-std::string toStd(const QString &text) { return text.toStdString(); }
+std::string toStd(const QString &text)
+{
+    return text.toStdString();
+}
 
 // One record kind: its name and its fields after the kind.
 struct Kind {
@@ -27,12 +30,13 @@ struct Kind {
     std::vector<const char *> fields;
 };
 
-const Kind kConcours{"CONCOURS",
-                     {"nom", "lieu", "lat", "est", "ouest", "date", "heure", "neutralisation", "N", "arrondi",
-                      "décimales"}};
+const Kind kConcours{
+    "CONCOURS",
+    {"nom", "lieu", "lat", "est", "ouest", "date", "heure", "neutralisation", "N", "arrondi", "décimales"}};
 const Kind kAmateur{"AMATEUR", {"numéro", "nom", "lat", "est", "ouest"}};
 const Kind kEngage{"ENGAGE", {"numéro", "bague", "désignation"}};
-const Kind kHorloge{"HORLOGE", {"numéro", "maître mise", "horloge mise", "maître ouverture", "horloge ouverture"}};
+const Kind kHorloge{"HORLOGE",
+                    {"numéro", "maître mise", "horloge mise", "maître ouverture", "horloge ouverture"}};
 const Kind kConstat{"CONSTAT", {"bague", "date", "heure"}};
 const Kind kDistance{"DISTANCE", {"numéro", "mètres"}};
 
@@ -40,7 +44,9 @@ const Kind kDistance{"DISTANCE", {"numéro", "mètres"}};
 class LineReader {
 public:
     LineReader(const QStringList &fields, int line, std::vector<Refusal> &refusals)
-        : m_fields(fields), m_line(line), m_refusals(refusals)
+        : m_fields(fields)
+        , m_line(line)
+        , m_refusals(refusals)
     {
     }
 
@@ -53,10 +59,13 @@ public:
         if (m_fields.size() < wanted)
             fail(kind.fields[std::size_t(m_fields.size() - 1)],
                  std::string("Champ manquant : une ligne ") + kind.name + " a " + std::to_string(wanted)
-                     + " champs (" + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size()) + ".");
+                     + " champs (" + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size())
+                     + ".");
         else
-            fail("", std::string("Champ en trop : une ligne ") + kind.name + " a " + std::to_string(wanted)
-                         + " champs (" + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size()) + ".");
+            fail("",
+                 std::string("Champ en trop : une ligne ") + kind.name + " a " + std::to_string(wanted)
+                     + " champs (" + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size())
+                     + ".");
         return false;
     }
 
@@ -71,8 +80,9 @@ public:
         for (QChar c : t)
             digits = digits && c >= u'0' && c <= u'9';
         if (!digits) {
-            fail(field, t.isEmpty() ? std::string("Le champ est vide : un nombre entier est attendu.")
-                                    : "« " + toStd(t) + " » n’est pas un nombre entier.");
+            fail(field,
+                 t.isEmpty() ? std::string("Le champ est vide : un nombre entier est attendu.")
+                             : "« " + toStd(t) + " » n’est pas un nombre entier.");
             return false;
         }
         if (t.size() > 1 && t.front() == u'0') {
@@ -116,7 +126,8 @@ public:
     {
         const auto d = velocity::readDate(plain(i));
         if (!d)
-            return fail(field, "Date illisible : « " + plain(i) + " ». Écrivez JJ/MM/AAAA, par exemple 24/07/2027.");
+            return fail(field,
+                        "Date illisible : « " + plain(i) + " ». Écrivez JJ/MM/AAAA, par exemple 24/07/2027.");
         *value = *d;
         return true;
     }
@@ -125,8 +136,9 @@ public:
     {
         const auto t = race::readInstantTenths(plain(i));
         if (!t)
-            return fail(field, "Date et heure illisibles : « " + plain(i)
-                                   + " ». Écrivez JJ/MM/AAAA HH:MM:SS, avec ou sans dixième (,t).");
+            return fail(field,
+                        "Date et heure illisibles : « " + plain(i)
+                            + " ». Écrivez JJ/MM/AAAA HH:MM:SS, avec ou sans dixième (,t).");
         *value = *t;
         return true;
     }
@@ -171,7 +183,8 @@ void readConcours(LineReader &r, int line, race::Race *out)
     ok = r.date(6, "date", &day) && ok;
     const auto clock = velocity::readClock(r.plain(7));
     if (!clock)
-        ok = r.fail("heure", "Heure illisible : « " + r.plain(7) + " ». Écrivez HH:MM:SS, par exemple 07:15:00.");
+        ok = r.fail("heure",
+                    "Heure illisible : « " + r.plain(7) + " ». Écrivez HH:MM:SS, par exemple 07:15:00.");
     const velocity::RuleReading rule = velocity::readNightRule(r.plain(8));
     if (!rule.ok)
         ok = r.fail("neutralisation", rule.error);
@@ -201,7 +214,7 @@ int firstBadUtf8Line(QByteArrayView bytes)
         if (end < 0)
             end = bytes.size();
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString decoded = utf8.decode(bytes.sliced(from, end - from));   // decodes when converted
+        const QString decoded = utf8.decode(bytes.sliced(from, end - from)); // decodes when converted
         Q_UNUSED(decoded);
         if (utf8.hasError())
             return line;
@@ -234,14 +247,16 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
             if (u == '\n')
                 ++line;
             else if (u < 0x20 && u != '\t' && u != '\r')
-                return refused(line, "Le fichier contient des données binaires : ce n’est pas un fichier de concours.");
+                return refused(
+                    line, "Le fichier contient des données binaires : ce n’est pas un fichier de concours.");
         }
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(view);
     if (utf8.hasError())
-        return refused(firstBadUtf8Line(view), "Le texte n’est pas en UTF-8 : enregistrez le fichier de concours "
-                                               "en UTF-8.");
+        return refused(firstBadUtf8Line(view),
+                       "Le texte n’est pas en UTF-8 : enregistrez le fichier de concours "
+                       "en UTF-8.");
 
     RaceFileReading reading;
     std::vector<Refusal> &refusals = reading.refusals;
@@ -277,8 +292,9 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
             if (!r.shape(kConcours))
                 continue;
             if (concoursLine > 0) {
-                r.fail("", "Le fichier a déjà une ligne CONCOURS (ligne " + std::to_string(concoursLine)
-                               + ") : un fichier décrit un seul concours.");
+                r.fail("",
+                       "Le fichier a déjà une ligne CONCOURS (ligne " + std::to_string(concoursLine)
+                           + ") : un fichier décrit un seul concours.");
                 continue;
             }
             concoursLine = line;
@@ -330,8 +346,9 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
             ok = r.date(2, "date", &day) && ok;
             const auto clock = race::readClockTenths(r.plain(3));
             if (!clock)
-                ok = r.fail("heure", "Heure illisible : « " + r.plain(3)
-                                         + " ». Écrivez HH:MM:SS, avec ou sans dixième (,t), par exemple 14:29:43,5.");
+                ok = r.fail("heure",
+                            "Heure illisible : « " + r.plain(3)
+                                + " ». Écrivez HH:MM:SS, avec ou sans dixième (,t), par exemple 14:29:43,5.");
             if (ok) {
                 a.reading = velocity::instantOf(day, 0) * race::kTenthsPerSecond + *clock;
                 e.arrivals.push_back(std::move(a));
@@ -346,12 +363,14 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
             if (ok)
                 e.distances.push_back(d);
         } else {
-            r.fail("", "Genre de ligne inconnu : « " + toStd(fields.first().trimmed())
-                           + " ». Genres admis : CONCOURS, AMATEUR, ENGAGE, HORLOGE, CONSTAT, DISTANCE.");
+            r.fail("",
+                   "Genre de ligne inconnu : « " + toStd(fields.first().trimmed())
+                       + " ». Genres admis : CONCOURS, AMATEUR, ENGAGE, HORLOGE, CONSTAT, DISTANCE.");
         }
     }
     if (concoursLine == 0 && refusals.empty())
-        refusals.push_back(Refusal{0, "", "Le fichier n’a pas de ligne CONCOURS : il ne décrit aucun concours."});
+        refusals.push_back(
+            Refusal{0, "", "Le fichier n’a pas de ligne CONCOURS : il ne décrit aucun concours."});
     if (refusals.empty())
         refusals = race::checkEntries(e);
     if (!refusals.empty()) {
@@ -397,7 +416,10 @@ RaceFileReading readRaceFilePath(const QString &path)
 
 namespace {
 
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 // "471300,00"; the unused longitude as "0".
 QString angle(double ddmmss)
@@ -421,10 +443,12 @@ QByteArray raceFileText(const race::RaceEntries &entries)
     const race::Race &c = entries.race;
     QString text;
     const auto add = [&text](const QStringList &fields) { text += csv::line(fields) + u'\n'; };
-    add({QStringLiteral("CONCOURS"), fromStd(c.name), fromStd(c.pointName), angle(c.point.lat), angle(c.point.est),
-         angle(c.point.ouest), fromStd(velocity::longDateText(velocity::dateOf(c.release))),
-         fromStd(velocity::clockHmsText(velocity::clockOf(c.release))), fromStd(velocity::nightRuleText(c.rule)),
-         QString::number(c.prizeDivisor), fromStd(race::roundingText(c.rounding)), QString::number(c.decimals)});
+    add({QStringLiteral("CONCOURS"), fromStd(c.name), fromStd(c.pointName), angle(c.point.lat),
+         angle(c.point.est), angle(c.point.ouest),
+         fromStd(velocity::longDateText(velocity::dateOf(c.release))),
+         fromStd(velocity::clockHmsText(velocity::clockOf(c.release))),
+         fromStd(velocity::nightRuleText(c.rule)), QString::number(c.prizeDivisor),
+         fromStd(race::roundingText(c.rounding)), QString::number(c.decimals)});
     // Each member's records follow it, in the order they were given.
     std::map<int, std::vector<const race::PublishedDistance *>> distances;
     std::map<int, std::vector<const race::ClockRecord *>> clocks;
@@ -441,9 +465,9 @@ QByteArray raceFileText(const race::RaceEntries &entries)
         for (const race::PublishedDistance *d : std::exchange(distances[m.number], {}))
             add({QStringLiteral("DISTANCE"), QString::number(d->member), QString::number(d->metres)});
         for (const race::ClockRecord *k : std::exchange(clocks[m.number], {}))
-            add({QStringLiteral("HORLOGE"), QString::number(k->member), fromStd(race::constatText(k->masterSet)),
-                 fromStd(race::constatText(k->clockSet)), fromStd(race::constatText(k->masterOpen)),
-                 fromStd(race::constatText(k->clockOpen))});
+            add({QStringLiteral("HORLOGE"), QString::number(k->member),
+                 fromStd(race::constatText(k->masterSet)), fromStd(race::constatText(k->clockSet)),
+                 fromStd(race::constatText(k->masterOpen)), fromStd(race::constatText(k->clockOpen))});
         for (const race::Basketed *b : std::exchange(basketed[m.number], {}))
             add({QStringLiteral("ENGAGE"), QString::number(b->member), fromStd(b->ring),
                  QString::number(b->designation)});

@@ -2,7 +2,8 @@
 //
 // UTF-8 (a byte-order mark accepted), read as the program's CSV dialect with
 // ";" and quoted fields, without a header line; empty lines and lines that
-// start with "#" are ignored. One record per line, its kind first:
+// start with "#" are ignored; blanks around a field are not part of it. One
+// record per line, its kind first (capitals or not):
 //   CONCOURS;nom;lieu;lat;est;ouest;date;heure;neutralisation;N;arrondi;décimales
 //   AMATEUR;numéro;nom;lat;est;ouest
 //   ENGAGE;numéro;bague;désignation
@@ -12,7 +13,9 @@
 // Coordinates are DDMMSS with up to two decimals after "," or "." (as the
 // loft is typed); the unused longitude is 0. Dates JJ/MM/AAAA, times
 // HH:MM:SS, clock instants "JJ/MM/AAAA HH:MM:SS" with an optional ",t".
-// The rules between records are calc's (race::checkEntries).
+// What a field holds alone (its form) is checked here; the rules between
+// records and the ranges of values are calc's (race::checkEntries), applied
+// only to a file whose every line has the right form.
 //
 // QtCore at most.
 #pragma once

@@ -31,8 +31,8 @@ race::RaceEntries nationalRace()
     std::mt19937 random(20270724);
     std::uniform_int_distribution<int> latitude(460000, 505959);
     std::uniform_int_distribution<int> longitude(0, 55959);
-    std::uniform_int_distribution<int> flight(8 * 36000, 26 * 36000);   // tenths after the release
-    std::uniform_int_distribution<int> deviation(-50, 50);              // tenths
+    std::uniform_int_distribution<int> flight(8 * 36000, 26 * 36000); // tenths after the release
+    std::uniform_int_distribution<int> deviation(-50, 50);            // tenths
     const auto ddmmss = [](int x) { return x % 100 < 60 && (x / 100) % 100 < 60 ? x : x - x % 10000; };
 
     race::RaceEntries e;

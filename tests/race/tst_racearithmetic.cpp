@@ -28,7 +28,10 @@ using race::Tenths;
 
 namespace {
 
-QString q(const std::string &text) { return QString::fromStdString(text); }
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 // "24/07/2027 14:30:00" or "24/07/2027 14:30:00,5"
 Tenths at(const char *text)
@@ -147,9 +150,15 @@ void TestRaceArithmetic::workedExample_data()
     QTest::addColumn<QString>("constat");
     QTest::addColumn<QString>("flight");
     QTest::addColumn<QString>("velocity");
-    QTest::newRow("corrected") << true << 3 << "24/07/2027 14:29:43,5" << "6:29:43,5" << "1026,364";
-    QTest::newRow("corrected, four decimals") << true << 4 << "24/07/2027 14:29:43,5" << "6:29:43,5" << "1026,3647";
-    QTest::newRow("no clock record") << false << 3 << "24/07/2027 14:30:00,0" << "6:30:00,0" << "1025,641";
+    QTest::newRow("corrected") << true << 3 << "24/07/2027 14:29:43,5"
+                               << "6:29:43,5"
+                               << "1026,364";
+    QTest::newRow("corrected, four decimals") << true << 4 << "24/07/2027 14:29:43,5"
+                                              << "6:29:43,5"
+                                              << "1026,3647";
+    QTest::newRow("no clock record") << false << 3 << "24/07/2027 14:30:00,0"
+                                     << "6:30:00,0"
+                                     << "1025,641";
 }
 
 void TestRaceArithmetic::workedExample()
@@ -163,8 +172,8 @@ void TestRaceArithmetic::workedExample()
     addMember(e, 12, "Dupont", kBuiltInLoft, 400000);
     basket(e, 12, "FR-", 1);
     if (clock)
-        e.clocks.push_back({12, at("23/07/2027 20:00:00"), at("23/07/2027 20:00:02"), at("24/07/2027 19:00:00"),
-                            at("24/07/2027 19:00:20"), 0});
+        e.clocks.push_back({12, at("23/07/2027 20:00:00"), at("23/07/2027 20:00:02"),
+                            at("24/07/2027 19:00:00"), at("24/07/2027 19:00:20"), 0});
     arrive(e, "FR-1", "24/07/2027 14:30:00");
     const RaceResult r = race::computeResult(e);
     QVERIFY(r.ok);
@@ -187,36 +196,72 @@ void TestRaceArithmetic::clockCorrection_data()
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("constat");
     // The worked example (see above).
-    QTest::newRow("worked example") << "23/07/2027 20:00:00" << "23/07/2027 20:00:02" << "24/07/2027 19:00:00"
-                                    << "24/07/2027 19:00:20" << "24/07/2027 14:30:00" << "24/07/2027 14:29:43,5";
+    QTest::newRow("worked example") << "23/07/2027 20:00:00"
+                                    << "23/07/2027 20:00:02"
+                                    << "24/07/2027 19:00:00"
+                                    << "24/07/2027 19:00:20"
+                                    << "24/07/2027 14:30:00"
+                                    << "24/07/2027 14:29:43,5";
     // At the setting the correction is e_s, at the opening e_o.
-    QTest::newRow("read at the setting") << "23/07/2027 20:00:00" << "23/07/2027 20:00:02" << "24/07/2027 19:00:00"
-                                         << "24/07/2027 19:00:20" << "23/07/2027 20:00:02" << "23/07/2027 20:00:00,0";
-    QTest::newRow("read at the opening") << "23/07/2027 20:00:00" << "23/07/2027 20:00:02" << "24/07/2027 19:00:00"
-                                         << "24/07/2027 19:00:20" << "24/07/2027 19:00:20" << "24/07/2027 19:00:00,0";
+    QTest::newRow("read at the setting") << "23/07/2027 20:00:00"
+                                         << "23/07/2027 20:00:02"
+                                         << "24/07/2027 19:00:00"
+                                         << "24/07/2027 19:00:20"
+                                         << "23/07/2027 20:00:02"
+                                         << "23/07/2027 20:00:00,0";
+    QTest::newRow("read at the opening") << "23/07/2027 20:00:00"
+                                         << "23/07/2027 20:00:02"
+                                         << "24/07/2027 19:00:00"
+                                         << "24/07/2027 19:00:20"
+                                         << "24/07/2027 19:00:20"
+                                         << "24/07/2027 19:00:00,0";
     // A clock 3 s behind at both ends: 3 s are added, whatever the reading.
-    QTest::newRow("steady, behind") << "23/07/2027 20:00:00" << "23/07/2027 19:59:57" << "24/07/2027 19:00:00"
-                                    << "24/07/2027 18:59:57" << "24/07/2027 10:11:12,7" << "24/07/2027 10:11:15,7";
+    QTest::newRow("steady, behind") << "23/07/2027 20:00:00"
+                                    << "23/07/2027 19:59:57"
+                                    << "24/07/2027 19:00:00"
+                                    << "24/07/2027 18:59:57"
+                                    << "24/07/2027 10:11:12,7"
+                                    << "24/07/2027 10:11:15,7";
     // e_s = -1.0 s, e_o = +1.0 s, O - S = 11:33:20 - 06:00:00 = 20000 s;
     // T - S = 10000 s: the correction is -1 + 2 * 1/2 = 0 s exactly.
-    QTest::newRow("behind, then ahead") << "24/07/2027 06:00:01" << "24/07/2027 06:00:00" << "24/07/2027 11:33:19"
-                                        << "24/07/2027 11:33:20" << "24/07/2027 08:46:40" << "24/07/2027 08:46:40,0";
+    QTest::newRow("behind, then ahead") << "24/07/2027 06:00:01"
+                                        << "24/07/2027 06:00:00"
+                                        << "24/07/2027 11:33:19"
+                                        << "24/07/2027 11:33:20"
+                                        << "24/07/2027 08:46:40"
+                                        << "24/07/2027 08:46:40,0";
     // e_s = 0, e_o = 1 s, O - S = 13:33:20 - 08:00:00 = 20000 s; T - S = 1000 s:
     // correction 0.05 s.
     // 08:16:40,0 - 0,05 = 08:16:39,95: the half goes up, to 08:16:40,0.
-    QTest::newRow("a half tenth goes up") << "24/07/2027 08:00:00" << "24/07/2027 08:00:00" << "24/07/2027 13:33:19"
-                                          << "24/07/2027 13:33:20" << "24/07/2027 08:16:40" << "24/07/2027 08:16:40,0";
+    QTest::newRow("a half tenth goes up") << "24/07/2027 08:00:00"
+                                          << "24/07/2027 08:00:00"
+                                          << "24/07/2027 13:33:19"
+                                          << "24/07/2027 13:33:20"
+                                          << "24/07/2027 08:16:40"
+                                          << "24/07/2027 08:16:40,0";
     // T - S = 3000 s: correction 0.15 s; 08:50:00,0 - 0,15 = 08:49:59,85 -> 08:49:59,9.
-    QTest::newRow("another half tenth") << "24/07/2027 08:00:00" << "24/07/2027 08:00:00" << "24/07/2027 13:33:19"
-                                        << "24/07/2027 13:33:20" << "24/07/2027 08:50:00" << "24/07/2027 08:49:59,9";
+    QTest::newRow("another half tenth") << "24/07/2027 08:00:00"
+                                        << "24/07/2027 08:00:00"
+                                        << "24/07/2027 13:33:19"
+                                        << "24/07/2027 13:33:20"
+                                        << "24/07/2027 08:50:00"
+                                        << "24/07/2027 08:49:59,9";
     // T - S = 1200 s: correction 0.06 s; 08:20:00,0 - 0,06 = 08:19:59,94 -> 08:19:59,9.
-    QTest::newRow("below the half") << "24/07/2027 08:00:00" << "24/07/2027 08:00:00" << "24/07/2027 13:33:19"
-                                    << "24/07/2027 13:33:20" << "24/07/2027 08:20:00" << "24/07/2027 08:19:59,9";
+    QTest::newRow("below the half") << "24/07/2027 08:00:00"
+                                    << "24/07/2027 08:00:00"
+                                    << "24/07/2027 13:33:19"
+                                    << "24/07/2027 13:33:20"
+                                    << "24/07/2027 08:20:00"
+                                    << "24/07/2027 08:19:59,9";
     // A clock 2 s behind at the setting and 2.4 s behind at the opening:
     // O - S = 15:59:59,6 - 06:00:00 = 35999.6 s; T - S = 18000 s: correction
     // -2 - 0.4 * 18000 / 35999.6 = -2.2000022 s: 11:00:02,2000022 -> 11:00:02,2.
-    QTest::newRow("behind, drifting") << "24/07/2027 06:00:02" << "24/07/2027 06:00:00" << "24/07/2027 16:00:02"
-                                      << "24/07/2027 15:59:59,6" << "24/07/2027 11:00:00,0" << "24/07/2027 11:00:02,2";
+    QTest::newRow("behind, drifting") << "24/07/2027 06:00:02"
+                                      << "24/07/2027 06:00:00"
+                                      << "24/07/2027 16:00:02"
+                                      << "24/07/2027 15:59:59,6"
+                                      << "24/07/2027 11:00:00,0"
+                                      << "24/07/2027 11:00:02,2";
 }
 
 void TestRaceArithmetic::clockCorrection()
@@ -227,8 +272,12 @@ void TestRaceArithmetic::clockCorrection()
     QFETCH(QString, clockOpen);
     QFETCH(QString, reading);
     QFETCH(QString, constat);
-    const race::ClockRecord clock{1, at(masterSet.toLatin1()), at(clockSet.toLatin1()), at(masterOpen.toLatin1()),
-                                  at(clockOpen.toLatin1()), 0};
+    const race::ClockRecord clock{1,
+                                  at(masterSet.toLatin1()),
+                                  at(clockSet.toLatin1()),
+                                  at(masterOpen.toLatin1()),
+                                  at(clockOpen.toLatin1()),
+                                  0};
     QCOMPARE(q(race::constatText(race::correctedArrival(clock, at(reading.toLatin1())))), constat);
 }
 
@@ -239,16 +288,21 @@ void TestRaceArithmetic::velocities_data()
     QTest::addColumn<QString>("threeDecimals");
     QTest::addColumn<QString>("fourDecimals");
     // 24000000 / 23383.5 = 1026.364744...
-    QTest::newRow("worked example") << qint64(400000) << qint64(233835) << "1026,364" << "1026,3647";
+    QTest::newRow("worked example") << qint64(400000) << qint64(233835) << "1026,364"
+                                    << "1026,3647";
     // 400000 * 600 / 163840 = 1464.84375 exactly: cut to 1464,843; to four
     // decimals the half goes up to 1464,8438.
-    QTest::newRow("a half of the fourth decimal") << qint64(400000) << qint64(163840) << "1464,843" << "1464,8438";
+    QTest::newRow("a half of the fourth decimal") << qint64(400000) << qint64(163840) << "1464,843"
+                                                  << "1464,8438";
     // 1800000 * 600 / 1199999 = 900.00075000...: 900,000 and 900,0008.
-    QTest::newRow("cut, then rounded up") << qint64(1800000) << qint64(1199999) << "900,000" << "900,0008";
+    QTest::newRow("cut, then rounded up") << qint64(1800000) << qint64(1199999) << "900,000"
+                                          << "900,0008";
     // 341029 * 600 / 1170140 = 174.865742...
-    QTest::newRow("two nights' flight") << qint64(341029) << qint64(1170140) << "174,865" << "174,8657";
+    QTest::newRow("two nights' flight") << qint64(341029) << qint64(1170140) << "174,865"
+                                        << "174,8657";
     // 180000 m in one hour: 3000 m/min.
-    QTest::newRow("exact") << qint64(180000) << qint64(36000) << "3000,000" << "3000,0000";
+    QTest::newRow("exact") << qint64(180000) << qint64(36000) << "3000,000"
+                           << "3000,0000";
 }
 
 void TestRaceArithmetic::velocities()
@@ -295,10 +349,8 @@ void TestRaceArithmetic::ties_data()
 {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QStringList>("places");
-    QTest::newRow("three decimals: a tie")
-        << 3 << QStringList{"1-1 1", "2-1 2", "3-1 2", "3-2 2", "1-2 5"};
-    QTest::newRow("four decimals: no tie")
-        << 4 << QStringList{"1-1 1", "3-1 2", "2-1 3", "3-2 3", "1-2 5"};
+    QTest::newRow("three decimals: a tie") << 3 << QStringList{"1-1 1", "2-1 2", "3-1 2", "3-2 2", "1-2 5"};
+    QTest::newRow("four decimals: no tie") << 4 << QStringList{"1-1 1", "3-1 2", "2-1 3", "3-2 3", "1-2 5"};
 }
 
 void TestRaceArithmetic::ties()
@@ -380,23 +432,44 @@ void TestRaceArithmetic::nights_data()
     QTest::addColumn<QString>("neutralised");
     QTest::addColumn<QString>("flight");
     // 22:09:41,9 - 07:15:00 = 14:54:41,9, a tenth before the night.
-    QTest::newRow("just before the night") << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 22:09:41,9"
-                                           << "0:00:00,0" << "14:54:41,9";
+    QTest::newRow("just before the night") << "colombier"
+                                           << "24/07/2027 07:15:00"
+                                           << "24/07/2027 22:09:41,9"
+                                           << "0:00:00,0"
+                                           << "14:54:41,9";
     // Clocked 0,3 s into the night: it flew until the night began.
-    QTest::newRow("a tenth inside the night") << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 22:09:42,3"
-                                              << "0:00:00,3" << "14:54:42,0";
-    QTest::newRow("deep inside the night") << "paris" << "24/07/2027 07:15:00" << "25/07/2027 02:00:00,7"
-                                           << "3:50:18,7" << "14:54:42,0";
+    QTest::newRow("a tenth inside the night") << "colombier"
+                                              << "24/07/2027 07:15:00"
+                                              << "24/07/2027 22:09:42,3"
+                                              << "0:00:00,3"
+                                              << "14:54:42,0";
+    QTest::newRow("deep inside the night") << "paris"
+                                           << "24/07/2027 07:15:00"
+                                           << "25/07/2027 02:00:00,7"
+                                           << "3:50:18,7"
+                                           << "14:54:42,0";
     // 22:30:51,4 after the release, 7:36:09 of night.
-    QTest::newRow("just after the night") << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 05:45:51,4"
-                                          << "7:36:09,0" << "14:54:42,4";
+    QTest::newRow("just after the night") << "colombier"
+                                          << "24/07/2027 07:15:00"
+                                          << "25/07/2027 05:45:51,4"
+                                          << "7:36:09,0"
+                                          << "14:54:42,4";
     // Released at 23:00 inside the night: it flies from 05:45:51.
-    QTest::newRow("released inside the night") << "colombier" << "24/07/2027 23:00:00" << "25/07/2027 06:00:00,5"
-                                               << "6:45:51,0" << "0:14:09,5";
+    QTest::newRow("released inside the night") << "colombier"
+                                               << "24/07/2027 23:00:00"
+                                               << "25/07/2027 06:00:00,5"
+                                               << "6:45:51,0"
+                                               << "0:14:09,5";
     // 22:00 -> 05:00: 7 h neutralised of 22:45:00,5.
-    QTest::newRow("fixed hours") << "22:00-05:00" << "24/07/2027 07:15:00" << "25/07/2027 06:00:00,5"
-                                 << "7:00:00,0" << "15:45:00,5";
-    QTest::newRow("no night") << "aucune" << "24/07/2027 07:15:00" << "25/07/2027 06:00:00,5" << "0:00:00,0"
+    QTest::newRow("fixed hours") << "22:00-05:00"
+                                 << "24/07/2027 07:15:00"
+                                 << "25/07/2027 06:00:00,5"
+                                 << "7:00:00,0"
+                                 << "15:45:00,5";
+    QTest::newRow("no night") << "aucune"
+                              << "24/07/2027 07:15:00"
+                              << "25/07/2027 06:00:00,5"
+                              << "0:00:00,0"
                               << "22:45:00,5";
 }
 
@@ -484,21 +557,44 @@ void TestRaceArithmetic::clubRace_data()
     QTest::addColumn<QString>("velocity");
     QTest::addColumn<QString>("coefficient");
     QTest::addColumn<bool>("prized");
-    QTest::newRow("A1") << "A1" << 1 << "1/4" << qint64(341029) << "24/07/2027 12:56:40,0" << "0:00:00,0"
-                        << "5:41:40,0" << "998,133" << "9,0909" << true;
+    QTest::newRow("A1") << "A1" << 1 << "1/4" << qint64(341029) << "24/07/2027 12:56:40,0"
+                        << "0:00:00,0"
+                        << "5:41:40,0"
+                        << "998,133"
+                        << "9,0909" << true;
     QTest::newRow("D1, corrected to a tie") << "D1" << 1 << "1/3" << qint64(341029) << "24/07/2027 12:56:40,0"
-                                            << "0:00:00,0" << "5:41:40,0" << "998,133" << "9,0909" << true;
-    QTest::newRow("D2, corrected") << "D2" << 3 << "2/3" << qint64(341029) << "24/07/2027 14:59:57,8" << "0:00:00,0"
-                                   << "7:44:57,8" << "733,453" << "27,2727" << false;
+                                            << "0:00:00,0"
+                                            << "5:41:40,0"
+                                            << "998,133"
+                                            << "9,0909" << true;
+    QTest::newRow("D2, corrected") << "D2" << 3 << "2/3" << qint64(341029) << "24/07/2027 14:59:57,8"
+                                   << "0:00:00,0"
+                                   << "7:44:57,8"
+                                   << "733,453"
+                                   << "27,2727" << false;
     QTest::newRow("B1, east, clocked inside the night")
-        << "B1" << 4 << "1/2" << qint64(400000) << "24/07/2027 22:00:00,0" << "0:12:50,0" << "14:32:10,0" << "458,627"
+        << "B1" << 4 << "1/2" << qint64(400000) << "24/07/2027 22:00:00,0"
+        << "0:12:50,0"
+        << "14:32:10,0"
+        << "458,627"
         << "36,3636" << false;
-    QTest::newRow("B2, east, after the night") << "B2" << 5 << "2/2" << qint64(400000) << "25/07/2027 05:30:00,0"
-                                               << "7:36:09,0" << "14:38:51,0" << "455,140" << "45,4545" << false;
-    QTest::newRow("C1, west, after the night") << "C1" << 6 << "1/2" << qint64(350000) << "25/07/2027 06:00:00,0"
-                                               << "7:36:09,0" << "15:08:51,0" << "385,102" << "54,5455" << false;
-    QTest::newRow("A2, two nights") << "A2" << 7 << "2/4" << qint64(341029) << "26/07/2027 07:00:00,0" << "15:14:46,0"
-                                    << "32:30:14,0" << "174,865" << "63,6364" << false;
+    QTest::newRow("B2, east, after the night")
+        << "B2" << 5 << "2/2" << qint64(400000) << "25/07/2027 05:30:00,0"
+        << "7:36:09,0"
+        << "14:38:51,0"
+        << "455,140"
+        << "45,4545" << false;
+    QTest::newRow("C1, west, after the night")
+        << "C1" << 6 << "1/2" << qint64(350000) << "25/07/2027 06:00:00,0"
+        << "7:36:09,0"
+        << "15:08:51,0"
+        << "385,102"
+        << "54,5455" << false;
+    QTest::newRow("A2, two nights") << "A2" << 7 << "2/4" << qint64(341029) << "26/07/2027 07:00:00,0"
+                                    << "15:14:46,0"
+                                    << "32:30:14,0"
+                                    << "174,865"
+                                    << "63,6364" << false;
 }
 
 void TestRaceArithmetic::clubRace()

@@ -10,20 +10,24 @@
 
 namespace {
 
-QString q(const std::string &text) { return QString::fromStdString(text); }
+QString q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 // A valid race of two members; each refusal below changes or adds lines.
 const QStringList kBase{
-    QStringLiteral("CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3"),   // 1
-    QStringLiteral("AMATEUR;1;Martin;485000;22011;0"),                                              // 2
-    QStringLiteral("AMATEUR;2;Bernard;483500;74500;0"),                                             // 3
-    QStringLiteral("ENGAGE;1;A1;1"),                                                                // 4
-    QStringLiteral("ENGAGE;1;A2;2"),                                                                // 5
-    QStringLiteral("ENGAGE;2;B1;1"),                                                                // 6
-    QStringLiteral("HORLOGE;2;24/07/2027 06:00:00;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:03"),  // 7
-    QStringLiteral("DISTANCE;2;400000"),                                                            // 8
-    QStringLiteral("CONSTAT;A1;24/07/2027;12:56:40"),                                               // 9
-    QStringLiteral("CONSTAT;B1;24/07/2027;15:00:00,5"),                                             // 10
+    QStringLiteral("CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3"), // 1
+    QStringLiteral("AMATEUR;1;Martin;485000;22011;0"),                                            // 2
+    QStringLiteral("AMATEUR;2;Bernard;483500;74500;0"),                                           // 3
+    QStringLiteral("ENGAGE;1;A1;1"),                                                              // 4
+    QStringLiteral("ENGAGE;1;A2;2"),                                                              // 5
+    QStringLiteral("ENGAGE;2;B1;1"),                                                              // 6
+    QStringLiteral(
+        "HORLOGE;2;24/07/2027 06:00:00;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:03"), // 7
+    QStringLiteral("DISTANCE;2;400000"),                                                              // 8
+    QStringLiteral("CONSTAT;A1;24/07/2027;12:56:40"),                                                 // 9
+    QStringLiteral("CONSTAT;B1;24/07/2027;15:00:00,5"),                                               // 10
 };
 
 // The base with lines replaced (1 = first line; past the end: added).
@@ -56,7 +60,10 @@ QStringList refusalsOf(const QByteArray &bytes)
     return refusalTexts(race::computeResult(reading.entries).refusals);
 }
 
-QString fixturePath() { return QFINDTESTDATA("club-race.csv"); }
+QString fixturePath()
+{
+    return QFINDTESTDATA("club-race.csv");
+}
 
 } // namespace
 
@@ -105,7 +112,7 @@ void TestRaceFile::fixture()
     QCOMPARE(e.members[2].loft.ouest, 13000.0);
     QCOMPARE(e.members[2].line, 7);
     QCOMPARE(e.basketed.size(), std::size_t(11));
-    QCOMPARE(e.basketed[8].line, 20);   // "engage;4;D1;1"
+    QCOMPARE(e.basketed[8].line, 20); // "engage;4;D1;1"
     QCOMPARE(e.clocks.size(), std::size_t(1));
     QCOMPARE(q(race::constatText(e.clocks[0].clockOpen)), QStringLiteral("24/07/2027 18:00:03,0"));
     QCOMPARE(e.arrivals.size(), std::size_t(7));
@@ -124,7 +131,8 @@ void TestRaceFile::refusals_data()
     const auto row = [](const char *name, const QByteArray &file, const QStringList &expected) {
         QTest::newRow(name) << file << expected;
     };
-    const QString kinds = QStringLiteral("Genres admis : CONCOURS, AMATEUR, ENGAGE, HORLOGE, CONSTAT, DISTANCE.");
+    const QString kinds = QStringLiteral(
+        "Genres admis : CONCOURS, AMATEUR, ENGAGE, HORLOGE, CONSTAT, DISTANCE.");
 
     // ---- the shape of a line
     row("unknown kind", edited({{11, "PIGEON;1;A3;3"}}),
@@ -146,30 +154,40 @@ void TestRaceFile::refusals_data()
         {"ligne 11 : Le fichier a déjà une ligne CONCOURS (ligne 1) : un fichier décrit un seul concours."});
 
     // ---- the race
-    row("bad date", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;31/02/2027;07:15:00;colombier;4;bas;3"}}),
-        {"ligne 1, champ « date » : Date illisible : « 31/02/2027 ». Écrivez JJ/MM/AAAA, par exemple 24/07/2027."});
+    row("bad date",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;31/02/2027;07:15:00;colombier;4;bas;3"}}),
+        {"ligne 1, champ « date » : Date illisible : « 31/02/2027 ». Écrivez JJ/MM/AAAA, par exemple "
+         "24/07/2027."});
     row("bad hour", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;7h15;colombier;4;bas;3"}}),
         {"ligne 1, champ « heure » : Heure illisible : « 7h15 ». Écrivez HH:MM:SS, par exemple 07:15:00."});
-    row("unknown night rule", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;nuit;4;bas;3"}}),
+    row("unknown night rule",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;nuit;4;bas;3"}}),
         {"ligne 1, champ « neutralisation » : Règle de neutralisation inconnue : « nuit ». Règles admises : "
          "colombier, paris, aucune, ou des heures HH:MM-HH:MM (par exemple 22:00-05:00)."});
     row("night hours the wrong way",
         edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;05:00-22:00;4;bas;3"}}),
-        {"ligne 1, champ « neutralisation » : Heures de neutralisation refusées : « 05:00-22:00 ». La nuit commence "
+        {"ligne 1, champ « neutralisation » : Heures de neutralisation refusées : « 05:00-22:00 ». La nuit "
+         "commence "
          "le soir et finit le lendemain matin : la première heure doit être plus tardive que la seconde."});
-    row("N below 2", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;1;bas;3"}}),
+    row("N below 2",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;1;bas;3"}}),
         {"ligne 1, champ « N » : Le nombre d’engagés par prix doit aller de 2 à 10 (ici 1)."});
-    row("N above 10", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;11;bas;3"}}),
+    row("N above 10",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;11;bas;3"}}),
         {"ligne 1, champ « N » : Le nombre d’engagés par prix doit aller de 2 à 10 (ici 11)."});
-    row("unknown rounding", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;moyen;3"}}),
+    row("unknown rounding",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;moyen;3"}}),
         {"ligne 1, champ « arrondi » : Arrondi inconnu : « moyen ». Écrivez bas ou haut."});
-    row("two decimals", edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;2"}}),
+    row("two decimals",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;2"}}),
         {"ligne 1, champ « décimales » : Les vitesses ont 3 ou 4 décimales (ici 2)."});
     row("point with both longitudes",
         edited({{1, "CONCOURS;Essai;NANTES;471300;10000;13300;24/07/2027;07:15:00;colombier;4;bas;3"}}),
-        {"ligne 1, champ « ouest » : Le lieu de lâcher a une longitude est et une longitude ouest : celle qui ne "
+        {"ligne 1, champ « ouest » : Le lieu de lâcher a une longitude est et une longitude ouest : celle "
+         "qui ne "
          "sert pas doit valoir 0."});
-    row("race without a name", edited({{1, "CONCOURS; ;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3"}}),
+    row("race without a name",
+        edited({{1, "CONCOURS; ;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3"}}),
         {"ligne 1, champ « nom » : Le concours n’a pas de nom."});
 
     // ---- members
@@ -184,17 +202,20 @@ void TestRaceFile::refusals_data()
     row("number twice", edited({{11, "AMATEUR;2;Petit;433000;0;13000"}}),
         {"ligne 11, champ « numéro » : Le numéro 2 est déjà celui d’un autre amateur (ligne 3)."});
     row("loft with both longitudes", edited({{11, "AMATEUR;3;Petit;433000;10000;13000"}}),
-        {"ligne 11, champ « ouest » : Le colombier a une longitude est et une longitude ouest : celle qui ne sert "
+        {"ligne 11, champ « ouest » : Le colombier a une longitude est et une longitude ouest : celle qui ne "
+         "sert "
          "pas doit valoir 0."});
     row("minutes of 60", edited({{11, "AMATEUR;3;Petit;436000;0;13000"}}),
         {"ligne 11, champ « lat » : Les minutes (60) doivent être inférieures à 60."});
     row("three decimals", edited({{11, "AMATEUR;3;Petit;433000,125;0;13000"}}),
         {"ligne 11, champ « lat » : Au plus deux décimales, les centièmes de seconde."});
     row("empty longitude", edited({{11, "AMATEUR;3;Petit;433000;;13000"}}),
-        {"ligne 11, champ « est » : La valeur est vide. Tapez les degrés, les minutes et les secondes à la suite, "
+        {"ligne 11, champ « est » : La valeur est vide. Tapez les degrés, les minutes et les secondes à la "
+         "suite, "
          "par exemple 485000,00."});
     row("no latitude, no distance", edited({{2, "AMATEUR;1;Martin;0;22011;0"}}),
-        {"ligne 2, champ « lat » : Le colombier de l’amateur 1 n’a pas de latitude : sa distance ne peut pas être "
+        {"ligne 2, champ « lat » : Le colombier de l’amateur 1 n’a pas de latitude : sa distance ne peut pas "
+         "être "
          "calculée. Donnez-la par une ligne DISTANCE."});
 
     // ---- basketed pigeons
@@ -205,21 +226,29 @@ void TestRaceFile::refusals_data()
          "ligne 10, champ « bague » : La bague « B1 » n’est pas engagée."});
     row("empty ring", edited({{11, "ENGAGE;1; ;3"}}), {"ligne 11, champ « bague » : La bague est vide."});
     row("designation beyond the count", edited({{5, "ENGAGE;1;A2;3"}}),
-        {"ligne 5, champ « désignation » : L’amateur 1 a 2 pigeons engagés : ses désignations vont de 1 à 2 (ici 3)."});
+        {"ligne 5, champ « désignation » : L’amateur 1 a 2 pigeons engagés : ses désignations vont de 1 à 2 "
+         "(ici 3)."});
     row("designation twice", edited({{5, "ENGAGE;1;A2;1"}}),
         {"ligne 5, champ « désignation » : L’amateur 1 a déjà un pigeon de désignation 1 (ligne 4)."});
     row("designation zero", edited({{6, "ENGAGE;2;B1;0"}}),
-        {"ligne 6, champ « désignation » : L’amateur 2 a 1 pigeon engagé : ses désignations vont de 1 à 1 (ici 0)."});
+        {"ligne 6, champ « désignation » : L’amateur 2 a 1 pigeon engagé : ses désignations vont de 1 à 1 "
+         "(ici 0)."});
 
     // ---- clocks
     row("clock of an unknown member",
-        edited({{11, "HORLOGE;9;24/07/2027 06:00:00;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:03"}}),
+        edited(
+            {{11,
+              "HORLOGE;9;24/07/2027 06:00:00;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:03"}}),
         {"ligne 11, champ « numéro » : Aucun amateur ne porte le numéro 9."});
     row("second clock",
-        edited({{11, "HORLOGE;2;24/07/2027 06:00:00;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:03"}}),
+        edited(
+            {{11,
+              "HORLOGE;2;24/07/2027 06:00:00;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:03"}}),
         {"ligne 11, champ « numéro » : L’amateur 2 a déjà une horloge (ligne 7)."});
     row("opened before set",
-        edited({{7, "HORLOGE;2;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:00;24/07/2027 06:00:00"}}),
+        edited(
+            {{7,
+              "HORLOGE;2;24/07/2027 06:00:00;24/07/2027 18:00:00;24/07/2027 18:00:00;24/07/2027 06:00:00"}}),
         {"ligne 7, champ « horloge ouverture » : L’horloge doit être ouverte après avoir été mise en marche "
          "(mise 24/07/2027 18:00:00,0, ouverture 24/07/2027 06:00:00,0)."});
     row("clock instant unreadable",
@@ -239,10 +268,12 @@ void TestRaceFile::refusals_data()
         {"ligne 10, champ « heure » : Le constat 24/07/2027 18:00:03,1 n’est pas entre la mise en marche "
          "(24/07/2027 06:00:00,0) et l’ouverture (24/07/2027 18:00:03,0) de l’horloge de l’amateur 2."});
     row("hour 25", edited({{9, "CONSTAT;A1;24/07/2027;25:00:00"}}),
-        {"ligne 9, champ « heure » : Heure illisible : « 25:00:00 ». Écrivez HH:MM:SS, avec ou sans dixième (,t), "
+        {"ligne 9, champ « heure » : Heure illisible : « 25:00:00 ». Écrivez HH:MM:SS, avec ou sans dixième "
+         "(,t), "
          "par exemple 14:29:43,5."});
     row("hundredths", edited({{9, "CONSTAT;A1;24/07/2027;12:56:40,55"}}),
-        {"ligne 9, champ « heure » : Heure illisible : « 12:56:40,55 ». Écrivez HH:MM:SS, avec ou sans dixième "
+        {"ligne 9, champ « heure » : Heure illisible : « 12:56:40,55 ». Écrivez HH:MM:SS, avec ou sans "
+         "dixième "
          "(,t), par exemple 14:29:43,5."});
     // 12:56:40 - 07:15:00 ... an arrival before the release flies no time.
     row("arrival before the release", edited({{9, "CONSTAT;A1;24/07/2027;07:00:00"}}),
@@ -258,7 +289,8 @@ void TestRaceFile::refusals_data()
                 {7, "# no clock"},
                 {9, "CONSTAT;A1;25/07/2027;05:00:00"},
                 {10, "# no arrival"}}),
-        {"ligne 9, champ « heure » : Le temps de vol de la bague « A1 » est nul : le lâcher et le constat tombent "
+        {"ligne 9, champ « heure » : Le temps de vol de la bague « A1 » est nul : le lâcher et le constat "
+         "tombent "
          "dans la même nuit neutralisée ; vérifiez cette horloge."});
     // 341029 m in 1 min 40 s: 204617 m/min.
     row("velocity above 3000", edited({{9, "CONSTAT;A1;24/07/2027;07:16:40"}}),
@@ -272,7 +304,8 @@ void TestRaceFile::refusals_data()
                 {9, "CONSTAT;A1;24/06/2027;20:00:00"},
                 {10, "# no arrival"}}),
         {"ligne 9, champ « heure » : Colombier de l’amateur 1 : pas de coucher du soleil au colombier le "
-         "23/06/2027 (soleil de minuit) : la règle « colombier » ne peut pas placer la nuit. Choisissez une autre "
+         "23/06/2027 (soleil de minuit) : la règle « colombier » ne peut pas placer la nuit. Choisissez une "
+         "autre "
          "règle de neutralisation."});
 
     // ---- published distances
@@ -308,10 +341,11 @@ void TestRaceFile::roundTrip_data()
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QTest::newRow("club race") << fixture.readAll();
     QTest::newRow("fixed hours, four decimals, up, east point")
-        << edited({{1, "CONCOURS;\"Grand \"\"Prix\"\"; nuit\";CHIMAY;500306,5;40000;0;24/07/2027;07:15:00;"
-                       "22:00-05:00;3;haut;4"}});
-    QTest::newRow("paris, a name on two lines")
-        << edited({{1, "CONCOURS;\"Deux\nlignes\";NANTES;471300;0;13300;24/07/2027;07:15:00;paris;10;bas;3"}});
+        << edited({{1,
+                    "CONCOURS;\"Grand \"\"Prix\"\"; nuit\";CHIMAY;500306,5;40000;0;24/07/2027;07:15:00;"
+                    "22:00-05:00;3;haut;4"}});
+    QTest::newRow("paris, a name on two lines") << edited(
+        {{1, "CONCOURS;\"Deux\nlignes\";NANTES;471300;0;13300;24/07/2027;07:15:00;paris;10;bas;3"}});
 }
 
 void TestRaceFile::roundTrip()
@@ -382,10 +416,9 @@ void TestRaceFile::saveThroughTheCheckedSave()
     QCOMPARE(file.readAll(), racefile::raceFileText(r.entries));
     // The first lines as a secretary reads them.
     const QStringList lines = QString::fromUtf8(racefile::raceFileText(r.entries)).split(u'\n');
-    QCOMPARE(lines.mid(0, 3), (QStringList{
-                                  "CONCOURS;Essai;NANTES;471300,00;0;013300,00;24/07/2027;07:15:00;colombier;4;bas;3",
-                                  "AMATEUR;1;Martin;485000,00;022011,00;0",
-                                  "ENGAGE;1;A1;1"}));
+    QCOMPARE(lines.mid(0, 3),
+             (QStringList{"CONCOURS;Essai;NANTES;471300,00;0;013300,00;24/07/2027;07:15:00;colombier;4;bas;3",
+                          "AMATEUR;1;Martin;485000,00;022011,00;0", "ENGAGE;1;A1;1"}));
     // A folder in the way: refused with a reason, nothing written.
     const QString blocked = dir.filePath(QStringLiteral("dossier"));
     QVERIFY(QDir().mkpath(blocked));

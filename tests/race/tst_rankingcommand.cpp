@@ -17,8 +17,9 @@ struct Run {
     QString err;
 };
 
-const QString kHeader = QStringLiteral("Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;"
-                                       "Temps de vol;Vitesse (m/min);Coefficient;Prix\n");
+const QString kHeader = QStringLiteral(
+    "Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;"
+    "Temps de vol;Vitesse (m/min);Coefficient;Prix\n");
 
 // The club's race, every pigeon ranked (see tst_racearithmetic.cpp for each
 // figure): 11 basketed, P = 2.
@@ -26,8 +27,10 @@ const QStringList kAll{
     "1;1;Martin;A1;1/4;341029;24/07/2027 12:56:40,0;0:00:00,0;5:41:40,0;998,133;9,0909;oui",
     "1;4;Durand;D1;1/3;341029;24/07/2027 12:56:40,0;0:00:00,0;5:41:40,0;998,133;9,0909;oui",
     "3;4;Durand;D2;2/3;341029;24/07/2027 14:59:57,8;0:00:00,0;7:44:57,8;733,453;27,2727;",
-    "4;2;\"Bernard \"\"le Lorrain\"\"\";B1;1/2;400000;24/07/2027 22:00:00,0;0:12:50,0;14:32:10,0;458,627;36,3636;",
-    "5;2;\"Bernard \"\"le Lorrain\"\"\";B2;2/2;400000;25/07/2027 05:30:00,0;7:36:09,0;14:38:51,0;455,140;45,4545;",
+    "4;2;\"Bernard \"\"le Lorrain\"\"\";B1;1/2;400000;24/07/2027 "
+    "22:00:00,0;0:12:50,0;14:32:10,0;458,627;36,3636;",
+    "5;2;\"Bernard \"\"le Lorrain\"\"\";B2;2/2;400000;25/07/2027 "
+    "05:30:00,0;7:36:09,0;14:38:51,0;455,140;45,4545;",
     "6;3;\"Petit; père\";C1;1/2;350000;25/07/2027 06:00:00,0;7:36:09,0;15:08:51,0;385,102;54,5455;",
     "7;1;Martin;A2;2/4;341029;26/07/2027 07:00:00,0;15:14:46,0;32:30:14,0;174,865;63,6364;",
 };
@@ -35,7 +38,8 @@ const QStringList kAll{
 const QStringList kFirsts{
     "1;1;Martin;A1;1/4;341029;24/07/2027 12:56:40,0;0:00:00,0;5:41:40,0;998,133;25,0000;oui",
     "1;4;Durand;D1;1/3;341029;24/07/2027 12:56:40,0;0:00:00,0;5:41:40,0;998,133;25,0000;oui",
-    "3;2;\"Bernard \"\"le Lorrain\"\"\";B1;1/2;400000;24/07/2027 22:00:00,0;0:12:50,0;14:32:10,0;458,627;75,0000;",
+    "3;2;\"Bernard \"\"le Lorrain\"\"\";B1;1/2;400000;24/07/2027 "
+    "22:00:00,0;0:12:50,0;14:32:10,0;458,627;75,0000;",
     "4;3;\"Petit; père\";C1;1/2;350000;25/07/2027 06:00:00,0;7:36:09,0;15:08:51,0;385,102;100,0000;",
 };
 
@@ -78,9 +82,9 @@ Run TestRankingCommand::run(const QStringList &arguments)
     Run r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    const cli::Invocation inv =
-        cli::run(QStringList{QStringLiteral("pelvaro"), QStringLiteral("--dossier"), m_dir.path()} + arguments,
-                 cli::Streams{out, err});
+    const cli::Invocation inv = cli::run(
+        QStringList{QStringLiteral("pelvaro"), QStringLiteral("--dossier"), m_dir.path()} + arguments,
+        cli::Streams{out, err});
     out.flush();
     err.flush();
     r.status = inv.startWindows ? -2 : inv.status;
@@ -123,17 +127,19 @@ void TestRankingCommand::badUses_data()
     QTest::addColumn<QString>("message");
     const QString file = QFINDTESTDATA("club-race.csv");
     const QString hint = QStringLiteral("Tapez « pelvaro --help » pour l’aide.\n");
-    QTest::newRow("--tous alone") << QStringList{"--tous"} << "--tous ne s’emploie qu’avec --classement FICHIER.csv.\n";
+    QTest::newRow("--tous alone") << QStringList{"--tous"}
+                                  << "--tous ne s’emploie qu’avec --classement FICHIER.csv.\n";
     QTest::newRow("--premiers alone")
         << QStringList{"--premiers"} << "--premiers ne s’emploie qu’avec --classement FICHIER.csv.\n";
     QTest::newRow("twice") << QStringList{"--classement", file, "--classement", file}
                            << "--classement ne peut être donné qu’une fois.\n";
     QTest::newRow("an empty name") << QStringList{"--classement", " "}
                                    << "--classement demande un nom de fichier de concours.\n";
-    QTest::newRow("an extra argument") << QStringList{"--classement", file, "autre.csv"}
-                                       << "Argument inattendu : autre.csv\n" + hint;
+    QTest::newRow("an extra argument")
+        << QStringList{"--classement", file, "autre.csv"} << "Argument inattendu : autre.csv\n" + hint;
     QTest::newRow("no file") << QStringList{"--classement"}
-                             << "Une valeur manque après une option : Missing value after '--classement'.\n" + hint;
+                             << "Une valeur manque après une option : Missing value after '--classement'.\n"
+            + hint;
     QTest::newRow("with another command")
         << QStringList{"--classement", file, "--vitesse"}
         << "--vitesse et --classement ne peuvent pas être demandés ensemble.\n" + hint;
@@ -155,7 +161,7 @@ void TestRankingCommand::refusedFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("message");   // %1: the file's path
+    QTest::addColumn<QString>("message"); // %1: the file's path
     QTest::newRow("missing") << "absent.csv" << QByteArray() << "Le fichier de concours %1 n’existe pas.\n";
     QTest::newRow("a ring not basketed")
         << "bague.csv"
@@ -173,14 +179,16 @@ void TestRankingCommand::refusedFiles_data()
                       "ENGAGE;1;A2;2\n"
                       "CONSTAT;A2;24/07/2027;12:00:00\n"
                       "CONSTAT;A1;24/07/2027;07:16:40\n")
-        << "Concours refusé : %1\nligne 6, champ « heure » : La vitesse de la bague « A1 » dépasse 3000 m/min "
+        << "Concours refusé : %1\nligne 6, champ « heure » : La vitesse de la bague « A1 » dépasse 3000 "
+           "m/min "
            "(204617,400) : vérifiez cette horloge.\n";
     QByteArray many("CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3\n");
     QString manyMessage = QStringLiteral("Concours refusé : %1\n");
     for (int i = 1; i <= 25; ++i) {
         many += "ENGAGE;" + QByteArray::number(i) + ";A;1\n";
         if (i <= 20)
-            manyMessage += QStringLiteral("ligne %1, champ « numéro » : Aucun amateur ne porte le numéro %2.\n")
+            manyMessage += QStringLiteral(
+                               "ligne %1, champ « numéro » : Aucun amateur ne porte le numéro %2.\n")
                                .arg(i + 1)
                                .arg(i);
     }
@@ -214,13 +222,16 @@ void TestRankingCommand::summerTimeRemark()
                                "CONSTAT;1-1;05/11/2027;09:00:00\n"
                                "CONSTAT;1-2;06/11/2027;08:00:00\n");
     const Run r = run({"--classement", path});
-    QCOMPARE(r.err, QStringLiteral("Remarque : le 05/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                                   "en heure d'été (UT + 2 h).\n"
-                                   "Remarque : le 06/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                                   "en heure d'été (UT + 2 h).\n"));
+    QCOMPARE(r.err,
+             QStringLiteral("Remarque : le 05/11/2027 n'est pas en heure d'été ; les heures sont comptées "
+                            "en heure d'été (UT + 2 h).\n"
+                            "Remarque : le 06/11/2027 n'est pas en heure d'été ; les heures sont comptées "
+                            "en heure d'été (UT + 2 h).\n"));
     QCOMPARE(r.status, 0);
     // P = 2 / 2 = 1; coefficients 50 and 100.
-    QCOMPARE(r.out, sheet({"1;1;Martin;1-1;1/2;60000;05/11/2027 09:00:00,0;0:00:00,0;1:00:00,0;1000,000;50,0000;oui"}));
+    QCOMPARE(
+        r.out,
+        sheet({"1;1;Martin;1-1;1/2;60000;05/11/2027 09:00:00,0;0:00:00,0;1:00:00,0;1000,000;50,0000;oui"}));
 }
 
 QTEST_GUILESS_MAIN(TestRankingCommand)
