@@ -92,6 +92,8 @@ DmsParts splitDdmmss(double x)
 
 bool usesWestLongitude(const Loft &loft)
 {
+    if (loft.inUse != LongitudeInUse::ByValues)
+        return loft.inUse == LongitudeInUse::West;
     return intPart(loft.est) <= 0 && loft.ouest > 0;
 }
 

@@ -52,17 +52,23 @@ struct SunPlace {
 // 2° 20' 11.22'' E.
 inline constexpr SunPlace kParis{48, 49, 59.75, 2, 20, 11.22};
 
+// Which longitude of a loft is in use: the one the main window shows. A loft
+// made from numbers alone leaves it to the numbers (see usesWestLongitude).
+enum class LongitudeInUse { ByValues, East, West };
+
 // A loft as the main window shows it: DDMMSS numbers to the hundredth of a
-// second. The east longitude is used when its whole part is not 0, else the
-// west one.
+// second. The distance and the sun times use the east longitude when its
+// whole part is not 0, else the west one; the texts name the one in use.
 struct Loft {
     double lat = 0;
     double est = 0;
     double ouest = 0;
+    LongitudeInUse inUse = LongitudeInUse::ByValues;
 };
 
-// Whether a loft is shown with its west longitude: its east one has no whole
-// second and its west one is above 0 (a loft with neither is shown east).
+// Whether a loft is shown with its west longitude: the one in use when the
+// loft says so; otherwise when its east one has no whole second and its west
+// one is above 0 (a loft with neither is shown east).
 bool usesWestLongitude(const Loft &loft);
 
 // The built-in loft: 48:50:00,00 N, 02:20:11,00 E.

@@ -192,8 +192,8 @@ std::string angleText(double ddmmss)
 
 std::string loftText(const Loft &loft)
 {
-    const bool east = loft.est >= 1;
-    return angleText(loft.lat) + " N, " + angleText(east ? loft.est : loft.ouest) + (east ? " E" : " O");
+    const bool west = usesWestLongitude(loft);
+    return angleText(loft.lat) + " N, " + angleText(west ? loft.ouest : loft.est) + (west ? " O" : " E");
 }
 
 std::optional<CivilDate> readDate(const std::string &text)

@@ -1015,7 +1015,7 @@ void TestBasedist::mainWindowListAfterLeaving()
 
     QStringList shown;
     for (int i = 0; i < depart.list1()->count(); ++i)
-        shown.append(depart.list1()->item(i)->text());
+        shown.append(depart.list1()->text(i));
     QCOMPARE(shown, written);
     QCOMPARE(depart.list1()->firstVisibleText(), firstVisibleAfter);
 }
@@ -1345,7 +1345,7 @@ void TestBasedist::mainWindowShowsTheFirstPointsOnly()
     depart.show();
     QVERIFY(depart.isLoaded());
     QCOMPARE(depart.list1()->count(), 32767);
-    QCOMPARE(depart.list1()->item(32766)->text(), line("P32767", "500767", "10000", "0"));
+    QCOMPARE(depart.list1()->text(32766), line("P32767", "500767", "10000", "0"));
     QCOMPARE(m_messages, QStringList{QStringLiteral("Le fichier des lieux de lâcher %1 contient 32\u00a0770 "
                                                     "lieux de lâcher. La liste n’en montre que les "
                                                     "32\u00a0767 premiers : les 3 autres ne sont pas "
