@@ -12,12 +12,12 @@
 //    Universal Time + 2 hours (French summer time). A time may lie outside
 //    0..86399 for a place far from Paris (a sunset after midnight, UT + 2 h).
 //  - Distances: whole metres on the WGS-84 ellipsoid (Andoyer's formula,
-//    see andoyerDistance in contexte.h).
+//    see andoyerDistance in calculation.h).
 //
 // Plain C++: no Qt.
 #pragma once
 
-#include "contexte.h"
+#include "calculation.h"
 
 #include <cstdint>
 #include <string>
@@ -76,7 +76,7 @@ inline constexpr Loft kBuiltInLoft{485000.0, 22011.0, 0.0};
 
 // A DDMMSS number split into degrees, minutes and seconds as the main window
 // splits it: d = x \ 10000, m = (x - 10000 d) \ 100, s = x mod 100, with the
-// whole-number operators of contexte.h (operands rounded half to even first,
+// whole-number operators of calculation.h (operands rounded half to even first,
 // so the hundredths of a second are rounded away).
 struct DmsParts {
     double d = 0, m = 0, s = 0;
@@ -91,6 +91,13 @@ SunPlace sunPlaceOf(const Loft &loft);
 // whole number of DDMMSS units is above 0. Otherwise the main window leaves
 // the distance line as it was.
 bool hasDistanceLatitude(const Loft &loft);
+
+// The loft's longitude in decimal degrees, east positive: the east value when
+// its whole part is above 0, else the west one, else 0.
+double loftLongitude(const Loft &loft);
+// A release point's longitude in decimal degrees: the west longitude is used
+// only when the east one is 0.
+double pointLongitude(double est, double ouest);
 
 // The official distance in whole metres from a release point (DDMMSS
 // latitude, east and west longitude; west used when east is 0) to the loft.
@@ -154,16 +161,3 @@ std::int64_t hundredthsOfDdmmss(double ddmmss);
 // The DDMMSS number of an angle in hundredths of a second of arc (the nearest
 // double to the decimal value: 17580037 -> 485000.37).
 double ddmmssOfHundredths(std::int64_t hundredths);
-
-// ---- the shared context -------------------------------------------------------------
-// The parts of the program that still read the shared context (contexte.h)
-// find it as the main window's routines always left it.
-// After the Paris times of a date: jour, mois, annee, Paris as the place,
-// the Paris sun times and lendemain, and jourparis.
-void recordParisNight(CivilDate date, const ParisNight &night);
-// After the loft's distance to a release point (DDMMSS lat, est, ouest):
-// dmslat, dmsest, dmsouest, latcol, loncol, latlieu, lonlieu, distance.
-void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance);
-// After the loft's own times: the loft as the place, its closing time and
-// text, and the personalised opening text in txtouverture.
-void recordLoftTimes(const Loft &loft, const LoftTimes &times);

@@ -9,18 +9,6 @@ namespace velocity {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-std::string twoDigits(std::int64_t n)
-{
-    return std::string{char('0' + (n / 10) % 10), char('0' + n % 10)};
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

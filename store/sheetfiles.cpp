@@ -248,10 +248,7 @@ QList<QStringList> calendarTable(const std::vector<CalendarRow> &rows)
 
 QString longDateText(CivilDate date)
 {
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day, 2, 10, QLatin1Char('0'))
-        .arg(date.month, 2, 10, QLatin1Char('0'))
-        .arg(date.year, 4, 10, QLatin1Char('0'));
+    return QString::fromStdString(velocity::longDateText(date));
 }
 
 bool readLongDate(QStringView text, CivilDate *date)

@@ -2,7 +2,6 @@
 // mouse clicks, on a small distgen written byte by byte in a temporary folder.
 
 #include "basedist.h"
-#include "contexte.h"
 #include "depart.h"
 #include "editorrecords.h"
 #include "lieux.h"
@@ -144,7 +143,6 @@ void TestBasedist::init()
 {
     m_dir = std::make_unique<TempDistgen>();
     QVERIFY(m_dir->isValid());
-    contexte().chemin = path().toStdString();
     m_messages.clear();
     m_choices.clear();
     m_answers.clear();
@@ -986,7 +984,7 @@ void TestBasedist::mainWindowListAfterLeaving()
     QFETCH(QString, firstVisibleAfter);
 
     writeFile(standardFile());
-    Depart depart(QString::fromStdString(contexte().chemin));
+    Depart depart(path());
     depart.show();
     QVERIFY(depart.isLoaded());
     depart.list1()->setFirstVisibleRow(chosenRow);
@@ -1341,7 +1339,7 @@ void TestBasedist::mainWindowShowsTheFirstPointsOnly()
     // A blank record among them is not counted.
     const QByteArray bytes = record("", 1, 2, 3) + numberedRecords(32770);
     writeFile(bytes);
-    Depart depart(QString::fromStdString(contexte().chemin));
+    Depart depart(path());
     depart.show();
     QVERIFY(depart.isLoaded());
     QCOMPARE(depart.list1()->count(), 32767);

@@ -171,8 +171,24 @@ void Basedist::buildControls()
     background->onClick = [this] { backgroundClicked(); };
     setCentralWidget(background);
 
+    // In this order, which is the order the controls stack in.
+    buildLabels(background);
+    buildBoxes(background);
+    buildButtons(background);
+    buildList(background);
+
+    setTabOrder(m_list, m_name);
+    setTabOrder(m_name, m_lat);
+    setTabOrder(m_lat, m_est);
+    setTabOrder(m_est, m_ouest);
+    setTabOrder(m_ouest, m_memoriser);
+    setTabOrder(m_memoriser, m_modifier);
+    m_name->setFocus();
+}
+
+void Basedist::buildLabels(QWidget *background)
+{
     const QFont labelFont = toolkit::sansFont(12, true);
-    const QFont boxFont = toolkit::sansFont(8.25);
 
     auto makeLabel = [&](const char *name, const QString &text, QRect place, Qt::Alignment align) {
         return toolkit::makeLabel<toolkit::AutoSizeLabel>(
@@ -190,7 +206,12 @@ void Basedist::buildControls()
                          twipsRect(1755, 540, 4575, 300), Qt::AlignHCenter);
     m_exists->setAutoFillBackground(true);
     m_exists->hide();
+}
 
+// The four entry boxes and their keyboard flow.
+void Basedist::buildBoxes(QWidget *background)
+{
+    const QFont boxFont = toolkit::sansFont(8.25);
     auto makeBox = [&](const char *name, QRect place) {
         auto *box = new toolkit::KeyPressLineEdit(background);
         box->setObjectName(QString::fromLatin1(name));
@@ -208,7 +229,11 @@ void Basedist::buildControls()
     m_lat->onKeyPress = [this](int &k) { latitudeKeyPress(k); };
     m_est->onKeyPress = [this](int &k) { longitudeKeyPress(m_est, m_ouest, k); };
     m_ouest->onKeyPress = [this](int &k) { longitudeKeyPress(m_ouest, m_est, k); };
+}
 
+void Basedist::buildButtons(QWidget *background)
+{
+    const QFont labelFont = toolkit::sansFont(12, true);
     auto makeButton = [&](const char *name, const QString &text, QRect place) {
         auto *button = new QPushButton(text, background);
         button->setObjectName(QString::fromLatin1(name));
@@ -221,7 +246,10 @@ void Basedist::buildControls()
     m_modifier = makeButton("Command3", QStringLiteral("Modifier"), twipsRect(1020, 3420, 1695, 675));
     connect(m_memoriser, &QPushButton::clicked, this, [this] { memoriserClicked(); });
     connect(m_modifier, &QPushButton::clicked, this, [this] { modifierClicked(); });
+}
 
+void Basedist::buildList(QWidget *background)
+{
     // The list covers the labels and the boxes when shown; the buttons stay below it.
     // The points live in a model that makes a line only for what is shown.
     m_points = new PointListModel(this);
@@ -244,14 +272,6 @@ void Basedist::buildControls()
         if (index.isValid())
             listDoubleClicked(index.row());
     });
-
-    setTabOrder(m_list, m_name);
-    setTabOrder(m_name, m_lat);
-    setTabOrder(m_lat, m_est);
-    setTabOrder(m_est, m_ouest);
-    setTabOrder(m_ouest, m_memoriser);
-    setTabOrder(m_memoriser, m_modifier);
-    m_name->setFocus();
 }
 
 void Basedist::buildMenus()

@@ -80,6 +80,10 @@ protected:
 
 private:
     void buildControls();
+    void buildLabels(QWidget *background);
+    void buildBoxes(QWidget *background);
+    void buildButtons(QWidget *background);
+    void buildList(QWidget *background);
     void buildMenus();
 
     // Control events.

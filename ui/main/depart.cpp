@@ -49,10 +49,6 @@ constexpr double kFrameHeight = 4335;
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-QString fromStd(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 } // namespace
 
@@ -120,8 +116,17 @@ void Depart::buildControls()
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twipsRect(180, 810, kFrameWidth, kFrameHeight));
     m_frame1->installEventFilter(this);
-    QWidget *f = m_frame1;
 
+    // In this order, which is the order the controls stack and take the focus.
+    buildList(m_frame1);
+    buildLoftLabels(m_frame1);
+    buildResultLabels(m_frame1);
+    buildSpinners(m_frame1);
+}
+
+// The list and the heading over its columns.
+void Depart::buildList(QWidget *f)
+{
     const QFont mono = toolkit::monoFont(9.75, true);
 
     m_points = new PointListModel(this);
@@ -143,6 +148,10 @@ void Depart::buildControls()
     m_heading->setGeometry(twipsRect(240, 720, 6735, 495));
     // The list draws its text a few pixels in from its edge; the heading follows.
     m_heading->setIndent(m_list1->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+}
+
+void Depart::buildLoftLabels(QWidget *f)
+{
 
     toolkit::makeLabel<AutoSizeLabel>(f, "Label2", QStringLiteral("Latitude"), twipsRect(600, 1680, 570, 195));
     toolkit::makeLabel<AutoSizeLabel>(f, "Label3", QStringLiteral("Longitude EST"), twipsRect(600, 2520, 1065, 195));
@@ -156,7 +165,11 @@ void Depart::buildControls()
         l->setFont(loftFont);
         toolkit::setWindowTextColour(l, kRed);
     }
+}
 
+// The distance, the date and the times.
+void Depart::buildResultLabels(QWidget *f)
+{
     m_distance = toolkit::makeLabel<AutoSizeLabel>(f, "Label6", QString(), twipsRect(3690, 240, 105, 300), {.alignment = Qt::AlignHCenter});
     m_distance->setFont(toolkit::sansFont(12, true));
     toolkit::setWindowTextColour(m_distance, kRed);
@@ -177,8 +190,11 @@ void Depart::buildControls()
     for (QLabel *l : {static_cast<QLabel *>(m_deadTime), static_cast<QLabel *>(m_loftClosing),
                       static_cast<QLabel *>(m_loftOpening)})
         toolkit::setWindowTextColour(l, kRed);
+}
 
-    // Spinners: the date set, then latitude, east and west longitude.
+// Spinners: the date set, then latitude, east and west longitude.
+void Depart::buildSpinners(QWidget *f)
+{
     static const double coordinateLefts[4] = {2160, 2450, 2750, 3045};
     static const double coordinateTops[4] = {0, 1920, 2760, 3600};
     static const double dateLefts[3] = {6960, 7260, 7560};
@@ -567,11 +583,11 @@ void Depart::tempsmort()
     const CivilDate date = shownDate();
     m_night = ::parisNight(date);
 
-    m_deadTime->setText(QStringLiteral("Temps mort avec pénombre : ") + fromStd(m_night.txtDeadTime));
+    m_deadTime->setText(QStringLiteral("Temps mort avec pénombre : ") + QString::fromStdString(m_night.txtDeadTime));
     m_parisClosing->setText(QStringLiteral("FERMETURE le ") + m_dateText->text() + QStringLiteral(" à PARIS ")
-                       + fromStd(m_night.txtfermeture));
-    m_parisOpening->setText(QStringLiteral("OUVERTURE le ") + fromStd(m_night.lendemain) + QStringLiteral(" à PARIS  ")
-                       + fromStd(m_night.txtouverture));
+                       + QString::fromStdString(m_night.txtfermeture));
+    m_parisOpening->setText(QStringLiteral("OUVERTURE le ") + QString::fromStdString(m_night.lendemain) + QStringLiteral(" à PARIS  ")
+                       + QString::fromStdString(m_night.txtouverture));
 
     calculer();
     m_list1->setFocus();
@@ -605,10 +621,10 @@ void Depart::calculer()
     const QString openingPrefix = QStringLiteral("  Heure d'OUVERTURE personnalisée :   ");
     // Without a sunset at the loft there is neither a closing time nor the
     // opening that follows from it.
-    const QString noSunset = fromStd(noSunText(true, times.closingEvent, shortDateText(date)));
+    const QString noSunset = QString::fromStdString(noSunText(true, times.closingEvent, shortDateText(date)));
     m_loftClosing->setText(closingPrefix
-                      + (times.closingEvent == SunEvent::Found ? fromStd(times.txtfermeture) : noSunset));
-    m_loftOpening->setText(openingPrefix + (times.hasOpening ? fromStd(times.txtouverture) : noSunset));
+                      + (times.closingEvent == SunEvent::Found ? QString::fromStdString(times.txtfermeture) : noSunset));
+    m_loftOpening->setText(openingPrefix + (times.hasOpening ? QString::fromStdString(times.txtouverture) : noSunset));
 
     m_list1->setFocus();
 }

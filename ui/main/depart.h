@@ -91,6 +91,10 @@ private:
 
     void buildMenus();
     void buildControls();
+    void buildList(QWidget *frame);
+    void buildLoftLabels(QWidget *frame);
+    void buildResultLabels(QWidget *frame);
+    void buildSpinners(QWidget *frame);
     void load();
     void placeFrame();
     bool fillList();

@@ -3,7 +3,6 @@
 #include "basedist.h"
 #include "calendarwindow.h"
 #include "checkedsave.h"
-#include "contexte.h"
 #include "depart.h"
 #include "distancesheet.h"
 #include "forecastwindow.h"
@@ -86,7 +85,6 @@ void Shell::setStartOptions(const StartOptions &options)
 void Shell::start()
 {
     m_chemin = m_options ? m_options->distgenPath : QDir::currentPath() + QStringLiteral("/distgen");
-    contexte().chemin = m_chemin.toStdString();
     // Temporary files of saves that a crash or a kill interrupted.
     if (!m_chemin.isEmpty())
         removeStaleSaveLeftovers(m_chemin);
