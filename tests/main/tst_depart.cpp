@@ -579,6 +579,10 @@ private slots:
         const int row = list->firstVisibleRow();
         QCOMPARE(list->text(row).trimmed().left(name.size()), name);
         QCOMPARE(list->currentRow(), row);
+        // The point the figures are computed for, and the tools receive.
+        QVERIFY(w->chosenPoint());
+        QCOMPARE(w->chosenPoint()->trimmedName(), name);
+        QCOMPARE(formligne(w->chosenPoint()->lieu()), list->text(row));
         QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + name + QStringLiteral(" =  ")),
                  qPrintable(text(*w, "Label6")));
     }
@@ -877,6 +881,7 @@ private slots:
         const QStringList none;
         const auto w = open(dmy("22/10/2003"), &none);
         QCOMPARE(w->chosenLine(), QString());
+        QVERIFY(!w->chosenPoint());
     }
 
     // "Mémoriser" keeps the loft shown; the next load starts from it; "Oublier"
