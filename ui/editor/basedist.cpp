@@ -403,7 +403,7 @@ bool Basedist::load(QString *error)
                         .arg(shownPath, frenchCount(kMaxLines + read.notKept), frenchCount(kMaxLines)));
     if (!read.stamp.exists) {
         // A folder without the file gets an empty one, which "Quitter" fills.
-        QFile(m_path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        (void)QFile(m_path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
         read.stamp = currentStamp(m_path);
     }
 

@@ -367,7 +367,7 @@ bool Depart::fillList()
     PointFileRead read = m_chemin.isEmpty() ? PointFileRead{} : readPointFile(m_chemin, kMaxLines);
     // A folder without the file gets an empty one, the file the editor fills.
     if (!m_chemin.isEmpty() && read.ok && !read.stamp.exists)
-        QFile(m_chemin).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        (void)QFile(m_chemin).open(QIODevice::WriteOnly | QIODevice::NewOnly);
 
     m_fillingList = true;
     m_points->setPoints(read.ok ? std::move(read.points) : QList<ReleasePoint>());
