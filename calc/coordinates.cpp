@@ -1,5 +1,5 @@
 // DDMMSS coordinates and the Andoyer distance on the WGS-84 ellipsoid.
-#include "contexte.h"
+#include "calculation.h"
 
 #include <charconv>
 #include <cmath>

@@ -14,20 +14,6 @@ int daysInMonth(int y, int m)
     return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-// Two digits of a number from 0 to 99.
-std::string twoDigits(std::int64_t n)
-{
-    const std::int64_t v = ((n % 100) + 100) % 100;
-    return std::string{char('0' + v / 10), char('0' + v % 10)};
-}
 
 // The last two characters of the plain text of 100 + v (" 5" for v = -95).
 std::string lastTwoOfHundredPlus(std::int64_t v)
@@ -92,6 +78,8 @@ DmsParts splitDdmmss(double x)
 
 bool usesWestLongitude(const Loft &loft)
 {
+    if (loft.inUse != LongitudeInUse::ByValues)
+        return loft.inUse == LongitudeInUse::West;
     return intPart(loft.est) <= 0 && loft.ouest > 0;
 }
 
@@ -121,10 +109,6 @@ bool hasDistanceLatitude(const Loft &loft)
     return intPart(loft.lat) > 0;
 }
 
-namespace {
-
-// The loft's longitude in decimal degrees, east positive: the east value when
-// its whole part is above 0, else the west one, else 0.
 double loftLongitude(const Loft &loft)
 {
     if (intPart(loft.est) > 0)
@@ -134,15 +118,11 @@ double loftLongitude(const Loft &loft)
     return 0;
 }
 
-// A release point's longitude in decimal degrees: the west longitude is used
-// only when the east one is 0.
 double pointLongitude(double est, double ouest)
 {
     const double lon = dmsToDegrees(est);
     return lon == 0 ? -dmsToDegrees(ouest) : lon;
 }
-
-} // namespace
 
 double officialDistance(const Loft &loft, double lat, double est, double ouest)
 {
@@ -252,55 +232,4 @@ double ddmmssOfHundredths(std::int64_t hundredths)
     const std::int64_t dd = seconds / 3600;
     // A whole number of hundredths divided once: the double nearest to the decimal value.
     return double(((dd * 100 + mm) * 100 + ss) * 100 + cc) / 100.0;
-}
-
-void recordParisNight(CivilDate date, const ParisNight &night)
-{
-    Contexte &c = contexte();
-    c.jour = std::to_string(date.day);
-    c.mois = std::to_string(date.month);
-    c.annee = std::to_string(date.year);
-    c.latd = kParis.latd;
-    c.latm = kParis.latm;
-    c.lats = kParis.lats;
-    c.lond = kParis.lond;
-    c.lonm = kParis.lonm;
-    c.lons = kParis.lons;
-    c.fermeture = night.fermeture;
-    c.ouverture = night.ouverture;
-    c.txtfermeture = night.txtfermeture;
-    c.txtouverture = night.txtouverture;
-    c.lendemain = night.lendemain;
-    c.closingEvent = SunEvent::Found;
-    c.openingEvent = SunEvent::Found;
-    c.jourparis = night.jourparis;
-}
-
-void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance)
-{
-    Contexte &c = contexte();
-    c.dmslat = lat;
-    c.dmsest = est;
-    c.dmsouest = ouest;
-    c.latcol = dmsToDegrees(loft.lat);
-    c.loncol = loftLongitude(loft);
-    c.latlieu = dmsToDegrees(lat);
-    c.lonlieu = pointLongitude(est, ouest);
-    c.distance = distance;
-}
-
-void recordLoftTimes(const Loft &loft, const LoftTimes &times)
-{
-    Contexte &c = contexte();
-    const SunPlace p = sunPlaceOf(loft);
-    c.latd = p.latd;
-    c.latm = p.latm;
-    c.lats = p.lats;
-    c.lond = p.lond;
-    c.lonm = p.lonm;
-    c.lons = p.lons;
-    c.closingEvent = times.closingEvent;
-    c.fermeture = times.fermeture;
-    c.txtfermeture = times.txtfermeture;
-    c.txtouverture = times.txtouverture;
 }

@@ -12,12 +12,12 @@
 //    Universal Time + 2 hours (French summer time). A time may lie outside
 //    0..86399 for a place far from Paris (a sunset after midnight, UT + 2 h).
 //  - Distances: whole metres on the WGS-84 ellipsoid (Andoyer's formula,
-//    see andoyerDistance in contexte.h).
+//    see andoyerDistance in calculation.h).
 //
 // Plain C++: no Qt.
 #pragma once
 
-#include "contexte.h"
+#include "calculation.h"
 
 #include <cstdint>
 #include <string>
@@ -52,17 +52,23 @@ struct SunPlace {
 // 2° 20' 11.22'' E.
 inline constexpr SunPlace kParis{48, 49, 59.75, 2, 20, 11.22};
 
+// Which longitude of a loft is in use: the one the main window shows. A loft
+// made from numbers alone leaves it to the numbers (see usesWestLongitude).
+enum class LongitudeInUse { ByValues, East, West };
+
 // A loft as the main window shows it: DDMMSS numbers to the hundredth of a
-// second. The east longitude is used when its whole part is not 0, else the
-// west one.
+// second. The distance and the sun times use the east longitude when its
+// whole part is not 0, else the west one; the texts name the one in use.
 struct Loft {
     double lat = 0;
     double est = 0;
     double ouest = 0;
+    LongitudeInUse inUse = LongitudeInUse::ByValues;
 };
 
-// Whether a loft is shown with its west longitude: its east one has no whole
-// second and its west one is above 0 (a loft with neither is shown east).
+// Whether a loft is shown with its west longitude: the one in use when the
+// loft says so; otherwise when its east one has no whole second and its west
+// one is above 0 (a loft with neither is shown east).
 bool usesWestLongitude(const Loft &loft);
 
 // The built-in loft: 48:50:00,00 N, 02:20:11,00 E.
@@ -70,7 +76,7 @@ inline constexpr Loft kBuiltInLoft{485000.0, 22011.0, 0.0};
 
 // A DDMMSS number split into degrees, minutes and seconds as the main window
 // splits it: d = x \ 10000, m = (x - 10000 d) \ 100, s = x mod 100, with the
-// whole-number operators of contexte.h (operands rounded half to even first,
+// whole-number operators of calculation.h (operands rounded half to even first,
 // so the hundredths of a second are rounded away).
 struct DmsParts {
     double d = 0, m = 0, s = 0;
@@ -85,6 +91,13 @@ SunPlace sunPlaceOf(const Loft &loft);
 // whole number of DDMMSS units is above 0. Otherwise the main window leaves
 // the distance line as it was.
 bool hasDistanceLatitude(const Loft &loft);
+
+// The loft's longitude in decimal degrees, east positive: the east value when
+// its whole part is above 0, else the west one, else 0.
+double loftLongitude(const Loft &loft);
+// A release point's longitude in decimal degrees: the west longitude is used
+// only when the east one is 0.
+double pointLongitude(double est, double ouest);
 
 // The official distance in whole metres from a release point (DDMMSS
 // latitude, east and west longitude; west used when east is 0) to the loft.
@@ -159,16 +172,3 @@ std::int64_t hundredthsOfDdmmss(double ddmmss);
 // The DDMMSS number of an angle in hundredths of a second of arc (the nearest
 // double to the decimal value: 17580037 -> 485000.37).
 double ddmmssOfHundredths(std::int64_t hundredths);
-
-// ---- the shared context -------------------------------------------------------------
-// The parts of the program that still read the shared context (contexte.h)
-// find it as the main window's routines always left it.
-// After the Paris times of a date: jour, mois, annee, Paris as the place,
-// the Paris sun times and lendemain, and jourparis.
-void recordParisNight(CivilDate date, const ParisNight &night);
-// After the loft's distance to a release point (DDMMSS lat, est, ouest):
-// dmslat, dmsest, dmsouest, latcol, loncol, latlieu, lonlieu, distance.
-void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance);
-// After the loft's own times: the loft as the place, its closing time and
-// text, and the personalised opening text in txtouverture.
-void recordLoftTimes(const Loft &loft, const LoftTimes &times);

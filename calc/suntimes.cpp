@@ -1,7 +1,7 @@
 // Sunset and sunrise from a compact solar ephemeris, and from them the
 // closing time (sunset + 30 min) and the next morning's opening time
 // (sunrise - 30 min), in Universal Time + 2 h.
-#include "contexte.h"
+#include "calculation.h"
 
 #include <cmath>
 #include <cstdint>
@@ -63,11 +63,6 @@ bool isValidDate(int y, int m, int d)
     return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
 }
 
-std::string twoDigits(int n)
-{
-    const int v = ((n % 100) + 100) % 100;
-    return std::string{char('0' + v / 10), char('0' + v % 10)};
-}
 
 // hh without leading zeros, "h", two-digit minutes, "'", two-digit seconds, '"'.
 std::string timeText(double hh, double mn, double sc)

@@ -10,18 +10,6 @@ namespace velocity {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
-std::string twoDigits(std::int64_t n)
-{
-    return std::string{char('0' + (n / 10) % 10), char('0' + n % 10)};
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -170,8 +158,8 @@ std::string angleText(double ddmmss)
 
 std::string loftText(const Loft &loft)
 {
-    const bool east = loft.est >= 1;
-    return angleText(loft.lat) + " N, " + angleText(east ? loft.est : loft.ouest) + (east ? " E" : " O");
+    const bool west = usesWestLongitude(loft);
+    return angleText(loft.lat) + " N, " + angleText(west ? loft.ouest : loft.est) + (west ? " O" : " E");
 }
 
 std::optional<CivilDate> readDate(const std::string &text)

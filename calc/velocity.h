@@ -64,8 +64,8 @@ std::string durationText(std::int64_t seconds);
 std::string velocityText(std::int64_t thousandths);
 
 // The loft as the main window shows it, to the hundredth of a second:
-// "48:50:00,00 N, 02:20:11,00 E" (west "O"; the east longitude is used when
-// it is 1 or more, else the west one).
+// "48:50:00,00 N, 02:20:11,00 E" (west "O"): the longitude in use, as
+// usesWestLongitude decides (a loft with both longitudes 0 is shown east).
 std::string loftText(const Loft &loft);
 
 // Reading the texts typed by a user (blanks around allowed), strict otherwise:

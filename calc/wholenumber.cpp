@@ -1,7 +1,7 @@
 // Whole-number arithmetic of the main window: Int, Fix, and the \ and mod
 // operators, which round both operands to whole numbers (an exact half to the
 // even neighbour) before dividing.
-#include "contexte.h"
+#include "calculation.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,4 +51,18 @@ double wholeMod(double a, double b)
     // fmod is exact and keeps the sign of the dividend.
     const double m = std::fmod(ra, rb);
     return m == 0 ? 0.0 : m; // no negative zero
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+std::string twoDigits(std::int64_t n)
+{
+    const std::int64_t v = ((n % 100) + 100) % 100;
+    return std::string{char('0' + v / 10), char('0' + v % 10)};
 }

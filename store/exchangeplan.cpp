@@ -1,5 +1,7 @@
 #include "exchangeplan.h"
 
+#include "pointorder.h"
+
 #include "fileguard.h"
 
 #include "exchangecoords.h"
@@ -172,16 +174,7 @@ QString countsText(const Plan &plan)
 
 void sortLines(QStringList &lines)
 {
-    QCollator collator{QLocale(QLocale::French, QLocale::France)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-    const auto less = [&collator](const QString &a, const QString &b) {
-        const int c = collator.compare(a, b);
-        return c != 0 ? c < 0 : a < b;
-    };
-    if (!std::is_sorted(lines.cbegin(), lines.cend(), less))
-        std::sort(lines.begin(), lines.end(), less);
+    LineOrder().sort(lines);
 }
 
 QString distgenLockPath(const QString &distgenPath)

@@ -46,6 +46,11 @@ QStringView trimmedView(QStringView name)
 
 } // namespace
 
+QString trimmedName(QStringView name)
+{
+    return trimmedView(name).toString();
+}
+
 QString ReleasePoint::trimmedName() const
 {
     return trimmedView(name).toString();

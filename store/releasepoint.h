@@ -35,6 +35,11 @@ struct ReleasePoint {
     static ReleasePoint fromValues(const QString &name, double lat, double est, double ouest);
 };
 
+// A name without the blanks (U+0020) at either end. Only blanks go: other
+// characters that look like space (a no-break space, a tab) are part of the
+// name, so that a point stored unchanged keeps its bytes.
+QString trimmedName(QStringView name);
+
 // The 49 bytes a point is written as: its original bytes when it has them,
 // otherwise its name (cut or blank-padded to 25 characters, Windows-1252) and
 // its three values as little-endian binary64.

@@ -2,6 +2,7 @@
 #include "sheetfiles.h"
 
 #include "lieux.h"
+#include "velocity.h"
 
 #include <QCollator>
 #include <QDate>
@@ -36,29 +37,10 @@ ReleasePointsRead readReleasePoints(const QString &chemin)
     return result;
 }
 
-namespace {
-
-// dd:mm:ss,cc of a DDMMSS number to the hundredth of a second.
-QString ddmmssText(double value)
-{
-    const qint64 cents = qRound64(value * 100);
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(cents / 1000000, 2, 10, QLatin1Char('0'))
-        .arg(cents / 10000 % 100, 2, 10, QLatin1Char('0'))
-        .arg(cents / 100 % 100, 2, 10, QLatin1Char('0'))
-        .arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
+// One rule for every text of the loft: the velocity calculation's.
 QString loftText(const Loft &loft)
 {
-    QString text = ddmmssText(loft.lat) + QStringLiteral(" N, ");
-    if (loft.est >= 1 || loft.ouest < 1)
-        text += ddmmssText(loft.est) + QStringLiteral(" E");
-    else
-        text += ddmmssText(loft.ouest) + QStringLiteral(" O");
-    return text;
+    return QString::fromStdString(velocity::loftText(loft));
 }
 
 // ---- distance sheet -------------------------------------------------------------------
@@ -266,10 +248,7 @@ QList<QStringList> calendarTable(const std::vector<CalendarRow> &rows)
 
 QString longDateText(CivilDate date)
 {
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day, 2, 10, QLatin1Char('0'))
-        .arg(date.month, 2, 10, QLatin1Char('0'))
-        .arg(date.year, 4, 10, QLatin1Char('0'));
+    return QString::fromStdString(velocity::longDateText(date));
 }
 
 bool readLongDate(QStringView text, CivilDate *date)

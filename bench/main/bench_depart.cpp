@@ -5,7 +5,6 @@
 // The memory of the main window over a full file is the highest resident size
 // of a fresh process that shows it (counter peak_kB), beside a fresh process
 // that shows a bare QMainWindow of the same size (floor_kB).
-#include "contexte.h"
 #include "depart.h"
 #include "lieux.h"
 #include "toolkit.h"
@@ -20,6 +19,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <array>
@@ -64,6 +64,7 @@ public:
         frame = new QGroupBox(QStringLiteral("Aide"), this);
         frame->setGeometry(toolkit::twipsRect(180, 810, 8175, 4335));
         list = new toolkit::OneLineList(frame);
+        list->setModel(&lines);
         list->setFont(toolkit::monoFont(9.75, true));
         list->setGeometry(toolkit::twipsRect(240, 1200, 7455, 300));
         for (auto &label : labels) {
@@ -90,6 +91,7 @@ public:
         labels[6]->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   7h53'35''"));
     }
     QGroupBox *frame;
+    QStringListModel lines;
     toolkit::OneLineList *list;
     std::array<toolkit::AutoSizeLabel *, 7> labels{};
     std::array<toolkit::SpinnerSet *, 4> sets{};
@@ -143,7 +145,7 @@ void BM_Load_Floor(benchmark::State &state)
     const ReadResult read = lirelieux(fullFile());
     for (auto _ : state) {
         BareWindow w;
-        w.list->addItems(read.lines);
+        w.lines.setStringList(read.lines);
         w.list->setFirstVisibleRow(0);
         w.show();
         w.write(1);

@@ -5,7 +5,6 @@
 //  - from the click on "SUITE" to the main window loaded and computed, with
 //    the splash and background windows closed, beside showing a bare main
 //    window.
-#include "contexte.h"
 #include "depart.h"
 #include "frmsplash.h"
 #include "lieux.h"
@@ -27,6 +26,13 @@
 extern char **environ;
 
 namespace {
+
+// The release-point file the main window reads, as the shell would name it.
+QString &distgenPath()
+{
+    static QString path;
+    return path;
+}
 
 void runProcess(benchmark::State &state, const char *program, const char *argument = nullptr)
 {
@@ -87,7 +93,7 @@ void BM_MainWindowFirstShow(benchmark::State &state)
 {
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
-        auto *depart = new Depart(QString::fromStdString(contexte().chemin));
+        auto *depart = new Depart(distgenPath());
         depart->show();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
@@ -146,7 +152,7 @@ int main(int argc, char **argv)
     if (!ecrirelieux(dir.filePath(QStringLiteral("distgen")), lines).ok)
         return 1;
     // The main window alone reads the file that the shell would name at start.
-    contexte().chemin = dir.filePath(QStringLiteral("distgen")).toStdString();
+    distgenPath() = dir.filePath(QStringLiteral("distgen"));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

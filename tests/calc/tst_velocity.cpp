@@ -152,7 +152,10 @@ void TestVelocity::texts()
     QCOMPARE(q(clockHmsText(3723)), QStringLiteral("01:02:03"));
     QCOMPARE(q(loftText(kBuiltInLoft)), QStringLiteral("48:50:00,00 N, 02:20:11,00 E"));
     QCOMPARE(q(loftText(Loft{433000.25, 0, 13000.5})), QStringLiteral("43:30:00,25 N, 01:30:00,50 O"));
-    QCOMPARE(q(loftText(Loft{485959.99, 0.5, 0})), QStringLiteral("48:59:59,99 N, 00:00:00,00 O"));
+    // No whole second of longitude on either side: shown east, as the main window shows it.
+    QCOMPARE(q(loftText(Loft{485959.99, 0.5, 0})), QStringLiteral("48:59:59,99 N, 00:00:00,50 E"));
+    // The side in use decides, even at 0.
+    QCOMPARE(q(loftText(Loft{485000, 0, 0, LongitudeInUse::West})), QStringLiteral("48:50:00,00 N, 00:00:00,00 O"));
 }
 
 void TestVelocity::summerTime_data()

@@ -8,6 +8,8 @@
 #include "toolkit.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QPushButton>
 #include <QDir>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -49,5 +51,11 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&editor, &Basedist::left, &app, &QApplication::quit);
     editor.show();
+    // With PELVARO_VIEW_LIST set, the list is shown as "Modifier" shows it.
+    if (qEnvironmentVariableIsSet("PELVARO_VIEW_LIST"))
+        QTimer::singleShot(300, &editor, [&editor] {
+            if (auto *modifier = editor.findChild<QPushButton *>(QStringLiteral("Command3")))
+                modifier->click();
+        });
     return app.exec();
 }

@@ -2,7 +2,6 @@
 // mouse clicks, on a small distgen written byte by byte in a temporary folder.
 
 #include "basedist.h"
-#include "contexte.h"
 #include "depart.h"
 #include "editorrecords.h"
 #include "lieux.h"
@@ -144,7 +143,6 @@ void TestBasedist::init()
 {
     m_dir = std::make_unique<TempDistgen>();
     QVERIFY(m_dir->isValid());
-    contexte().chemin = path().toStdString();
     m_messages.clear();
     m_choices.clear();
     m_answers.clear();
@@ -986,7 +984,7 @@ void TestBasedist::mainWindowListAfterLeaving()
     QFETCH(QString, firstVisibleAfter);
 
     writeFile(standardFile());
-    Depart depart(QString::fromStdString(contexte().chemin));
+    Depart depart(path());
     depart.show();
     QVERIFY(depart.isLoaded());
     depart.list1()->setFirstVisibleRow(chosenRow);
@@ -1015,7 +1013,7 @@ void TestBasedist::mainWindowListAfterLeaving()
 
     QStringList shown;
     for (int i = 0; i < depart.list1()->count(); ++i)
-        shown.append(depart.list1()->item(i)->text());
+        shown.append(depart.list1()->text(i));
     QCOMPARE(shown, written);
     QCOMPARE(depart.list1()->firstVisibleText(), firstVisibleAfter);
 }
@@ -1341,11 +1339,11 @@ void TestBasedist::mainWindowShowsTheFirstPointsOnly()
     // A blank record among them is not counted.
     const QByteArray bytes = record("", 1, 2, 3) + numberedRecords(32770);
     writeFile(bytes);
-    Depart depart(QString::fromStdString(contexte().chemin));
+    Depart depart(path());
     depart.show();
     QVERIFY(depart.isLoaded());
     QCOMPARE(depart.list1()->count(), 32767);
-    QCOMPARE(depart.list1()->item(32766)->text(), line("P32767", "500767", "10000", "0"));
+    QCOMPARE(depart.list1()->text(32766), line("P32767", "500767", "10000", "0"));
     QCOMPARE(m_messages, QStringList{QStringLiteral("Le fichier des lieux de lâcher %1 contient 32\u00a0770 "
                                                     "lieux de lâcher. La liste n’en montre que les "
                                                     "32\u00a0767 premiers : les 3 autres ne sont pas "

@@ -1,9 +1,9 @@
 // The main window driven as a user drives it: the load, the date and loft
 // spinners, the list, and the results they recompute.
-#include "contexte.h"
 #include "depart.h"
 #include "keptloft.h"
 #include "lieux.h"
+#include "racetimes.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -82,8 +82,27 @@ private:
         return window;
     }
 
+    // The loft's numbers as DDMMSS.cc texts, where the window once kept them in
+    // hidden labels (16: latitude, 17: east, 18: west; the longitude not in
+    // use is empty, and neither is before one was shown).
+    static QString loftNumber(const Depart &w, const QByteArray &label)
+    {
+        const Loft loft = w.currentLoft();
+        const auto number = [](double v) { return QString::asprintf("%09.2f", v); };
+        if (label == "Label16")
+            return number(loft.lat);
+        if (loft.inUse == LongitudeInUse::ByValues)
+            return QStringLiteral(" ");
+        const bool west = loft.inUse == LongitudeInUse::West;
+        if (label == "Label17")
+            return west ? QString() : number(loft.est);
+        return west ? number(loft.ouest) : QString();
+    }
+
     static QString text(const Depart &w, const char *label)
     {
+        if (QByteArray(label).startsWith("Label1") && QByteArray(label).size() == 7 && label[6] >= '6')
+            return loftNumber(w, label);
         const QLabel *l = w.findChild<QLabel *>(QString::fromLatin1(label));
         return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(label));
     }
@@ -155,7 +174,7 @@ private slots:
         // The list keeps file order and its first line is chosen.
         QCOMPARE(w->list1()->count(), kPoints.size());
         for (int i = 0; i < kPoints.size(); ++i)
-            QCOMPARE(w->list1()->item(i)->text(), kPoints[i]);
+            QCOMPARE(w->list1()->text(i), kPoints[i]);
         QCOMPARE(w->list1()->firstVisibleRow(), 0);
         QCOMPARE(w->list1()->currentRow(), 0);
         QVERIFY(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ARRAS =  ")));
@@ -207,8 +226,13 @@ private slots:
         QCOMPARE(w.list1()->firstVisibleRow(), -1);
         QCOMPARE(w.list1()->currentRow(), -1);
         QCOMPARE(text(w, "Label12"), QStringLiteral("22/10/03"));
-        QVERIFY(text(w, "Label6").startsWith(QStringLiteral("Distance de :  =  ")));
+        QCOMPARE(text(w, "Label6"), QString()); // no point, no distance
         QVERIFY(text(w, "Label10").startsWith(QStringLiteral("FERMETURE le 22/10/03")));
+        // Every other figure is there: the dead time, and the built-in loft's
+        // times, which share Paris's closing (19h18'35") and opening (7h53'35).
+        QCOMPARE(text(w, "Label5"), QStringLiteral("Temps mort avec pénombre : 12h35'00''"));
+        QCOMPARE(text(w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : 19h18'35\""));
+        QCOMPARE(text(w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   7h53'35''"));
         QVERIFY(m_messages.isEmpty());
     }
 
@@ -228,7 +252,7 @@ private slots:
         QCOMPARE(text(w, "Label13"), QStringLiteral("48:50:00,00"));
         QCOMPARE(text(w, "Label14"), QStringLiteral("02:20:11,00"));
         QVERIFY(text(w, "Label5").endsWith(QStringLiteral("12h35'00''")));
-        QVERIFY(text(w, "Label6").startsWith(QStringLiteral("Distance de :  =  ")));
+        QCOMPARE(text(w, "Label6"), QString());
         QVERIFY(text(w, "Label7").size() > QStringLiteral("Heure de FERMETURE personnalisée : ").size());
         QVERIFY(text(w, "Label8").size() > QStringLiteral("  Heure d'OUVERTURE personnalisée :   ").size());
     }
@@ -284,11 +308,12 @@ private slots:
         QFETCH(QString, annee);
         const auto w = open(today);
         w->tempsmort();
-        QCOMPARE(QString::fromStdString(contexte().jour), jour);
-        QCOMPARE(QString::fromStdString(contexte().mois), mois);
-        QCOMPARE(QString::fromStdString(contexte().annee), annee);
-        // calculer ran last: the place is the loft's (48:50:00, 02:20:11 E), not Paris.
-        const Contexte &c = contexte();
+        const CivilDate date = w->shownDate();
+        QCOMPARE(QString::number(date.day), jour);
+        QCOMPARE(QString::number(date.month), mois);
+        QCOMPARE(QString::number(date.year), annee);
+        // The loft's times are those of its own place (48:50:00, 02:20:11 E), not Paris.
+        const SunPlace c = sunPlaceOf(w->currentLoft());
         QCOMPARE(QList<double>({c.latd, c.latm, c.lats, c.lond, c.lonm, c.lons}),
                  QList<double>({48, 50, 0, 2, 20, 11}));
     }
@@ -301,11 +326,12 @@ private slots:
         setPositions(*w, QStringLiteral("1:1:998,1:2:960,3:1:1001,3:2:1009"));
         QCOMPARE(text(*w, "Label13"), QStringLiteral("46:10:00,00"));
         QCOMPARE(text(*w, "Label15"), QStringLiteral("01:09:00,00"));
-        QCOMPARE(contexte().jourparis, 41100);
-        QVERIFY(contexte().loncol < 0);
+        QCOMPARE(w->parisNight().jourparis, 41100);
+        QVERIFY(sunPlaceOf(w->currentLoft()).lond < 0);
         QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
         QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   8h11'50''"));
-        QCOMPARE(contexte().txtouverture, std::string("8h11'50''"));
+        QCOMPARE(loftTimes(w->shownDate(), w->currentLoft(), w->parisNight().jourparis).txtouverture,
+                 std::string("8h11'50''"));
 
         // A date change recomputes the loft's times though neither it nor the point moved.
         setPositions(*w, QStringLiteral("0:1:366"));
@@ -319,9 +345,10 @@ private slots:
         const auto w = open(dmy("21/06/2003"));
         setPositions(*w, QStringLiteral("2:1:1097"));
         QCOMPARE(text(*w, "Label14"), QStringLiteral("99:20:11,00"));
-        const Contexte &c = contexte();
-        QVERIFY(c.fermeture < c.jourparis);
-        const int x = c.fermeture - c.jourparis + 86400;
+        const std::int32_t jourparis = w->parisNight().jourparis;
+        const std::int32_t fermeture = loftTimes(w->shownDate(), w->currentLoft(), jourparis).fermeture;
+        QVERIFY(fermeture < jourparis);
+        const int x = fermeture - jourparis + 86400;
         const QString expected = QString::number(x / 3600) + u'h'
             + QStringLiteral("%1'%2''").arg(x % 3600 / 60, 2, 10, QLatin1Char('0')).arg(x % 60, 2, 10, QLatin1Char('0'));
         QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + expected);
@@ -550,8 +577,12 @@ private slots:
             QTest::keyClicks(list, how);
         }
         const int row = list->firstVisibleRow();
-        QCOMPARE(list->item(row)->text().trimmed().left(name.size()), name);
+        QCOMPARE(list->text(row).trimmed().left(name.size()), name);
         QCOMPARE(list->currentRow(), row);
+        // The point the figures are computed for, and the tools receive.
+        QVERIFY(w->chosenPoint());
+        QCOMPARE(w->chosenPoint()->trimmedName(), name);
+        QCOMPARE(formligne(w->chosenPoint()->lieu()), list->text(row));
         QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + name + QStringLiteral(" =  ")),
                  qPrintable(text(*w, "Label6")));
     }
@@ -586,8 +617,11 @@ private slots:
         QCOMPARE(w->list1()->firstVisibleText().trimmed().left(chosen.size()), chosen);
         QCOMPARE(text(*w, "Label12"), date);
         QCOMPARE(text(*w, "Label13"), lat);
-        QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + chosen + QStringLiteral(" =  ")),
-                 qPrintable(text(*w, "Label6")));
+        if (chosen.isEmpty())
+            QCOMPARE(text(*w, "Label6"), QString()); // no point, no distance
+        else
+            QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + chosen + QStringLiteral(" =  ")),
+                     qPrintable(text(*w, "Label6")));
     }
 
     // ---- a hundred years of dates ---------------------------------------------------------
@@ -646,7 +680,6 @@ private slots:
         QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : ")
                                          + closing.mid(closing.lastIndexOf(u' ') + 1));
         QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + loftOpening);
-        QCOMPARE(QString::fromStdString(contexte().annee), QString::number(year));
     }
 
     // The last day of the window is reached; the day after it is refused.
@@ -852,6 +885,7 @@ private slots:
         const QStringList none;
         const auto w = open(dmy("22/10/2003"), &none);
         QCOMPARE(w->chosenLine(), QString());
+        QVERIFY(!w->chosenPoint());
     }
 
     // "Mémoriser" keeps the loft shown; the next load starts from it; "Oublier"

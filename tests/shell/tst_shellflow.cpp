@@ -3,7 +3,6 @@
 #include "fakes.h"
 
 #include "basedist.h"
-#include "contexte.h"
 #include "depart.h"
 #include "frmabout.h"
 #include "frmsplash.h"
@@ -128,7 +127,6 @@ void TestShellFlow::continueNow(Shell &shell)
 
 void TestShellFlow::startUp()
 {
-    contexte().chemin.clear();
     ShowRecorder recorder;
     qApp->installEventFilter(&recorder);
     {
@@ -140,7 +138,7 @@ void TestShellFlow::startUp()
         QCOMPARE(recorder.shown, (QStringList{"plein", "frmSplash"}));
         QCOMPARE(visibleWindows(), (QStringList{"frmSplash", "plein"}));
         QVERIFY(!shell.depart());
-        QCOMPARE(QString::fromStdString(contexte().chemin), m_dir.path() + QStringLiteral("/distgen"));
+        QCOMPARE(shell.distgenPath(), m_dir.path() + QStringLiteral("/distgen"));
     }
     flushDeletes();
 }

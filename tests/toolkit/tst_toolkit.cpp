@@ -11,6 +11,7 @@
 #include <QTranslator>
 #include <QFontMetrics>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QtTest>
 
 using namespace toolkit;
@@ -153,7 +154,9 @@ private slots:
         QCOMPARE(list.firstVisibleRow(), -1);
         QCOMPARE(list.firstVisibleText(), QString());
 
-        list.addItems(names());
+        QStringListModel lines;
+        list.setModel(&lines);
+        lines.setStringList(names());
         list.setFirstVisibleRow(2); // before the list was ever shown
         QCOMPARE(list.firstVisibleRow(), 2);
         QCOMPARE(spy.last().at(0).toInt(), 2);
@@ -170,7 +173,9 @@ private slots:
         QCOMPARE(list.indexAt(viewport.topLeft() + QPoint(2, 1)).row(), 2);
         QCOMPARE(list.indexAt(viewport.bottomLeft() + QPoint(2, -1)).row(), 2);
 
-        list.addItem(QStringLiteral("PARIS")); // the range follows added lines
+        // The range follows added lines.
+        lines.insertRows(lines.rowCount(), 1);
+        lines.setData(lines.index(lines.rowCount() - 1), QStringLiteral("PARIS"));
         list.setFirstVisibleRow(names().size());
         QCOMPARE(list.firstVisibleText(), QStringLiteral("PARIS"));
         list.setFirstVisibleRow(100);
@@ -204,7 +209,8 @@ private slots:
         OneLineList list(&parent);
         list.setFont(monoFont(9.75, true));
         list.setGeometry(twipsRect(240, 1200, 7455, 300));
-        list.addItems(names());
+        QStringListModel lines(names());
+        list.setModel(&lines);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         list.setFirstVisibleRow(start);

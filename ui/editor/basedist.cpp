@@ -2,11 +2,13 @@
 
 #include "exchangeactions.h"
 
+#include "editorrecords.h"
 #include "lieux.h"
+#include "pointentry.h"
+#include "pointlistmodel.h"
 #include "printlist.h"
 #include "toolkit.h"
 
-#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +21,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -83,25 +84,25 @@ QString normalisedCoordinate(const QString &text)
     return t;
 }
 
-// The text without its leading and trailing blanks. Only blanks go: a name may
-// hold other characters that look like space (a no-break space, a tab), and
-// they are part of it, so that a point picked and stored unchanged is written
-// back byte for byte.
-QString withoutBlanks(QStringView text)
+// The bytes of the file written from the points, record i from point i.
+QByteArray pointFileBytes(const QList<ReleasePoint> &points)
 {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.sliced(from, to - from).toString();
+    QByteArray bytes;
+    bytes.reserve(points.size() * kRecordSize);
+    for (const ReleasePoint &p : points)
+        bytes.append(recordBytes(p));
+    return bytes;
 }
 
-// The name part of a list line, without blanks around and in capitals.
-QString upperName(const QString &line)
+// The names of the points read from the file whose values their list lines
+// cannot show as they are.
+QStringList namesNotShownAsTheyAre(const QList<ReleasePoint> &points)
 {
-    return withoutBlanks(QStringView(line).left(kNameLength)).toUpper();
+    QStringList names;
+    for (const ReleasePoint &p : points)
+        if (!p.original.isEmpty() && !recordShownExactly(p.original))
+            names.append(p.trimmedName());
+    return names;
 }
 
 Basedist::QuestionSink &questionSink()
@@ -111,72 +112,6 @@ Basedist::QuestionSink &questionSink()
 }
 
 } // namespace
-
-// ---- the list's model ------------------------------------------------------------
-
-// The lines of List1, each beside the bytes of the record it was read from.
-class EditorListModel : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_records.size());
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_records.size() || role != Qt::DisplayRole)
-            return {};
-        return m_records.at(index.row()).line;
-    }
-
-    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
-    {
-        if (parent.isValid() || row < 0 || count < 1 || row + count > m_records.size())
-            return false;
-        beginRemoveRows(QModelIndex(), row, row + count - 1);
-        m_records.remove(row, count);
-        endRemoveRows();
-        return true;
-    }
-
-    const QList<EditorRecord> &records() const { return m_records; }
-
-    void setRecords(QList<EditorRecord> records)
-    {
-        beginResetModel();
-        m_records = std::move(records);
-        endResetModel();
-    }
-
-    void insert(int row, EditorRecord record)
-    {
-        beginInsertRows(QModelIndex(), row, row);
-        m_records.insert(row, std::move(record));
-        endInsertRows();
-    }
-
-    EditorRecord take(int row)
-    {
-        beginRemoveRows(QModelIndex(), row, row);
-        EditorRecord record = m_records.takeAt(row);
-        endRemoveRows();
-        return record;
-    }
-
-    QStringList lines() const
-    {
-        QStringList lines;
-        lines.reserve(m_records.size());
-        for (const EditorRecord &r : m_records)
-            lines.append(r.line);
-        return lines;
-    }
-
-private:
-    QList<EditorRecord> m_records;
-};
 
 // ---- help ------------------------------------------------------------------------
 
@@ -205,43 +140,6 @@ QString editorHelpText()
         QStringLiteral("Mémoriser."),
     };
     return lines.join(QLatin1Char('\n'));
-}
-
-// ---- LineOrder -----------------------------------------------------------------
-
-LineOrder::LineOrder()
-    : m_collator(QLocale(QLocale::French, QLocale::France))
-{
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_collator.setNumericMode(false);
-    m_collator.setIgnorePunctuation(false);
-}
-
-bool LineOrder::lessThan(const QString &a, const QString &b) const
-{
-    const int c = m_collator.compare(a, b);
-    if (c != 0)
-        return c < 0;
-    return a < b;
-}
-
-void LineOrder::sort(QStringList &lines) const
-{
-    const auto less = [this](const QString &a, const QString &b) { return lessThan(a, b); };
-    // A file written by the editor is in list order already: one pass checks it.
-    if (std::is_sorted(lines.cbegin(), lines.cend(), less))
-        return;
-    std::sort(lines.begin(), lines.end(), less);
-}
-
-void LineOrder::sort(QList<EditorRecord> &records) const
-{
-    const auto less = [this](const EditorRecord &a, const EditorRecord &b) {
-        return lessThan(a.line, b.line);
-    };
-    if (std::is_sorted(records.cbegin(), records.cend(), less))
-        return;
-    std::stable_sort(records.begin(), records.end(), less);
 }
 
 // ---- the window ------------------------------------------------------------------
@@ -273,8 +171,24 @@ void Basedist::buildControls()
     background->onClick = [this] { backgroundClicked(); };
     setCentralWidget(background);
 
+    // In this order, which is the order the controls stack in.
+    buildLabels(background);
+    buildBoxes(background);
+    buildButtons(background);
+    buildList(background);
+
+    setTabOrder(m_list, m_name);
+    setTabOrder(m_name, m_lat);
+    setTabOrder(m_lat, m_est);
+    setTabOrder(m_est, m_ouest);
+    setTabOrder(m_ouest, m_memoriser);
+    setTabOrder(m_memoriser, m_modifier);
+    m_name->setFocus();
+}
+
+void Basedist::buildLabels(QWidget *background)
+{
     const QFont labelFont = toolkit::sansFont(12, true);
-    const QFont boxFont = toolkit::sansFont(8.25);
 
     auto makeLabel = [&](const char *name, const QString &text, QRect place, Qt::Alignment align) {
         return toolkit::makeLabel<toolkit::AutoSizeLabel>(
@@ -292,7 +206,12 @@ void Basedist::buildControls()
                          twipsRect(1755, 540, 4575, 300), Qt::AlignHCenter);
     m_exists->setAutoFillBackground(true);
     m_exists->hide();
+}
 
+// The four entry boxes and their keyboard flow.
+void Basedist::buildBoxes(QWidget *background)
+{
+    const QFont boxFont = toolkit::sansFont(8.25);
     auto makeBox = [&](const char *name, QRect place) {
         auto *box = new toolkit::KeyPressLineEdit(background);
         box->setObjectName(QString::fromLatin1(name));
@@ -310,7 +229,11 @@ void Basedist::buildControls()
     m_lat->onKeyPress = [this](int &k) { latitudeKeyPress(k); };
     m_est->onKeyPress = [this](int &k) { longitudeKeyPress(m_est, m_ouest, k); };
     m_ouest->onKeyPress = [this](int &k) { longitudeKeyPress(m_ouest, m_est, k); };
+}
 
+void Basedist::buildButtons(QWidget *background)
+{
+    const QFont labelFont = toolkit::sansFont(12, true);
     auto makeButton = [&](const char *name, const QString &text, QRect place) {
         auto *button = new QPushButton(text, background);
         button->setObjectName(QString::fromLatin1(name));
@@ -323,13 +246,15 @@ void Basedist::buildControls()
     m_modifier = makeButton("Command3", QStringLiteral("Modifier"), twipsRect(1020, 3420, 1695, 675));
     connect(m_memoriser, &QPushButton::clicked, this, [this] { memoriserClicked(); });
     connect(m_modifier, &QPushButton::clicked, this, [this] { modifierClicked(); });
+}
 
+void Basedist::buildList(QWidget *background)
+{
     // The list covers the labels and the boxes when shown; the buttons stay below it.
-    // The lines live in a string-list model: filling it with the whole file
-    // at once costs no more than handing over the list.
-    m_lines = new EditorListModel(this);
+    // The points live in a model that makes a line only for what is shown.
+    m_points = new PointListModel(this);
     m_list = new QListView(background);
-    m_list->setModel(m_lines);
+    m_list->setModel(m_points);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(twipsRect(60, 0, 7935, 3210));
@@ -347,14 +272,6 @@ void Basedist::buildControls()
         if (index.isValid())
             listDoubleClicked(index.row());
     });
-
-    setTabOrder(m_list, m_name);
-    setTabOrder(m_name, m_lat);
-    setTabOrder(m_lat, m_est);
-    setTabOrder(m_est, m_ouest);
-    setTabOrder(m_ouest, m_memoriser);
-    setTabOrder(m_memoriser, m_modifier);
-    m_name->setFocus();
 }
 
 void Basedist::buildMenus()
@@ -447,7 +364,7 @@ void Basedist::showNotice()
 bool Basedist::load(QString *error)
 {
     m_list->hide();
-    m_lines->setRecords({});
+    m_points->setPoints({});
     m_name->clear();
     m_lat->clear();
     m_est->clear();
@@ -476,28 +393,41 @@ bool Basedist::load(QString *error)
                                    "ouvrez de nouveau le fichier des lieux.")
                         .arg(shownPath));
 
-    RecordFileRead read = readRecordFile(m_path);
+    PointFileRead read = readPointFile(m_path, kMaxLines);
     if (!read.ok)
         return fail(read.error);
-    const qsizetype points = pointCount(read.bytes);
-    if (points > kMaxLines)
+    if (read.notKept > 0)
         return fail(QStringLiteral("L’éditeur ne peut pas ouvrir le fichier des lieux de lâcher %1 : "
                                    "il contient %2 lieux de lâcher, et la liste de l’éditeur en "
                                    "tient au plus %3.\nLe fichier reste tel qu’il est.")
-                        .arg(shownPath, frenchCount(points), frenchCount(kMaxLines)));
+                        .arg(shownPath, frenchCount(kMaxLines + read.notKept), frenchCount(kMaxLines)));
+    if (!read.stamp.exists) {
+        // A folder without the file gets an empty one, which "Quitter" fills.
+        (void)QFile(m_path).open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        read.stamp = currentStamp(m_path);
+    }
 
-    QList<EditorRecord> records = editorRecords(read.bytes);
-    m_notice = notShownNotice(namesNotShownAsTheyAre(records));
-    m_order.sort(records);
-    m_loadedBytes = editorFileBytes(records);
+    QList<ReleasePoint> points = std::move(read.points);
+    m_notice = notShownNotice(namesNotShownAsTheyAre(points));
+    m_order.sort(points);
+    m_loadedBytes = pointFileBytes(points);
     m_stamp = std::move(read.stamp);
-    m_lines->setRecords(std::move(records));
+    m_points->setPoints(std::move(points));
     return true;
 }
 
 QStringList Basedist::lines() const
 {
-    return m_lines->lines();
+    QStringList lines;
+    lines.reserve(m_points->rowCount());
+    for (int i = 0; i < m_points->rowCount(); ++i)
+        lines.append(m_points->line(i));
+    return lines;
+}
+
+const QList<ReleasePoint> &Basedist::points() const
+{
+    return m_points->points();
 }
 
 QStringList Basedist::boxTexts() const
@@ -507,7 +437,30 @@ QStringList Basedist::boxTexts() const
 
 bool Basedist::listChanged() const
 {
-    return editorFileBytes(m_lines->records()) != m_loadedBytes;
+    return pointFileBytes(m_points->points()) != m_loadedBytes;
+}
+
+void Basedist::clearBoxes()
+{
+    m_lat->clear();
+    m_est->clear();
+    m_name->clear();
+    m_ouest->clear();
+}
+
+toolkit::KeyPressLineEdit *Basedist::boxOf(pointentry::Box box) const
+{
+    switch (box) {
+    case pointentry::Box::Latitude:
+        return m_lat;
+    case pointentry::Box::East:
+        return m_est;
+    case pointentry::Box::West:
+        return m_ouest;
+    case pointentry::Box::Name:
+        break;
+    }
+    return m_name;
 }
 
 void Basedist::clearSelection()
@@ -538,7 +491,7 @@ int Basedist::ask(const QString &text, const QStringList &choices)
 
 void Basedist::modifierClicked()
 {
-    if (m_lines->rowCount() == 0)
+    if (m_points->rowCount() == 0)
         return;
     clearSelection();
     m_list->show();
@@ -553,24 +506,16 @@ void Basedist::backgroundClicked()
 
 void Basedist::listDoubleClicked(int row)
 {
-    if (row < 0 || row >= m_lines->rowCount())
+    if (row < 0 || row >= m_points->rowCount())
         return;
     m_list->hide();
-    EditorRecord picked = m_lines->take(row);
+    ReleasePoint picked = m_points->take(row);
     clearSelection();
-    // The boxes show the values the file holds; they are those of the line
-    // unless the line cannot show them as they are.
-    Lieu lieu = lireligne(picked.line);
-    if (picked.original.size() == kRecordSize) {
-        const char *rec = picked.original.constData();
-        lieu.lat = qFromLittleEndian<double>(rec + kNameLength);
-        lieu.est = qFromLittleEndian<double>(rec + kNameLength + 8);
-        lieu.ouest = qFromLittleEndian<double>(rec + kNameLength + 16);
-    }
-    m_name->setText(withoutBlanks(lieu.nom));
-    m_lat->setText(boxNumberText(lieu.lat));
-    m_est->setText(boxNumberText(lieu.est));
-    m_ouest->setText(boxNumberText(lieu.ouest));
+    // The boxes show the values the file holds, whatever the line can show.
+    m_name->setText(picked.trimmedName());
+    m_lat->setText(boxNumberText(picked.lat));
+    m_est->setText(boxNumberText(picked.est));
+    m_ouest->setText(boxNumberText(picked.ouest));
     m_picked = std::move(picked);
     m_pickedBoxes = boxTexts();
     // The point now exists only in the boxes: it must be stored (or deleted)
@@ -583,9 +528,9 @@ void Basedist::listDoubleClicked(int row)
 
 bool Basedist::nameIsListed(const QString &name) const
 {
-    const QList<EditorRecord> &records = m_lines->records();
-    return std::any_of(records.cbegin(), records.cend(),
-                       [&name](const EditorRecord &r) { return upperName(r.line) == name; });
+    const QList<ReleasePoint> &points = m_points->points();
+    return std::any_of(points.cbegin(), points.cend(),
+                       [&name](const ReleasePoint &p) { return p.trimmedName().toUpper() == name; });
 }
 
 void Basedist::setWarningVisible(bool visible)
@@ -604,7 +549,7 @@ void Basedist::nameKeyPress(int &keyAscii)
     }
     if (keyAscii != toolkit::kKeyEnter)
         return;
-    const QString name = withoutBlanks(m_name->text()).toUpper();
+    const QString name = trimmedName(m_name->text()).toUpper();
     if (name.isEmpty() || nameIsListed(name)) {
         if (!name.isEmpty())
             setWarningVisible(true);
@@ -665,38 +610,37 @@ bool Basedist::pickedPointStored()
 // "Quitter", as every point stored in the editor.
 void Basedist::applyImported(const QStringList &imported)
 {
-    const QList<EditorRecord> &current = m_lines->records();
-    QList<EditorRecord> next;
+    QList<ReleasePoint> next;
     next.reserve(imported.size());
     for (qsizetype i = 0; i < imported.size(); ++i) {
-        if (i < current.size() && current.at(i).line == imported.at(i)) {
-            next.append(current.at(i));
+        if (i < m_points->rowCount() && m_points->line(int(i)) == imported.at(i)) {
+            next.append(m_points->point(int(i)));
         } else {
-            next.append({imported.at(i), QByteArray()});
+            const Lieu lieu = lireligne(imported.at(i));
+            next.append(ReleasePoint::fromValues(lieu.nom, lieu.lat, lieu.est, lieu.ouest));
             ++m_changes;
         }
     }
-    std::stable_sort(next.begin(), next.end(),
-                     [this](const EditorRecord &a, const EditorRecord &b) { return m_order.lessThan(a.line, b.line); });
-    m_lines->setRecords(std::move(next));
+    m_order.sort(next);
+    m_points->setPoints(std::move(next));
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
 }
 
-int Basedist::insertSorted(EditorRecord record)
+int Basedist::insertSorted(ReleasePoint point)
 {
     // Binary search for the first line that sorts after the new one.
-    const QList<EditorRecord> &records = m_lines->records();
+    const QString line = formligne(point.lieu());
     int low = 0;
-    int high = int(records.size());
+    int high = m_points->rowCount();
     while (low < high) {
         const int mid = low + (high - low) / 2;
-        if (m_order.lessThan(record.line, records.at(mid).line))
+        if (m_order.lessThan(line, m_points->line(mid)))
             high = mid;
         else
             low = mid + 1;
     }
-    m_lines->insert(low, std::move(record));
+    m_points->insert(low, std::move(point));
     clearSelection();
     return low;
 }
@@ -706,76 +650,18 @@ void Basedist::memoriserClicked()
     if (m_picked && boxTexts() == m_pickedBoxes) {
         // The picked point stored as it was put into the boxes: it goes back
         // with its bytes, whatever its line can show.
-        m_lat->clear();
-        m_est->clear();
-        m_name->clear();
-        m_ouest->clear();
+        clearBoxes();
         insertSorted(*std::exchange(m_picked, std::nullopt));
     } else if (!m_name->text().isEmpty()) {
-        const QString nom = withoutBlanks(m_name->text()).left(kNameLength);
-
-        // Refuse what the file or the list line could not hold as typed: the
-        // boxes keep their text and the focus goes to the faulty box.
-        auto refuse = [this](toolkit::KeyPressLineEdit *box, const QString &message) {
-            toolkit::showMessage(this, message, QMessageBox::Warning);
-            toolkit::selectAllAndFocus(box);
-        };
-
-        const QChar bad = firstUnencodableChar(nom);
-        if (!bad.isNull()) {
-            refuse(m_name, QStringLiteral("Le nom « %1 » contient le caractère « %2 », que le fichier "
-                                          "des lieux de lâcher ne peut pas enregistrer.\n"
-                                          "Remplacez-le par une autre lettre.")
-                               .arg(nom, QString(bad)));
+        const pointentry::Entry entry = pointentry::readEntry(m_name->text(), m_lat->text(), m_est->text(),
+                                                              m_ouest->text(), boxLocale());
+        if (!entry.point) {
+            // The boxes keep their text and the focus goes to the faulty box.
+            toolkit::showMessage(this, entry.error, QMessageBox::Warning);
+            toolkit::selectAllAndFocus(boxOf(entry.box));
             return;
         }
-
-        const QLocale locale = boxLocale();
-        struct Coordinate {
-            toolkit::KeyPressLineEdit *box;
-            QString label;
-            bool longitude;
-            double value = 0;
-        };
-        Coordinate coordinates[] = {
-            {m_lat, QStringLiteral("LATITUDE"), false},
-            {m_est, QStringLiteral("Longitude EST"), true},
-            {m_ouest, QStringLiteral("Longitude OUEST"), true},
-        };
-        for (Coordinate &c : coordinates) {
-            const QString text = c.box->text();
-            // A longitude without a leading number (empty, 0, letters) is 0.
-            if (c.longitude && readNumber(text) == 0) {
-                c.value = 0;
-                continue;
-            }
-            if (text.trimmed().isEmpty()) {
-                refuse(c.box, QStringLiteral("La case « %1 » est vide.\n"
-                                             "Écrivez la valeur en chiffres, par exemple 500306 "
-                                             "pour 50° 3' 6''.")
-                                  .arg(c.label));
-                return;
-            }
-            bool ok = false;
-            const double value = locale.toDouble(text.trimmed(), &ok);
-            if (!ok || !std::isfinite(value)) {
-                refuse(c.box, QStringLiteral("La case « %1 » ne contient pas un nombre : « %2 ».\n"
-                                             "Écrivez la valeur en chiffres, avec une virgule "
-                                             "pour les décimales (par exemple 500306 ou 500306,5).")
-                                  .arg(c.label, text.trimmed()));
-                return;
-            }
-            if (!columnShowsExactly(value)) {
-                refuse(c.box, QStringLiteral("La valeur « %2 » de la case « %1 » est trop longue : "
-                                             "la liste des lieux n'en garde que 10 caractères.\n"
-                                             "Enlevez des décimales (par exemple 500306,125).")
-                                  .arg(c.label, text.trimmed()));
-                return;
-            }
-            c.value = value;
-        }
-
-        if (!m_picked && m_lines->rowCount() >= kMaxLines) {
+        if (!m_picked && m_points->rowCount() >= kMaxLines) {
             toolkit::showMessage(this,
                                  QStringLiteral("La liste tient déjà %1 lieux de lâcher, le plus grand "
                                                 "nombre possible : supprimez-en un avant d’en ajouter "
@@ -785,17 +671,8 @@ void Basedist::memoriserClicked()
             toolkit::selectAllAndFocus(m_name);
             return;
         }
-
-        Lieu lieu;
-        lieu.nom = nom;
-        lieu.lat = coordinates[0].value;
-        lieu.est = coordinates[1].value;
-        lieu.ouest = coordinates[2].value;
-        m_lat->clear();
-        m_est->clear();
-        m_name->clear();
-        m_ouest->clear();
-        insertSorted({formligne(lieu), QByteArray()});
+        clearBoxes();
+        insertSorted(*entry.point);
         m_picked.reset();
         ++m_changes;
     } else if (m_picked) {
@@ -834,14 +711,14 @@ void Basedist::quitterTriggered()
             return;
     }
 
-    const QByteArray bytes = editorFileBytes(m_lines->records());
-    const SaveResult saved = saveRecordFile(m_path, bytes);
+    // The user chose to replace what is there now, when it changed.
+    const SaveResult saved = writePointFile(m_path, m_points->points(), currentStamp(m_path));
     if (!saved.ok) {
         cannotWrite(saved.error);
         return;
     }
     // The file is this editor's list now.
-    m_stamp = {true, bytes.size(), QFileInfo(m_path).lastModified(), bytes};
+    m_stamp = currentStamp(m_path);
     if (!saved.notice.isEmpty())
         toolkit::showMessage(this, saved.notice, QMessageBox::Information);
     emit left();

@@ -3,10 +3,10 @@
 
 #include "racetimes.h"
 
-#include "editorrecords.h"
 #include "fileguard.h"
+#include "pointorder.h"
+#include "releasepoint.h"
 
-#include <QCollator>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -15,34 +15,20 @@
 #include <memory>
 #include <optional>
 
-class EditorListModel;
+class PointListModel;
 class QAction;
 class QListView;
 class QPrinter;
 class QPushButton;
 class QWidget;
 
+namespace pointentry {
+enum class Box;
+}
 namespace toolkit {
 class AutoSizeLabel;
 class KeyPressLineEdit;
 }
-
-// The order of the editor's list: the whole line, French alphabetical order
-// with letter case ignored. Lines that differ only in case (or are otherwise
-// equal for the collator) are put in a fixed order by their characters, so a
-// line taken out and put back always returns to the same place.
-class LineOrder {
-public:
-    LineOrder();
-    bool lessThan(const QString &a, const QString &b) const;
-    // Sorts the lines once (used to fill the list at load).
-    void sort(QStringList &lines) const;
-    // Sorts the records by their lines; equal lines keep their file order.
-    void sort(QList<EditorRecord> &records) const;
-
-private:
-    QCollator m_collator;
-};
 
 // The text of the editor's "?" message box.
 QString editorHelpText();
@@ -63,6 +49,8 @@ public:
 
     // The lines of the list, in list order.
     QStringList lines() const;
+    // The points of the list, in list order.
+    const QList<ReleasePoint> &points() const;
 
     // The notice shown once the editor is open, naming the points whose
     // values the list cannot show as they are ("" when there are none).
@@ -92,6 +80,10 @@ protected:
 
 private:
     void buildControls();
+    void buildLabels(QWidget *background);
+    void buildBoxes(QWidget *background);
+    void buildButtons(QWidget *background);
+    void buildList(QWidget *background);
     void buildMenus();
 
     // Control events.
@@ -109,10 +101,12 @@ private:
 
     void setWarningVisible(bool visible);
     bool nameIsListed(const QString &upperName) const;
-    int insertSorted(EditorRecord record);
+    int insertSorted(ReleasePoint point);
     bool pickedPointStored();
     void applyImported(const QStringList &imported);
     void clearSelection();
+    void clearBoxes();
+    toolkit::KeyPressLineEdit *boxOf(pointentry::Box box) const;
     QStringList boxTexts() const;
     bool listChanged() const;
     void cannotWrite(const QString &error);
@@ -129,11 +123,11 @@ private:
     QString m_notice;
     // The point picked for change, and the box texts it was put into the boxes
     // with: stored with those texts unchanged, it keeps its bytes.
-    std::optional<EditorRecord> m_picked;
+    std::optional<ReleasePoint> m_picked;
     Loft m_loft = kBuiltInLoft;
     QStringList m_pickedBoxes;
 
-    EditorListModel *m_lines = nullptr;              // the lines of List1
+    PointListModel *m_points = nullptr;              // the points of List1
     QListView *m_list = nullptr;                     // List1
     toolkit::KeyPressLineEdit *m_name = nullptr;     // Text6
     toolkit::KeyPressLineEdit *m_lat = nullptr;      // Text1

@@ -125,6 +125,49 @@ QFont releasePointPrinterFont()
 
 // ---- printing ------------------------------------------------------------------
 
+namespace {
+
+// Where the lines go on a page, in device pixels from the top-left corner of
+// the printable area (a painter's coordinates on a printer).
+struct PageLayout {
+    double perMillimetre = 0;
+    double firstTop = 0;     // the top of the first line
+    double bodyBottom = 0;   // the bottom of the last line, above the page number
+    double lineStep = 0;
+    int linesPerPage = 0;
+};
+
+PageLayout pageLayout(const QPrinter &printer, const QFontMetricsF &metrics)
+{
+    PageLayout layout;
+    layout.perMillimetre = printer.resolution() / kMillimetresPerInch;
+    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
+    layout.firstTop = (kOriginDown + kFirstLineY) * layout.perMillimetre;
+    layout.bodyBottom = area.height() - kFooterHeight * layout.perMillimetre;
+    layout.lineStep = metrics.lineSpacing();
+    const double bodyHeight = layout.bodyBottom - layout.firstTop;
+    layout.linesPerPage = bodyHeight >= metrics.height() ? int((bodyHeight - metrics.height()) / layout.lineStep) + 1
+                                                         : 0;
+    return layout;
+}
+
+// Whether the widest line fits the page's width (fixed-width characters: the
+// widest line is the longest one).
+bool pagesFitTheWidth(const QList<QStringList> &pages, const QFontMetricsF &metrics, const PageLayout &layout,
+                      double width)
+{
+    const double charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    qsizetype longest = 0;
+    for (const QStringList &page : pages)
+        for (const QString &text : page)
+            longest = std::max(longest, text.size());
+    const double neededWidth = std::max(kFirstLineX * layout.perMillimetre + charWidth * titleLine().size(),
+                                        charWidth * double(longest));
+    return neededWidth <= width;
+}
+
+} // namespace
+
 bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *error)
 {
     if (lines.isEmpty())
@@ -135,38 +178,13 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
     pageNumberFont.setBold(false);
     pageNumberFont.setPointSizeF(kPageNumberPointSize);
 
-    // Painter coordinates on a printer are device pixels from the top-left
-    // corner of the printable area.
     const QFontMetricsF metrics(font, &printer);
-    const double perMillimetre = printer.resolution() / kMillimetresPerInch;
+    const PageLayout layout = pageLayout(printer, metrics);
     const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-    const double firstTop = (kOriginDown + kFirstLineY) * perMillimetre;
-    const double bodyBottom = area.height() - kFooterHeight * perMillimetre;
-    const double lineStep = metrics.lineSpacing();
-    const double bodyHeight = bodyBottom - firstTop;
-    const int linesPerPage = bodyHeight >= metrics.height()
-            ? int((bodyHeight - metrics.height()) / lineStep) + 1
-            : 0;
-
-    const QList<QStringList> pages = releasePointPages(lines, linesPerPage);
-    const QString tooSmall = QStringLiteral(
-            "La page est trop petite pour la liste des lieux de lâcher : choisissez un "
-            "papier plus grand dans « Configuration de l'imprimante... ».");
-    if (pages.isEmpty()) {
-        setError(error, tooSmall);
-        return false;
-    }
-
-    // Fixed-width characters: the widest line is the longest one.
-    const double charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
-    qsizetype longest = 0;
-    for (const QStringList &page : pages)
-        for (const QString &text : page)
-            longest = std::max(longest, text.size());
-    const double neededWidth = std::max(kFirstLineX * perMillimetre + charWidth * titleLine().size(),
-                                        charWidth * double(longest));
-    if (neededWidth > area.width()) {
-        setError(error, tooSmall);
+    const QList<QStringList> pages = releasePointPages(lines, layout.linesPerPage);
+    if (pages.isEmpty() || !pagesFitTheWidth(pages, metrics, layout, area.width())) {
+        setError(error, QStringLiteral("La page est trop petite pour la liste des lieux de lâcher : choisissez un "
+                                       "papier plus grand dans « Configuration de l'imprimante... »."));
         return false;
     }
 
@@ -186,7 +204,7 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
             "L'impression de la liste des lieux de lâcher sur « %1 » a échoué.")
             .arg(printerLabel(printer));
 
-    const QRectF footer(0, bodyBottom, area.width(), kFooterHeight * perMillimetre);
+    const QRectF footer(0, layout.bodyBottom, area.width(), kFooterHeight * layout.perMillimetre);
     for (int p = 0; p < pages.size(); ++p) {
         if (p > 0 && !printer.newPage()) {
             painter.end();
@@ -194,13 +212,13 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
             return false;
         }
         painter.setFont(font);
-        double baseline = firstTop + metrics.ascent();
-        double x = p == 0 ? kFirstLineX * perMillimetre : 0.0;
+        double baseline = layout.firstTop + metrics.ascent();
+        double x = p == 0 ? kFirstLineX * layout.perMillimetre : 0.0;
         for (const QString &text : pages.at(p)) {
             if (!text.isEmpty())
                 painter.drawText(QPointF(x, baseline), text);
             x = 0.0;
-            baseline += lineStep;
+            baseline += layout.lineStep;
         }
         painter.setFont(pageNumberFont);
         painter.drawText(footer, Qt::AlignCenter, pageNumberText(p + 1, int(pages.size())));

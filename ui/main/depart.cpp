@@ -1,16 +1,16 @@
 #include "depart.h"
 
-#include "contexte.h"
 #include "editorrecords.h"
-#include "fileguard.h"
 #include "keptloft.h"
 #include "lieux.h"
+#include "pointlistmodel.h"
 #include "racetimes.h"
 #include "spinmath.h"
 #include "toolkit.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -49,23 +49,6 @@ constexpr double kFrameHeight = 4335;
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-QString fromStd(const std::string &s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// A release point's name as the distance line shows it: its 25 characters
-// without the blanks (U+0020) at either end; tabs and no-break spaces stay.
-QString nameWithoutBlanks(const QString &name)
-{
-    qsizetype first = 0;
-    qsizetype last = name.size();
-    while (first < last && name.at(first) == u' ')
-        ++first;
-    while (last > first && name.at(last - 1) == u' ')
-        --last;
-    return name.mid(first, last - first);
-}
 
 } // namespace
 
@@ -136,69 +119,85 @@ void Depart::buildControls()
     m_frame1->setObjectName(QStringLiteral("Frame1"));
     m_frame1->setGeometry(twipsRect(180, 810, kFrameWidth, kFrameHeight));
     m_frame1->installEventFilter(this);
-    QWidget *f = m_frame1;
 
+    // In this order, which is the order the controls stack and take the focus.
+    buildList(m_frame1);
+    buildLoftLabels(m_frame1);
+    buildResultLabels(m_frame1);
+    buildSpinners(m_frame1);
+}
+
+// The list and the heading over its columns.
+void Depart::buildList(QWidget *f)
+{
     const QFont mono = toolkit::monoFont(9.75, true);
 
+    m_points = new PointListModel(this);
     m_list1 = new OneLineList(f);
+    m_list1->setModel(m_points);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setFont(mono);
     m_list1->setToolTip(kListTip);
     m_list1->setGeometry(twipsRect(240, 1200, 7455, 300));
     connect(m_list1, &OneLineList::firstVisibleChanged, this, [this](int) { onListScrolled(); });
 
-    m_label1 = new QLabel(f);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setFont(mono);
-    m_label1->setTextFormat(Qt::PlainText);
-    m_label1->setWordWrap(true);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label1->setText(kHeading);
-    m_label1->setGeometry(twipsRect(240, 720, 6735, 495));
+    m_heading = new QLabel(f);
+    m_heading->setObjectName(QStringLiteral("Label1"));
+    m_heading->setFont(mono);
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setWordWrap(true);
+    m_heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_heading->setText(kHeading);
+    m_heading->setGeometry(twipsRect(240, 720, 6735, 495));
     // The list draws its text a few pixels in from its edge; the heading follows.
-    m_label1->setIndent(m_list1->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    m_heading->setIndent(m_list1->frameWidth() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+}
+
+void Depart::buildLoftLabels(QWidget *f)
+{
 
     toolkit::makeLabel<AutoSizeLabel>(f, "Label2", QStringLiteral("Latitude"), twipsRect(600, 1680, 570, 195));
     toolkit::makeLabel<AutoSizeLabel>(f, "Label3", QStringLiteral("Longitude EST"), twipsRect(600, 2520, 1065, 195));
     toolkit::makeLabel<AutoSizeLabel>(f, "Label4", QStringLiteral("Longitude OUEST"), twipsRect(600, 3360, 1305, 195));
 
     const QFont loftFont = toolkit::sansFont(9.75, true);
-    m_label13 = toolkit::makeLabel(f, "Label13", QString(), twipsRect(2160, 1680, 1215, 255));
-    m_label14 = toolkit::makeLabel(f, "Label14", QString(), twipsRect(2175, 2520, 1215, 255));
-    m_label15 = toolkit::makeLabel(f, "Label15", QString(), twipsRect(2160, 3360, 1215, 255));
-    for (QLabel *l : {m_label13, m_label14, m_label15}) {
+    m_loftLatitude = toolkit::makeLabel(f, "Label13", QString(), twipsRect(2160, 1680, 1215, 255));
+    m_loftEast = toolkit::makeLabel(f, "Label14", QString(), twipsRect(2175, 2520, 1215, 255));
+    m_loftWest = toolkit::makeLabel(f, "Label15", QString(), twipsRect(2160, 3360, 1215, 255));
+    for (QLabel *l : {m_loftLatitude, m_loftEast, m_loftWest}) {
         l->setFont(loftFont);
         toolkit::setWindowTextColour(l, kRed);
     }
+}
 
-    m_label16 = toolkit::makeLabel(f, "Label16", QString(), twipsRect(480, 360, 1575, 255));
-    m_label17 = toolkit::makeLabel(f, "Label17", QStringLiteral(" "), twipsRect(2520, 360, 1695, 255));
-    m_label18 = toolkit::makeLabel(f, "Label18", QStringLiteral(" "), twipsRect(4560, 360, 1455, 255));
-    for (QLabel *l : {m_label16, m_label17, m_label18})
-        l->setVisible(false);
-
-    m_label6 = toolkit::makeLabel<AutoSizeLabel>(f, "Label6", QString(), twipsRect(3690, 240, 105, 300), {.alignment = Qt::AlignHCenter});
-    m_label6->setFont(toolkit::sansFont(12, true));
-    toolkit::setWindowTextColour(m_label6, kRed);
+// The distance, the date and the times.
+void Depart::buildResultLabels(QWidget *f)
+{
+    m_distance = toolkit::makeLabel<AutoSizeLabel>(f, "Label6", QString(), twipsRect(3690, 240, 105, 300), {.alignment = Qt::AlignHCenter});
+    m_distance->setFont(toolkit::sansFont(12, true));
+    toolkit::setWindowTextColour(m_distance, kRed);
 
     toolkit::makeLabel<AutoSizeLabel>(f, "Label9", QStringLiteral(" DATE "), twipsRect(6240, 1650, 525, 195));
-    m_label12 = toolkit::makeLabel(f, "Label12", QString(), twipsRect(6960, 1620, 855, 255));
-    m_label12->setFont(toolkit::sansFont(8.25, true));
-    toolkit::setWindowTextColour(m_label12, kRed);
+    m_dateText = toolkit::makeLabel(f, "Label12", QString(), twipsRect(6960, 1620, 855, 255));
+    m_dateText->setFont(toolkit::sansFont(8.25, true));
+    toolkit::setWindowTextColour(m_dateText, kRed);
 
-    m_label10 = toolkit::makeLabel<AutoSizeLabel>(f, "Label10", QStringLiteral(" "), twipsRect(6675, 1980, 45, 195), {.alignment = Qt::AlignRight});
-    m_label11 = toolkit::makeLabel<AutoSizeLabel>(f, "Label11", QStringLiteral(" "), twipsRect(6675, 2205, 45, 195), {.alignment = Qt::AlignRight});
-    toolkit::setWindowTextColour(m_label10, kBlue);
-    toolkit::setWindowTextColour(m_label11, kBlue);
+    m_parisClosing = toolkit::makeLabel<AutoSizeLabel>(f, "Label10", QStringLiteral(" "), twipsRect(6675, 1980, 45, 195), {.alignment = Qt::AlignRight});
+    m_parisOpening = toolkit::makeLabel<AutoSizeLabel>(f, "Label11", QStringLiteral(" "), twipsRect(6675, 2205, 45, 195), {.alignment = Qt::AlignRight});
+    toolkit::setWindowTextColour(m_parisClosing, kBlue);
+    toolkit::setWindowTextColour(m_parisOpening, kBlue);
 
-    m_label5 = toolkit::makeLabel<AutoSizeLabel>(f, "Label5", QStringLiteral("iiiii"), twipsRect(3840, 2940, 150, 195));
-    m_label7 = toolkit::makeLabel<AutoSizeLabel>(f, "Label7", QString(), twipsRect(3900, 3210, 45, 195));
-    m_label8 = toolkit::makeLabel<AutoSizeLabel>(f, "Label8", QString(), twipsRect(3900, 3480, 45, 195));
-    for (QLabel *l : {static_cast<QLabel *>(m_label5), static_cast<QLabel *>(m_label7),
-                      static_cast<QLabel *>(m_label8)})
+    m_deadTime = toolkit::makeLabel<AutoSizeLabel>(f, "Label5", QStringLiteral("iiiii"), twipsRect(3840, 2940, 150, 195));
+    m_loftClosing = toolkit::makeLabel<AutoSizeLabel>(f, "Label7", QString(), twipsRect(3900, 3210, 45, 195));
+    m_loftOpening = toolkit::makeLabel<AutoSizeLabel>(f, "Label8", QString(), twipsRect(3900, 3480, 45, 195));
+    for (QLabel *l : {static_cast<QLabel *>(m_deadTime), static_cast<QLabel *>(m_loftClosing),
+                      static_cast<QLabel *>(m_loftOpening)})
         toolkit::setWindowTextColour(l, kRed);
+}
 
-    // Spinners: the date set, then latitude, east and west longitude.
+// Spinners: the date set, then latitude, east and west longitude.
+void Depart::buildSpinners(QWidget *f)
+{
     static const double coordinateLefts[4] = {2160, 2450, 2750, 3045};
     static const double coordinateTops[4] = {0, 1920, 2760, 3600};
     static const double dateLefts[3] = {6960, 7260, 7560};
@@ -240,8 +239,8 @@ void Depart::load()
 
     m_datejour = toolkit::today();
     m_date = m_datejour;
-    m_label12->setText(spinmath::shortDateText(m_date));
-    emit dateShown(m_label12->text());
+    m_dateText->setText(spinmath::shortDateText(m_date));
+    emit dateShown(m_dateText->text());
 
     // The loft to start from: one given for this run, else the kept one, else
     // the built-in one. A kept loft that cannot be read is passed over.
@@ -305,14 +304,10 @@ void Depart::setLoft(const Loft &loft)
     const QString shown = spinmath::shownAngleText(std::clamp<spinmath::Hundredths>(m_base[Latitude], 0,
                                                                                    spinmath::kLatitudeMax),
                                                    toolkit::appLocale().decimalPoint());
-    m_label13->setText(shown);
-    m_label16->setText(spinmath::angleNumberText(shown));
+    m_loftLatitude->setText(shown);
+    m_loft.lat = ddmmssOfHundredths(std::clamp<spinmath::Hundredths>(m_base[Latitude], 0, spinmath::kLatitudeMax));
+    m_latitudeShown = true;
     showCoordinate(west ? West : East, m_base[west ? West : East]);
-}
-
-Loft Depart::currentLoft() const
-{
-    return Loft{readNumber(m_label16->text()), readNumber(m_label17->text()), readNumber(m_label18->text())};
 }
 
 CivilDate Depart::shownDate() const
@@ -322,17 +317,12 @@ CivilDate Depart::shownDate() const
 
 QString Depart::chosenLine() const
 {
-    return m_list1->firstVisibleText();
-}
-
-bool Depart::westInUse() const
-{
-    return !m_label15->text().trimmed().isEmpty();
+    return m_chosen ? formligne(m_chosen->lieu()) : QString();
 }
 
 void Depart::keepLoft()
 {
-    const QString error = keptloft::keep(keptloft::SideLoft{currentLoft(), westInUse()});
+    const QString error = keptloft::keep(keptloft::SideLoft{m_loft, usesWestLongitude(m_loft)});
     if (!error.isEmpty())
         toolkit::showMessage(this, error, QMessageBox::Warning);
     updateForgetAction();
@@ -376,90 +366,87 @@ void Depart::resizeEvent(QResizeEvent *event)
 // points after those are not shown, and the user is told so.
 bool Depart::fillList()
 {
-    const QString chemin = m_chemin;
     // No usable folder (the start said why): an empty list.
-    if (chemin.isEmpty()) {
-        m_list1->clear();
-        return false;
-    }
-    const RecordFileRead read = readRecordFile(chemin);
-    const qsizetype points = read.ok ? pointCount(read.bytes) : 0;
+    PointFileRead read = m_chemin.isEmpty() ? PointFileRead{} : readPointFile(m_chemin, kMaxLines);
+    // A folder without the file gets an empty one, the file the editor fills.
+    if (!m_chemin.isEmpty() && read.ok && !read.stamp.exists)
+        (void)QFile(m_chemin).open(QIODevice::WriteOnly | QIODevice::NewOnly);
 
     m_fillingList = true;
-    m_list1->clear();
-    if (read.ok)
-        m_list1->addItems(linesFromRecords(firstPoints(read.bytes, kMaxLines)));
-    if (m_list1->count() > 0) {
+    m_points->setPoints(read.ok ? std::move(read.points) : QList<ReleasePoint>());
+    if (m_points->rowCount() > 0) {
         m_list1->setFirstVisibleRow(0);
         m_list1->setCurrentRow(0);
     }
     m_fillingList = false;
+    choosePoint(m_list1->firstVisibleRow());
 
+    if (m_chemin.isEmpty())
+        return false;
     if (!read.ok) {
         toolkit::showMessage(this,
                              QStringLiteral("Le fichier des lieux de lâcher %1 ne peut pas être lu :\n%2\n"
                                             "La liste des lieux de lâcher reste vide.")
-                                 .arg(QDir::toNativeSeparators(chemin), read.error),
+                                 .arg(QDir::toNativeSeparators(m_chemin), read.error),
                              QMessageBox::Warning);
         return false;
     }
-    if (points > kMaxLines)
+    if (read.notKept > 0)
         toolkit::showMessage(this,
                              QStringLiteral("Le fichier des lieux de lâcher %1 contient %2 lieux de lâcher. "
                                             "La liste n’en montre que les %3 premiers : les %4 autres ne "
                                             "sont pas affichés.")
-                                 .arg(QDir::toNativeSeparators(chemin), frenchCount(points),
-                                      frenchCount(kMaxLines), frenchCount(points - kMaxLines)),
+                                 .arg(QDir::toNativeSeparators(m_chemin), frenchCount(kMaxLines + read.notKept),
+                                      frenchCount(kMaxLines), frenchCount(read.notKept)),
                              QMessageBox::Warning);
     return true;
 }
 
+// The point at the top of the list is the one the figures are computed for.
+void Depart::choosePoint(int row)
+{
+    if (row >= 0 && row < m_points->rowCount())
+        m_chosen = m_points->point(row);
+    else
+        m_chosen.reset();
+}
+
+// The row to choose after the list was read again: the same line is
+// preferred, then the same name, then the name in other letter case; -1 when
+// the name is gone.
+int Depart::rowAfterReload(const QString &line, const QString &name) const
+{
+    int sameName = -1;
+    int otherCase = -1;
+    for (int i = 0; i < m_points->rowCount(); ++i) {
+        if (m_points->line(i) == line)
+            return i;
+        const QString listed = m_points->point(i).trimmedName();
+        if (sameName < 0 && listed == name)
+            sameName = i;
+        else if (otherCase < 0 && listed.toUpper() == name.toUpper())
+            otherCase = i;
+    }
+    return sameName >= 0 ? sameName : otherCase;
+}
+
 // After the editor: the chosen point stays chosen by its name, blanks around
 // it taken off, even when its coordinates or the case of its letters were
-// changed. The same line is preferred, then the same name, then the name in
-// other letter case; when the name is gone, the first line is chosen.
+// changed. When the name is gone, the first line is chosen.
 void Depart::reloadList()
 {
-    const QString chosen = m_list1->firstVisibleText();
-    const bool hadChoice = m_list1->count() > 0;
-    const auto nameOf = [](const QString &line) {
-        QStringView name = QStringView(line).left(kNameLength);
-        while (!name.isEmpty() && name.front() == u' ')
-            name = name.sliced(1);
-        while (!name.isEmpty() && name.back() == u' ')
-            name.chop(1);
-        return name.toString();
-    };
-    const QString chosenName = nameOf(chosen);
+    const std::optional<ReleasePoint> chosen = m_chosen;
 
     fillList();
 
-    if (m_list1->count() > 0) {
-        int row = -1;
-        if (hadChoice) {
-            int sameName = -1;
-            int otherCase = -1;
-            for (int i = 0; i < m_list1->count() && row < 0; ++i) {
-                const QString text = m_list1->item(i)->text();
-                if (text == chosen) {
-                    row = i;
-                    break;
-                }
-                const QString name = nameOf(text);
-                if (sameName < 0 && name == chosenName)
-                    sameName = i;
-                else if (otherCase < 0 && name.toUpper() == chosenName.toUpper())
-                    otherCase = i;
-            }
-            if (row < 0)
-                row = sameName >= 0 ? sameName : otherCase;
-        }
-        if (row < 0)
-            row = 0;
+    if (m_points->rowCount() > 0) {
+        const int found = chosen ? rowAfterReload(formligne(chosen->lieu()), chosen->trimmedName()) : -1;
+        const int row = found < 0 ? 0 : found;
         m_fillingList = true;
         m_list1->setFirstVisibleRow(row);
         m_list1->setCurrentRow(row);
         m_fillingList = false;
+        choosePoint(row);
     }
     calculer();
 }
@@ -471,6 +458,7 @@ void Depart::onListScrolled()
     const int row = m_list1->firstVisibleRow();
     if (row >= 0 && m_list1->currentRow() != row)
         m_list1->setCurrentRow(row);
+    choosePoint(row);
     calculer();
 }
 
@@ -533,8 +521,8 @@ void Depart::onDateChanged(int index)
     m_decalage = {std::int16_t(offsets.days), std::int16_t(offsets.months), std::int16_t(offsets.years)};
 
     m_date = date;
-    m_label12->setText(spinmath::shortDateText(date));
-    emit dateShown(m_label12->text());
+    m_dateText->setText(spinmath::shortDateText(date));
+    emit dateShown(m_dateText->text());
     tempsmort();
 }
 
@@ -556,32 +544,35 @@ void Depart::onCoordinateChanged(Coordinate which, int index)
     showCoordinate(which, angle);
 }
 
-// Writes a coordinate's shown and number texts, then recomputes: a longitude
-// empties the other one's labels; a latitude recomputes once a longitude is shown.
+// Shows a coordinate and holds it in the loft, then recomputes: a longitude
+// empties the other one; a latitude recomputes once a longitude is shown.
 void Depart::showCoordinate(Coordinate which, std::int64_t angle)
 {
     const QString shown = spinmath::shownAngleText(angle, toolkit::appLocale().decimalPoint());
-    const QString number = spinmath::angleNumberText(shown);
+    const double value = ddmmssOfHundredths(angle);
 
     switch (which) {
     case Latitude:
-        m_label13->setText(shown);
-        m_label16->setText(number);
-        if (!m_label14->text().trimmed().isEmpty() || !m_label15->text().trimmed().isEmpty())
+        m_loftLatitude->setText(shown);
+        m_loft.lat = value;
+        m_latitudeShown = true;
+        if (m_loft.inUse != LongitudeInUse::ByValues)
             calculer();
         break;
     case East:
-        m_label14->setText(shown);
-        m_label17->setText(number);
-        m_label15->clear();
-        m_label18->clear();
+        m_loftEast->setText(shown);
+        m_loftWest->clear();
+        m_loft.est = value;
+        m_loft.ouest = 0;
+        m_loft.inUse = LongitudeInUse::East;
         calculer();
         break;
     case West:
-        m_label15->setText(shown);
-        m_label18->setText(number);
-        m_label14->clear();
-        m_label17->clear();
+        m_loftWest->setText(shown);
+        m_loftEast->clear();
+        m_loft.ouest = value;
+        m_loft.est = 0;
+        m_loft.inUse = LongitudeInUse::West;
         calculer();
         break;
     }
@@ -593,14 +584,13 @@ void Depart::showCoordinate(Coordinate which, std::int64_t angle)
 void Depart::tempsmort()
 {
     const CivilDate date = shownDate();
-    m_night = parisNight(date);
-    recordParisNight(date, m_night);
+    m_night = ::parisNight(date);
 
-    m_label5->setText(QStringLiteral("Temps mort avec pénombre : ") + fromStd(m_night.txtDeadTime));
-    m_label10->setText(QStringLiteral("FERMETURE le ") + m_label12->text() + QStringLiteral(" à PARIS ")
-                       + fromStd(m_night.txtfermeture));
-    m_label11->setText(QStringLiteral("OUVERTURE le ") + fromStd(m_night.lendemain) + QStringLiteral(" à PARIS  ")
-                       + fromStd(m_night.txtouverture));
+    m_deadTime->setText(QStringLiteral("Temps mort avec pénombre : ") + QString::fromStdString(m_night.txtDeadTime));
+    m_parisClosing->setText(QStringLiteral("FERMETURE le ") + m_dateText->text() + QStringLiteral(" à PARIS ")
+                       + QString::fromStdString(m_night.txtfermeture));
+    m_parisOpening->setText(QStringLiteral("OUVERTURE le ") + QString::fromStdString(m_night.lendemain) + QStringLiteral(" à PARIS  ")
+                       + QString::fromStdString(m_night.txtouverture));
 
     calculer();
     m_list1->setFocus();
@@ -612,27 +602,27 @@ void Depart::calculer()
     if (m_loaded && !isVisible())
         show();
 
-    if (m_label13->text().trimmed().isEmpty()) {
+    if (!m_latitudeShown) {
         m_list1->setFocus();
         return;
     }
 
-    const Loft loft = currentLoft();
-    if (hasDistanceLatitude(loft)) {
-        const Lieu lieu = lireligne(m_list1->firstVisibleText());
-        const double distance = officialDistance(loft, lieu.lat, lieu.est, lieu.ouest);
-        recordDistance(loft, lieu.lat, lieu.est, lieu.ouest, distance);
-        m_label6->setText(QStringLiteral("Distance de : ") + nameWithoutBlanks(lieu.nom.left(kNameLength))
-                          + QStringLiteral(" = ") + plainNumberText(distance));
+    // Without a release point there is no distance to show.
+    if (!m_chosen) {
+        m_distance->clear();
+    } else if (hasDistanceLatitude(m_loft)) {
+        const ReleasePoint &point = *m_chosen;
+        const double distance = officialDistance(m_loft, point.lat, point.est, point.ouest);
+        m_distance->setText(QStringLiteral("Distance de : ") + point.trimmedName() + QStringLiteral(" = ")
+                            + plainNumberText(distance));
     }
 
     const CivilDate date = shownDate();
-    const LoftTimes times = loftTimes(date, loft, m_night.jourparis);
-    recordLoftTimes(loft, times);
+    const LoftTimes times = loftTimes(date, m_loft, m_night.jourparis);
 
     const LoftTimeTexts texts = loftTimeTexts(date, times);
-    m_label7->setText(QStringLiteral("Heure de FERMETURE personnalisée : ") + fromStd(texts.closing));
-    m_label8->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + fromStd(texts.opening));
+    m_loftClosing->setText(QStringLiteral("Heure de FERMETURE personnalisée : ") + QString::fromStdString(texts.closing));
+    m_loftOpening->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + QString::fromStdString(texts.opening));
 
     m_list1->setFocus();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "racetimes.h"
+#include "releasepoint.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class PointListModel;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -35,10 +37,16 @@ public:
     // again. The east longitude is in use unless only the west one is given.
     void setLoft(const Loft &loft);
 
-    // The loft shown (Label13 to Label15) as DDMMSS numbers.
-    Loft currentLoft() const;
+    // The loft shown (Label13 to Label15) as DDMMSS numbers, with the
+    // longitude in use.
+    Loft currentLoft() const { return m_loft; }
     // The whole date shown in Label12.
     CivilDate shownDate() const;
+    // The Paris times of that date.
+    const ParisNight &parisNight() const { return m_night; }
+    // The chosen release point: the one at the top of the list (none when the
+    // list is empty).
+    const std::optional<ReleasePoint> &chosenPoint() const { return m_chosen; }
     // The chosen release point's list line ("" when there is none).
     QString chosenLine() const;
 
@@ -84,6 +92,10 @@ private:
 
     void buildMenus();
     void buildControls();
+    void buildList(QWidget *frame);
+    void buildLoftLabels(QWidget *frame);
+    void buildResultLabels(QWidget *frame);
+    void buildSpinners(QWidget *frame);
     void load();
     void placeFrame();
     bool fillList();
@@ -95,7 +107,8 @@ private:
     void showHelp();
     void showCoordinate(Coordinate which, std::int64_t angle);
     void setBases(const Loft &loft);
-    bool westInUse() const;
+    void choosePoint(int row);
+    int rowAfterReload(const QString &line, const QString &name) const;
     void keepLoft();
     void forgetLoft();
     void updateForgetAction();
@@ -107,14 +120,26 @@ private:
 
     QGroupBox *m_frame1 = nullptr;
     toolkit::OneLineList *m_list1 = nullptr;
-    QLabel *m_label1 = nullptr;
-    toolkit::AutoSizeLabel *m_label5 = nullptr, *m_label6 = nullptr, *m_label7 = nullptr,
-                           *m_label8 = nullptr, *m_label10 = nullptr, *m_label11 = nullptr;
-    QLabel *m_label12 = nullptr, *m_label13 = nullptr, *m_label14 = nullptr, *m_label15 = nullptr,
-           *m_label16 = nullptr, *m_label17 = nullptr, *m_label18 = nullptr;
+    QLabel *m_heading = nullptr;                      // Label1: the columns' heading
+    toolkit::AutoSizeLabel *m_deadTime = nullptr;     // Label5
+    toolkit::AutoSizeLabel *m_distance = nullptr;     // Label6
+    toolkit::AutoSizeLabel *m_loftClosing = nullptr;  // Label7
+    toolkit::AutoSizeLabel *m_loftOpening = nullptr;  // Label8
+    toolkit::AutoSizeLabel *m_parisClosing = nullptr; // Label10
+    toolkit::AutoSizeLabel *m_parisOpening = nullptr; // Label11
+    QLabel *m_dateText = nullptr;                     // Label12: the date
+    QLabel *m_loftLatitude = nullptr;                 // Label13
+    QLabel *m_loftEast = nullptr;                     // Label14
+    QLabel *m_loftWest = nullptr;                     // Label15
     std::array<toolkit::SpinnerSet *, 4> m_sets{};
     // Positions last accepted in each set, to put a refused step back.
     std::array<std::array<int, 4>, 4> m_accepted{};
+
+    PointListModel *m_points = nullptr;  // the lines of List1
+    std::optional<ReleasePoint> m_chosen;
+    // The loft shown; its latitude counts once it has been shown.
+    Loft m_loft;
+    bool m_latitudeShown = false;
 
     QString m_chemin;               // the release-point file
     std::optional<Loft> m_startLoft;

@@ -4,7 +4,6 @@
 #include "calendarwindow.h"
 #include "checkedsave.h"
 #include "clubwindow.h"
-#include "contexte.h"
 #include "depart.h"
 #include "distancesheet.h"
 #include "forecastwindow.h"
@@ -87,7 +86,6 @@ void Shell::setStartOptions(const StartOptions &options)
 void Shell::start()
 {
     m_chemin = m_options ? m_options->distgenPath : QDir::currentPath() + QStringLiteral("/distgen");
-    contexte().chemin = m_chemin.toStdString();
     // Temporary files of saves that a crash or a kill interrupted.
     if (!m_chemin.isEmpty())
         removeStaleSaveLeftovers(m_chemin);

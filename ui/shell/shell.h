@@ -49,6 +49,10 @@ public:
     // (this system's by default).
     void setSysInfoServices(registry::Registry *reg, SysInfoLauncher *launcher);
 
+    // The release-point file of this run, once started ("" when the chosen
+    // folder cannot be used).
+    QString distgenPath() const { return m_chemin; }
+
     // The windows that are open now (null when not).
     FrmSplash *splash() const;
     Plein *plein() const;

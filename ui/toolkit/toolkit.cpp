@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMouseEvent>
@@ -390,9 +391,10 @@ private:
 } // namespace
 
 OneLineList::OneLineList(QWidget *parent)
-    : QListWidget(parent)
+    : QListView(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -401,6 +403,30 @@ OneLineList::OneLineList(QWidget *parent)
     setVerticalScrollBar(new ArrowScrollBar(this));
     setItemDelegate(new OneLineDelegate(this));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { emitIfChanged(); });
+}
+
+void OneLineList::setModel(QAbstractItemModel *model)
+{
+    QListView::setModel(model);
+    if (!model)
+        return;
+    // After a change of the lines the first visible line may be another one.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { emitIfChanged(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { emitIfChanged(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { emitIfChanged(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { emitIfChanged(); });
+}
+
+int OneLineList::count() const
+{
+    return model() ? model()->rowCount() : 0;
+}
+
+QString OneLineList::text(int row) const
+{
+    if (row < 0 || row >= count())
+        return QString();
+    return model()->index(row, 0).data(Qt::DisplayRole).toString();
 }
 
 int OneLineList::firstVisibleRow() const
@@ -422,8 +448,21 @@ void OneLineList::setFirstVisibleRow(int row)
 
 QString OneLineList::firstVisibleText() const
 {
-    const int row = firstVisibleRow();
-    return row < 0 ? QString() : item(row)->text();
+    return text(firstVisibleRow());
+}
+
+int OneLineList::currentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void OneLineList::setCurrentRow(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    const QModelIndex index = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void OneLineList::keyboardSearch(const QString &search)
@@ -436,7 +475,7 @@ void OneLineList::keyboardSearch(const QString &search)
     const int start = firstVisibleRow();
     for (int step = 1; step <= count(); ++step) {
         const int row = (start + step) % count();
-        if (item(row)->text().startsWith(letter, Qt::CaseInsensitive)) {
+        if (text(row).startsWith(letter, Qt::CaseInsensitive)) {
             setCurrentRow(row);
             setFirstVisibleRow(row);
             return;
@@ -446,7 +485,7 @@ void OneLineList::keyboardSearch(const QString &search)
 
 void OneLineList::resizeEvent(QResizeEvent *event)
 {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     scheduleDelayedItemsLayout(); // the line height follows the viewport
     emitIfChanged();
 }

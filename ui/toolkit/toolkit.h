@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QObject>
@@ -192,16 +192,24 @@ private:
 };
 
 // ---- the one-line list -------------------------------------------------------
-// A list one line high with its own arrows. firstVisibleChanged is emitted
-// whenever the first visible line changes: by the arrows, by code, or by typing
-// a letter (which moves to the next line beginning with it).
-class OneLineList : public QListWidget {
+// A list one line high with its own arrows, a view over any list model (its
+// lines are the model's display texts, made only for the line shown).
+// firstVisibleChanged is emitted whenever the first visible line changes: by
+// the arrows, by code, by a change of the model, or by typing a letter (which
+// moves to the next line beginning with it).
+class OneLineList : public QListView {
     Q_OBJECT
 public:
     explicit OneLineList(QWidget *parent = nullptr);
+    void setModel(QAbstractItemModel *model) override;
+
+    int count() const;                      // the lines of the model
+    QString text(int row) const;            // a line's text ("" outside the list)
     int firstVisibleRow() const;            // -1 when empty
     void setFirstVisibleRow(int row);
     QString firstVisibleText() const;       // empty text when the list is empty
+    int currentRow() const;                 // -1 when there is none
+    void setCurrentRow(int row);            // makes the row current and selected
 
 signals:
     void firstVisibleChanged(int row);

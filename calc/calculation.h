@@ -1,15 +1,13 @@
-// Calculation context and the numeric routines of Pelvaro.
+// The calculation module's pure functions: DDMMSS coordinates, the official
+// distance on the WGS-84 ellipsoid, the sun times with the closing and
+// opening times, and the whole-number arithmetic they share.
 //
-// This library has no Qt dependency. Each routine of the context (dmsdeg,
-// distlieu, calcdist, soleil) takes no argument: it reads its inputs from the
-// one shared context and writes its outputs back into it. Underneath each one
-// is a pure function that does the work, usable and testable on its own.
+// This library has no Qt dependency.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 // Outcome of one sun event (sunset of the date or sunrise of the next day).
 enum class SunEvent {
@@ -17,43 +15,6 @@ enum class SunEvent {
     NeverSets,    // the sun stays above the horizon all day (midnight sun)
     NeverRises,   // the sun stays below the horizon all day (polar night)
 };
-
-struct Contexte {
-    std::string chemin;                          // full path of the release-point file
-
-    std::variant<double, std::string> dms = 0.0; // input of dmsdeg: a DDMMSS number or text ("485959,75")
-    double deg = 0;                              // output of dmsdeg, decimal degrees
-
-    double latcol = 0, loncol = 0;               // loft, decimal degrees, north and east positive
-    double dmslat = 0, dmsest = 0, dmsouest = 0; // chosen release point, DDMMSS
-    double latlieu = 0, lonlieu = 0;             // release point, decimal degrees
-    double distance = 0;                         // whole metres
-
-    std::string jour, mois, annee;               // chosen date: "22", "10", "2003"
-    double latd = 0, latm = 0, lats = 0;         // place for soleil: latitude d, m, s
-    double lond = 0, lonm = 0, lons = 0;         // longitude d, m, s (all negative for west)
-
-    std::int32_t fermeture = 0;                  // closing time, seconds since midnight
-    std::int32_t ouverture = 0;                  // opening time of the next day
-    std::string txtfermeture, txtouverture;      // e.g. 19h18'35"
-    std::string lendemain;                       // next day, "dd/mm/yy"
-    std::int32_t jourparis = 0;                  // Paris closing minus next-day Paris opening
-
-    // Written by soleil beside the times: whether each event exists at the place
-    // and date. When an event is not Found its time is 0 and its text is empty.
-    SunEvent closingEvent = SunEvent::Found;
-    SunEvent openingEvent = SunEvent::Found;
-};
-
-// The one shared instance, zeroed at process start.
-Contexte &contexte();
-
-// ---- routines over the shared context ------------------------------------
-void dmsdeg();    // reads dms, writes deg
-void distlieu();  // reads dmslat, dmsest, dmsouest, latcol, loncol; writes dms, deg, latlieu, lonlieu, distance
-void calcdist();  // reads latcol, loncol, latlieu, lonlieu; writes distance
-void soleil();    // reads jour, mois, annee, latd..lons; writes fermeture, txtfermeture, lendemain,
-                  // ouverture, txtouverture, closingEvent, openingEvent
 
 // ---- pure functions ------------------------------------------------------
 // A DDMMSS text with a comma as decimal separator ("485959,75") as a number.
@@ -105,3 +66,10 @@ double wholeDiv(double a, double b);
 // a mod b: both rounded half-even first; remainder with the sign of a.
 // Returns 0 when the rounded divisor is 0 or an operand is not finite.
 double wholeMod(double a, double b);
+
+// a / b rounded toward minus infinity, for whole numbers (b not 0):
+// floorDiv(-1, 100) is -1.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b);
+// The last two decimal digits of a whole number, as a clock or a date writes
+// them; a negative number gives those of its value modulo 100 (-1 -> "99").
+std::string twoDigits(std::int64_t n);
