@@ -2,6 +2,7 @@
 
 #include "exchangecommand.h"
 #include "keptloft.h"
+#include "mapcommand.h"
 #include "sheetcommand.h"
 #include "velocitycommand.h"
 
@@ -35,6 +36,8 @@ QList<Command> commands()
          addSheetOptions, isSheetCommand, runSheetCommand, true},
         {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
          addExchangeOptions, isExchangeCommand, runExchangeCommand, false},
+        {{QStringLiteral("carte"), QStringLiteral("controle"), QStringLiteral("largeur")},
+         addMapOptions, isMapCommand, runMapCommand, false},
     };
 }
 
