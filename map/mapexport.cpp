@@ -36,7 +36,7 @@ QString mapTitle(const Loft &loft)
     return QStringLiteral("Carte des lieux de lâcher du colombier ") + loftText(loft);
 }
 
-QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale)
+QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale, const std::optional<SeenPart> &seen)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -55,13 +55,18 @@ QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale)
     painter.drawText(QRectF(10 * unit, 0, size.width() - 20 * unit, band), Qt::AlignLeft | Qt::AlignVCenter,
                      mapTitle(scene.loft()));
     const QRectF area(0, band, size.width(), size.height() - band);
-    paintMap(painter, area, scene, wholeView(scene, area.size()), unit);
+    MapView view = wholeView(scene, area.size());
+    if (seen && seen->size.width() > 0 && seen->size.height() > 0) {
+        view = seen->view;
+        view.metresPerPixel *= std::max(seen->size.width() / area.width(), seen->size.height() / area.height());
+    }
+    paintMap(painter, area, scene, view, unit);
     if (!painter.end())
         return QStringLiteral("le dessin de la carte n’a pas pu s’achever");
     return QString();
 }
 
-QByteArray mapPng(const MapScene &scene, int width, QString *error)
+QByteArray mapPng(const MapScene &scene, int width, QString *error, const std::optional<SeenPart> &seen)
 {
     QImage image(mapImageSize(width), QImage::Format_RGB32);
     if (image.isNull()) {
@@ -69,7 +74,7 @@ QByteArray mapPng(const MapScene &scene, int width, QString *error)
         return QByteArray();
     }
     image.fill(Qt::white);
-    *error = paintMapSheet(image, scene, 1.0);
+    *error = paintMapSheet(image, scene, 1.0, seen);
     if (!error->isEmpty())
         return QByteArray();
     QByteArray bytes;
@@ -82,7 +87,7 @@ QByteArray mapPng(const MapScene &scene, int width, QString *error)
     return bytes;
 }
 
-QByteArray mapPdf(const MapScene &scene, QString *error)
+QByteArray mapPdf(const MapScene &scene, QString *error, const std::optional<SeenPart> &seen)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -94,7 +99,7 @@ QByteArray mapPdf(const MapScene &scene, QString *error)
         pdf.setCreator(QStringLiteral("Pelvaro"));
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
-        *error = paintMapSheet(pdf, scene, 300.0 / 96.0);
+        *error = paintMapSheet(pdf, scene, 300.0 / 96.0, seen);
     }
     if (!error->isEmpty())
         return QByteArray();
@@ -103,7 +108,7 @@ QByteArray mapPdf(const MapScene &scene, QString *error)
     return bytes;
 }
 
-QByteArray mapSvg(const MapScene &scene, int width, QString *error)
+QByteArray mapSvg(const MapScene &scene, int width, QString *error, const std::optional<SeenPart> &seen)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -117,7 +122,7 @@ QByteArray mapSvg(const MapScene &scene, int width, QString *error)
         svg.setResolution(96);
         svg.setTitle(mapTitle(scene.loft()));
         svg.setDescription(QStringLiteral("Données : Natural Earth"));
-        *error = paintMapSheet(svg, scene, 1.0);
+        *error = paintMapSheet(svg, scene, 1.0, seen);
     }
     if (!error->isEmpty())
         return QByteArray();

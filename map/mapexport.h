@@ -29,14 +29,24 @@ inline constexpr int kMapDefaultWidth = 1'600;
 // landscape page (height = width x 210 / 297, rounded).
 QSize mapImageSize(int width);
 
+// A part of the map as a window shows it: the view and the size of the
+// drawing it belongs to. A sheet drawn from it shows the same middle and
+// the same width of land.
+struct SeenPart {
+    MapView view;
+    QSizeF size;
+};
+
 // The whole sheet (title and map) on a device, `scale` device units to a
-// pixel of 96 dots per inch. An empty string or a French reason.
-QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale);
+// pixel of 96 dots per inch: the part seen, or "Tout voir" without one. An
+// empty string or a French reason.
+QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale,
+                      const std::optional<SeenPart> &seen = std::nullopt);
 
 // The bytes of the file; empty with a French reason on failure.
-QByteArray mapPng(const MapScene &scene, int width, QString *error);
-QByteArray mapPdf(const MapScene &scene, QString *error);
-QByteArray mapSvg(const MapScene &scene, int width, QString *error);
+QByteArray mapPng(const MapScene &scene, int width, QString *error, const std::optional<SeenPart> &seen = std::nullopt);
+QByteArray mapPdf(const MapScene &scene, QString *error, const std::optional<SeenPart> &seen = std::nullopt);
+QByteArray mapSvg(const MapScene &scene, int width, QString *error, const std::optional<SeenPart> &seen = std::nullopt);
 QByteArray mapFile(MapFormat format, const MapScene &scene, int width, QString *error);
 
 // The sheet's title: "Carte des lieux de lâcher du colombier 50:30:00,00 N, 03:05:00,00 E".

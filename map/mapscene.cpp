@@ -420,6 +420,8 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
         if (!names.isFree(rect))
             continue;
         names.add(rect);
+        // A pale ground under the name, so that it reads over the dots.
+        painter.fillRect(rect, QColor(255, 255, 255, 170));
         painter.setFont(bold ? boldFont : nameFont);
         painter.setPen(entry.check.problem == PointProblem::AtSea ? kSeaDot : bold ? kChosen : kText);
         painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, name);

@@ -107,6 +107,7 @@ void Depart::buildMenus()
     outils->addSeparator();
     QAction *sheet = named(outils->addAction(QStringLiteral("Carnet des distances…")), "carnetDistances");
     QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")), "calendrierHeures");
+    QAction *map = named(outils->addAction(QStringLiteral("Carte des lieux…")), "carteLieux");
 
     QAction *quitte = named(menuBar()->addAction(QStringLiteral("Quitter")), "quitte");
     QAction *vers = named(menuBar()->addAction(QStringLiteral("?")), "vers");
@@ -119,6 +120,7 @@ void Depart::buildMenus()
     connect(forecast, &QAction::triggered, this, &Depart::forecastRequested);
     connect(sheet, &QAction::triggered, this, &Depart::distanceSheetRequested);
     connect(calendar, &QAction::triggered, this, &Depart::calendarRequested);
+    connect(map, &QAction::triggered, this, &Depart::mapRequested);
     connect(quitte, &QAction::triggered, this, &Depart::quitRequested);
     connect(vers, &QAction::triggered, this, &Depart::aboutRequested);
     updateForgetAction();
@@ -637,4 +639,5 @@ void Depart::calculer()
     m_label8->setText(openingPrefix + (times.hasOpening ? fromStd(times.txtouverture) : noSunset));
 
     m_list1->setFocus();
+    emit figuresShown();
 }

@@ -10,6 +10,7 @@
 #include "frmabout.h"
 #include "frmsplash.h"
 #include "loftdialog.h"
+#include "mapwindow.h"
 #include "pictures.h"
 #include "plein.h"
 #include "toolkit.h"
@@ -117,6 +118,7 @@ void Shell::continueToMain()
         connect(m_depart, &Depart::forecastRequested, this, &Shell::openForecast);
         connect(m_depart, &Depart::distanceSheetRequested, this, &Shell::openDistanceSheet);
         connect(m_depart, &Depart::calendarRequested, this, &Shell::openCalendar);
+        connect(m_depart, &Depart::mapRequested, this, &Shell::openMap);
         connect(m_depart, &Depart::loftEntryRequested, this, [this] {
             auto *dialog = new LoftDialog(m_depart->currentLoft(), m_depart);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -166,6 +168,17 @@ void Shell::openCalendar()
 {
     if (m_depart)
         showTool(new CalendarWindow(m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
+}
+
+// The map follows the main window's loft and chosen point while it is open.
+void Shell::openMap()
+{
+    if (!m_depart)
+        return;
+    auto *map = new MapWindow(m_chemin, m_depart->currentLoft(), m_depart->chosenLine(), printer(), m_depart);
+    connect(m_depart, &Depart::figuresShown, map,
+            [this, map] { map->follow(m_depart->currentLoft(), m_depart->chosenLine()); });
+    showTool(map);
 }
 
 void Shell::openEditor()

@@ -76,6 +76,7 @@ private:
     void openForecast();
     void openDistanceSheet();
     void openCalendar();
+    void openMap();
     void showTool(QWidget *tool);
     void editorLeft();
     void editorGone();
