@@ -91,7 +91,11 @@ int runCarte(const QCommandLineParser &parser, const Environment &env, Streams s
         static int argc = 1;
         static char name[] = "pelvaro";
         static char *argv[] = {name, nullptr};
+        // Qt's own remarks while it starts (a runtime folder it makes up)
+        // are not the user's business on the command line.
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
     } else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         streams.err << QStringLiteral("La carte ne peut pas être dessinée sans l’interface graphique de Qt.")
                     << Qt::endl;
