@@ -734,7 +734,8 @@ private slots:
                                        QStringLiteral("Oublier le colombier mémorisé"), QStringLiteral("--"),
                                        QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d'arrivée…"),
                                        QStringLiteral("--"), QStringLiteral("Carnet des distances…"),
-                                       QStringLiteral("Calendrier des heures…")}));
+                                       QStringLiteral("Calendrier des heures…"),
+                                       QStringLiteral("Carte des lieux…")}));
     }
 
     void outilsEntriesAskTheShell_data()
@@ -746,6 +747,7 @@ private slots:
         QTest::newRow("forecast") << "Prévisions d'arrivée…" << 2;
         QTest::newRow("distance sheet") << "Carnet des distances…" << 3;
         QTest::newRow("calendar") << "Calendrier des heures…" << 4;
+        QTest::newRow("map") << "Carte des lieux…" << 5;
     }
     void outilsEntriesAskTheShell()
     {
@@ -757,6 +759,7 @@ private slots:
         QSignalSpy forecast(w.get(), &Depart::forecastRequested);
         QSignalSpy sheet(w.get(), &Depart::distanceSheetRequested);
         QSignalSpy calendar(w.get(), &Depart::calendarRequested);
+        QSignalSpy map(w.get(), &Depart::mapRequested);
         const QStringList before = snapshot(*w);
         QAction *found = nullptr;
         for (QAction *a : w->menuBar()->actions()[1]->menu()->actions())
@@ -764,8 +767,9 @@ private slots:
                 found = a;
         QVERIFY(found);
         found->trigger();
-        const QList<qsizetype> counts{loft.size(), velocity.size(), forecast.size(), sheet.size(), calendar.size()};
-        QList<qsizetype> expected(5, 0);
+        const QList<qsizetype> counts{loft.size(),  velocity.size(), forecast.size(),
+                                      sheet.size(), calendar.size(), map.size()};
+        QList<qsizetype> expected(6, 0);
         expected[signal] = 1;
         QCOMPARE(counts, expected);
         QCOMPARE(snapshot(*w), before);
