@@ -7,6 +7,7 @@
 #include "depart.h"
 #include "frmabout.h"
 #include "frmsplash.h"
+#include "mapwindow.h"
 #include "plein.h"
 #include "shell.h"
 #include "toolkit.h"
@@ -86,6 +87,8 @@ private slots:
     void aboutClosesSplashAndBackground();
     void quit_data();
     void quit();
+
+    void mapFollowsTheMainWindow();
 
 private:
     void continueNow(Shell &shell);
@@ -378,6 +381,32 @@ void TestShellFlow::quit()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(visibleWindows(), QStringList());
     QVERIFY(!shell.about());
+}
+
+// "Carte des lieux…" opens the map on the main window's loft, and the map
+// follows when the main window shows another loft.
+void TestShellFlow::mapFollowsTheMainWindow()
+{
+    Shell shell;
+    shell.start();
+    continueNow(shell);
+    emit shell.depart()->mapRequested();
+    const QList<MapWindow *> maps = shell.depart()->findChildren<MapWindow *>();
+    QCOMPARE(maps.size(), 1);
+    QPointer<MapWindow> map = maps.constFirst();
+    QVERIFY(map->isVisible());
+    const Loft shown = shell.depart()->currentLoft();
+    QCOMPARE(map->scene().loft().lat, shown.lat);
+    QCOMPARE(map->scene().loft().est, shown.est);
+
+    shell.depart()->setLoft(Loft{503000, 30500, 0});
+    QCOMPARE(map->scene().loft().lat, 503000.0);
+    QCOMPARE(map->scene().loft().est, 30500.0);
+
+    // Quitting leaves no map on the screen.
+    emit shell.depart()->quitRequested();
+    flushDeletes();
+    QVERIFY(!map || !map->isVisible());
 }
 
 QTEST_MAIN(TestShellFlow)
