@@ -387,26 +387,28 @@ void TestShellFlow::quit()
 // follows when the main window shows another loft.
 void TestShellFlow::mapFollowsTheMainWindow()
 {
-    Shell shell;
-    shell.start();
-    continueNow(shell);
-    emit shell.depart()->mapRequested();
-    const QList<MapWindow *> maps = shell.depart()->findChildren<MapWindow *>();
-    QCOMPARE(maps.size(), 1);
-    QPointer<MapWindow> map = maps.constFirst();
-    QVERIFY(map->isVisible());
-    const Loft shown = shell.depart()->currentLoft();
-    QCOMPARE(map->scene().loft().lat, shown.lat);
-    QCOMPARE(map->scene().loft().est, shown.est);
+    QPointer<MapWindow> map;
+    {
+        Shell shell;
+        shell.start();
+        continueNow(shell);
+        emit shell.depart()->mapRequested();
+        const QList<MapWindow *> maps = shell.depart()->findChildren<MapWindow *>();
+        QCOMPARE(maps.size(), 1);
+        map = maps.constFirst();
+        QVERIFY(map->isVisible());
+        const Loft shown = shell.depart()->currentLoft();
+        QCOMPARE(map->scene().loft().lat, shown.lat);
+        QCOMPARE(map->scene().loft().est, shown.est);
 
-    shell.depart()->setLoft(Loft{503000, 30500, 0});
-    QCOMPARE(map->scene().loft().lat, 503000.0);
-    QCOMPARE(map->scene().loft().est, 30500.0);
-
-    // Quitting leaves no map on the screen.
-    emit shell.depart()->quitRequested();
-    flushDeletes();
-    QVERIFY(!map || !map->isVisible());
+        shell.depart()->setLoft(Loft{503000, 30500, 0});
+        QCOMPARE(map->scene().loft().lat, 503000.0);
+        QCOMPARE(map->scene().loft().est, 30500.0);
+        emit shell.depart()->quitRequested();
+        flushDeletes();
+    }
+    // The map goes with the windows of the run.
+    QVERIFY(!map);
 }
 
 QTEST_MAIN(TestShellFlow)
