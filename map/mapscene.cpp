@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -214,6 +216,7 @@ void MapScene::setPoints(const QList<ReleasePoint> &points)
     for (const ReleasePoint &point : points) {
         MapEntry entry;
         entry.point = point;
+        entry.name = point.trimmedName();
         if (hasPossiblePosition(point))
             entry.offshore = offshoreMetres(*m_coast, releasePointPosition(point.lat, point.est, point.ouest));
         m_entries.append(std::move(entry));
@@ -379,8 +382,27 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
         }
     }
 
-    // The dots.
+    // The dots. On a raster (screen, PNG) each dot is a small picture drawn
+    // once and copied, much quicker than an ellipse per point; a vector
+    // device (PDF, SVG, printer) gets true circles.
     const double dot = 2.6 * unit;
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const auto sprite = [&painter, dot](const QColor &colour) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const int side = int(std::ceil(2 * dot + 2));
+        QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(side / 2.0, side / 2.0), dot, dot);
+        return image;
+    };
+    const QImage plainDot = raster ? sprite(kDot) : QImage();
+    const QImage seaDot = raster ? sprite(kSeaDot) : QImage();
+    const double half = std::ceil(2 * dot + 2) / 2.0;
     painter.setPen(Qt::NoPen);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const MapEntry &entry = entries.at(i);
@@ -389,8 +411,13 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
         const QPointF p = pixelOf(view, area, entry.at);
         if (!visible.contains(p))
             continue;
-        painter.setBrush(entry.check.problem == PointProblem::AtSea ? kSeaDot : kDot);
-        painter.drawEllipse(p, dot, dot);
+        const bool sea = entry.check.problem == PointProblem::AtSea;
+        if (raster) {
+            painter.drawImage(QPointF(std::round(p.x() - half), std::round(p.y() - half)), sea ? seaDot : plainDot);
+        } else {
+            painter.setBrush(sea ? kSeaDot : kDot);
+            painter.drawEllipse(p, dot, dot);
+        }
     }
 
     // The names, never over each other.
@@ -415,7 +442,11 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
             continue;
         const bool bold = i == chosen;
         const QFontMetricsF &fm = bold ? boldMetrics : nameMetrics;
-        const QString name = entry.point.trimmedName();
+        // The first two letters' room first: most names of a crowded map
+        // stop there, before their text is measured.
+        if (!names.isFree(QRectF(anchor.x(), p.y() - fm.height() / 2, fm.height(), fm.height())))
+            continue;
+        const QString &name = entry.name;
         const QRectF rect(anchor.x(), p.y() - fm.height() / 2, fm.horizontalAdvance(name), fm.height());
         if (!names.isFree(rect))
             continue;

@@ -31,6 +31,7 @@ class QPainter;
 
 struct MapEntry {
     ReleasePoint point;
+    QString name;            // blanks trimmed, as the map writes it
     double offshore = 0;     // offshoreMetres of its position
     PointCheck check;        // for the current loft
     MapPoint at;             // on the map, when drawn
