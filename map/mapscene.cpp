@@ -359,28 +359,30 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
     const QFontMetricsF nameMetrics(nameFont, painter.device());
     const QFontMetricsF boldMetrics(boldFont, painter.device());
 
+    // The scale bar and the credit keep their corners free of names.
+    const double barMetres = roundLength(std::min(160 * unit, area.width() / 3) * mpp);
+    const double bar = barMetres / mpp;
+    const QPointF barStart(area.left() + 16 * unit, area.bottom() - 18 * unit);
+    const QFont barFont = mapFont(11 * unit);
+    const QFontMetricsF barMetrics(barFont, painter.device());
+    const QString barText = kilometresText(barMetres);
+    const QRectF barBox(barStart.x() - 6 * unit, barStart.y() - 8 * unit - barMetrics.height(),
+                        std::max(bar, barMetrics.horizontalAdvance(barText)) + 12 * unit,
+                        barMetrics.height() + 16 * unit);
+    names.add(barBox);
+    const QString credit = QStringLiteral("Données : Natural Earth");
+    const QFont creditFont = mapFont(10 * unit);
+    const QFontMetricsF creditMetrics(creditFont, painter.device());
+    const double cw = creditMetrics.horizontalAdvance(credit);
+    const QRectF creditRect(area.right() - cw - 8 * unit, area.bottom() - creditMetrics.height() - 4 * unit, cw,
+                            creditMetrics.height());
+    names.add(creditRect.adjusted(-4 * unit, 0, 4 * unit, 0));
+
     // The loft's own label comes before any name.
     const QString loftLabel = QStringLiteral("Colombier");
     const QRectF loftRect(loft.x() + 8 * unit, loft.y() - boldMetrics.height() / 2,
                           boldMetrics.horizontalAdvance(loftLabel), boldMetrics.height());
     names.add(loftRect.adjusted(-2 * unit, 0, 2 * unit, 0));
-
-    // The flight line and its text.
-    QRectF flightRect;
-    QString flight;
-    if (chosenDrawn) {
-        const MapEntry &entry = entries.at(chosen);
-        const QPointF to = pixelOf(view, area, entry.at);
-        painter.setPen(QPen(kChosen, 2 * unit));
-        painter.drawLine(loft, to);
-        flight = flightText(scene.loft(), entry.point);
-        if (!flight.isEmpty()) {
-            const QPointF middle = (loft + to) / 2;
-            const double w = boldMetrics.horizontalAdvance(flight);
-            flightRect = QRectF(middle.x() - w / 2, middle.y() - boldMetrics.height() / 2, w, boldMetrics.height());
-            names.add(flightRect.adjusted(-3 * unit, 0, 3 * unit, 0));
-        }
-    }
 
     // The dots. On a raster (screen, PNG) each dot is a small picture drawn
     // once and copied, much quicker than an ellipse per point; a vector
@@ -420,6 +422,23 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
         }
     }
 
+    // The flight line over the dots, and its text.
+    QRectF flightRect;
+    QString flight;
+    if (chosenDrawn) {
+        const MapEntry &entry = entries.at(chosen);
+        const QPointF to = pixelOf(view, area, entry.at);
+        painter.setPen(QPen(kChosen, 2 * unit));
+        painter.drawLine(loft, to);
+        flight = flightText(scene.loft(), entry.point);
+        if (!flight.isEmpty()) {
+            const QPointF middle = (loft + to) / 2;
+            const double w = boldMetrics.horizontalAdvance(flight);
+            flightRect = QRectF(middle.x() - w / 2, middle.y() - boldMetrics.height() / 2, w, boldMetrics.height());
+            names.add(flightRect.adjusted(-3 * unit, 0, 3 * unit, 0));
+        }
+    }
+
     // The names, never over each other.
     std::vector<qsizetype> order;
     order.reserve(size_t(entries.size()));
@@ -437,19 +456,26 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
         const QPointF p = pixelOf(view, area, entry.at);
         if (!area.contains(p))
             continue;
-        const QPointF anchor(p.x() + 5 * unit, p.y());
-        if (names.contains(anchor))
-            continue;
         const bool bold = i == chosen;
         const QFontMetricsF &fm = bold ? boldMetrics : nameMetrics;
-        // The first two letters' room first: most names of a crowded map
-        // stop there, before their text is measured.
-        if (!names.isFree(QRectF(anchor.x(), p.y() - fm.height() / 2, fm.height(), fm.height())))
+        // At the right of the dot, or else at its left. The first two
+        // letters' room is tried first: most names of a crowded map stop
+        // there, before their text is measured.
+        const double h = fm.height();
+        const bool rightFree = !names.contains(QPointF(p.x() + 5 * unit, p.y()))
+                               && names.isFree(QRectF(p.x() + 5 * unit, p.y() - h / 2, h, h));
+        const bool leftFree = !names.contains(QPointF(p.x() - 5 * unit, p.y()))
+                              && names.isFree(QRectF(p.x() - 5 * unit - h, p.y() - h / 2, h, h));
+        if (!rightFree && !leftFree)
             continue;
         const QString &name = entry.name;
-        const QRectF rect(anchor.x(), p.y() - fm.height() / 2, fm.horizontalAdvance(name), fm.height());
-        if (!names.isFree(rect))
-            continue;
+        const double w = fm.horizontalAdvance(name);
+        QRectF rect(p.x() + 5 * unit, p.y() - h / 2, w, h);
+        if (!rightFree || !area.contains(rect) || !names.isFree(rect)) {
+            rect.moveRight(p.x() - 5 * unit);
+            if (!leftFree || !area.contains(rect) || !names.isFree(rect))
+                continue;
+        }
         names.add(rect);
         // A pale ground under the name, so that it reads over the dots.
         painter.fillRect(rect, QColor(255, 255, 255, 170));
@@ -478,32 +504,16 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
     painter.setFont(boldFont);
     drawLabel(painter, loftRect, loftLabel, kLoftColour, 2 * unit);
 
-    // The scale bar, bottom left.
-    const double barMetres = roundLength(std::min(160 * unit, area.width() / 3) * mpp);
-    const double bar = barMetres / mpp;
-    const QPointF start(area.left() + 16 * unit, area.bottom() - 18 * unit);
-    painter.setFont(mapFont(11 * unit));
-    const QFontMetricsF barMetrics(painter.font(), painter.device());
-    const QString barText = kilometresText(barMetres);
-    painter.fillRect(QRectF(start.x() - 6 * unit, start.y() - 8 * unit - barMetrics.height(),
-                            std::max(bar, barMetrics.horizontalAdvance(barText)) + 12 * unit,
-                            barMetrics.height() + 16 * unit),
-                     QColor(255, 255, 255, 210));
+    // The scale bar, bottom left, and the data's credit, bottom right, over all.
+    painter.fillRect(barBox, QColor(255, 255, 255, 210));
     painter.setPen(QPen(kText, 1.5 * unit));
-    painter.drawLine(start, start + QPointF(bar, 0));
-    painter.drawLine(start + QPointF(0, -5 * unit), start + QPointF(0, 4 * unit));
-    painter.drawLine(start + QPointF(bar, -5 * unit), start + QPointF(bar, 4 * unit));
-    painter.drawText(QRectF(start.x(), start.y() - 6 * unit - barMetrics.height(), bar + 100 * unit,
+    painter.drawLine(barStart, barStart + QPointF(bar, 0));
+    painter.drawLine(barStart + QPointF(0, -5 * unit), barStart + QPointF(0, 4 * unit));
+    painter.drawLine(barStart + QPointF(bar, -5 * unit), barStart + QPointF(bar, 4 * unit));
+    painter.setFont(barFont);
+    painter.drawText(QRectF(barStart.x(), barStart.y() - 6 * unit - barMetrics.height(), bar + 100 * unit,
                             barMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, barText);
-
-    // The data's credit, bottom right.
-    const QString credit = QStringLiteral("Données : Natural Earth");
-    const QFont creditFont = mapFont(10 * unit);
-    const QFontMetricsF creditMetrics(creditFont, painter.device());
-    const double cw = creditMetrics.horizontalAdvance(credit);
-    const QRectF creditRect(area.right() - cw - 8 * unit, area.bottom() - creditMetrics.height() - 4 * unit, cw,
-                            creditMetrics.height());
     painter.setFont(creditFont);
     drawLabel(painter, creditRect, credit, kCircleLabel, 4 * unit);
 

@@ -1,6 +1,7 @@
 // Not a test: shows the map window on a release-point file, to look at it as
 // a user would. Arguments: the file, then the loft's latitude and east
-// longitude as DDMMSS numbers, then (optional) the name of the chosen point.
+// longitude as DDMMSS numbers, then (optional) the name of the chosen point
+// and the metres a pixel covers, the map then centred 300 km south of the loft.
 #include "lieux.h"
 #include "mapwindow.h"
 
@@ -16,5 +17,7 @@ int main(int argc, char *argv[])
     const QString chosen = argc > 4 ? formligne({QString::fromLocal8Bit(argv[4]), 0, 0, 0}) : QString();
     MapWindow window(QString::fromLocal8Bit(argv[1]), loft, chosen, nullptr);
     window.show();
+    if (argc > 5)
+        window.canvas()->setView(MapView{QPointF(0, -300'000), QString::fromLocal8Bit(argv[5]).toDouble()});
     return app.exec();
 }

@@ -299,6 +299,14 @@ void MapWindow::showEntry(qsizetype index)
         return;
     m_scene.setChosen(index);
     m_details->setText(entryDetails(m_scene, index));
+    // A point out of sight comes to the middle of the map.
+    const MapEntry &entry = m_scene.entries().at(index);
+    const QRectF area(m_canvas->rect());
+    if (entry.drawn() && !area.contains(pixelOf(m_canvas->view(), area, entry.at))) {
+        MapView view = m_canvas->view();
+        view.centre = QPointF(entry.at.x, entry.at.y);
+        m_canvas->setView(view);
+    }
     m_canvas->update();
 }
 
