@@ -90,7 +90,8 @@ bool isMeridianCut(GeoPosition a, GeoPosition b)
 
 int bandOf(double lat)
 {
-    return std::clamp(int(std::floor((lat + 90.0) / kBandDegrees)), 0, kBands - 1);
+    const double band = std::floor((lat + 90.0) / kBandDegrees);
+    return band >= 0 && band < kBands ? int(band) : band >= kBands ? kBands - 1 : 0;
 }
 
 } // namespace

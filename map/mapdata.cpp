@@ -145,8 +145,10 @@ MapDataReading decodeMapData(const QByteArray &bytes)
                 qint64 dx = 0, dy = 0;
                 if (!in.zigzag(&dx) || !in.zigzag(&dy))
                     return refused(QStringLiteral("une ligne est coupée"));
-                x += dx;
-                y += dy;
+                // Wrapping, not overflowing, on a hostile input: the position's
+                // check refuses what comes of it.
+                x = qint64(quint64(x) + quint64(dx));
+                y = qint64(quint64(y) + quint64(dy));
                 const GeoPosition position{double(y) * scale[1] + translate[1], double(x) * scale[0] + translate[0]};
                 if (!(std::fabs(position.lat) <= 90.0) || !(std::fabs(position.lon) <= 180.0))
                     return refused(QStringLiteral("un point est hors du globe"));

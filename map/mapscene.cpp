@@ -279,6 +279,24 @@ MapView wholeView(const MapScene &scene, QSizeF size)
     return view;
 }
 
+MapView zoomedView(const MapView &view, const QRectF &area, double factor, QPointF around)
+{
+    const MapPoint fixed = mapPointOf(view, area, around);
+    MapView out;
+    out.metresPerPixel = std::clamp(view.metresPerPixel / factor, kMinMetresPerPixel, kMaxMetresPerPixel);
+    out.centre = QPointF(fixed.x - (around.x() - area.center().x()) * out.metresPerPixel,
+                         fixed.y + (around.y() - area.center().y()) * out.metresPerPixel);
+    return out;
+}
+
+MapView pannedView(const MapView &view, QPointF pixels)
+{
+    MapView out = view;
+    out.centre = QPointF(view.centre.x() - pixels.x() * view.metresPerPixel,
+                         view.centre.y() + pixels.y() * view.metresPerPixel);
+    return out;
+}
+
 QPointF pixelOf(const MapView &view, const QRectF &area, MapPoint point)
 {
     return QPointF(area.center().x() + (point.x - view.centre.x()) / view.metresPerPixel,

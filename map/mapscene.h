@@ -89,6 +89,13 @@ inline constexpr double kMaxMetresPerPixel = 20000.0;
 // of `size` pixels. At least 20 km across.
 MapView wholeView(const MapScene &scene, QSizeF size);
 
+// The view come closer by `factor` (> 1 closer, < 1 further, within the
+// closest and furthest views), the map point under the pixel `around` staying
+// under it.
+MapView zoomedView(const MapView &view, const QRectF &area, double factor, QPointF around);
+// The view after the map was dragged by `pixels` (right and down positive).
+MapView pannedView(const MapView &view, QPointF pixels);
+
 // The map point under a pixel of a drawing, and back.
 QPointF pixelOf(const MapView &view, const QRectF &area, MapPoint point);
 MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel);

@@ -59,14 +59,7 @@ void MapCanvas::showAll()
 
 void MapCanvas::zoom(double factor, QPointF around)
 {
-    // The map point under `around` stays under it.
-    const QRectF area = rect();
-    const MapPoint fixed = mapPointOf(m_view, area, around);
-    MapView view = m_view;
-    view.metresPerPixel = std::clamp(m_view.metresPerPixel / factor, kMinMetresPerPixel, kMaxMetresPerPixel);
-    view.centre = QPointF(fixed.x - (around.x() - area.center().x()) * view.metresPerPixel,
-                          fixed.y + (around.y() - area.center().y()) * view.metresPerPixel);
-    setView(view);
+    setView(zoomedView(m_view, rect(), factor, around));
 }
 
 void MapCanvas::zoomIn()
@@ -112,10 +105,9 @@ void MapCanvas::mouseMoveEvent(QMouseEvent *event)
     if (!m_moved && std::hypot(delta.x(), delta.y()) < kClickSlack)
         return;
     m_moved = true;
-    MapView view = m_view;
-    view.centre = QPointF(m_pressCentre.x() - delta.x() * m_view.metresPerPixel,
-                          m_pressCentre.y() + delta.y() * m_view.metresPerPixel);
-    setView(view);
+    MapView pressed = m_view;
+    pressed.centre = m_pressCentre;
+    setView(pannedView(pressed, delta));
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent *event)
