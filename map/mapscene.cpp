@@ -311,8 +311,10 @@ MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel)
 
 // ---- drawing --------------------------------------------------------------------------------------
 
-void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view, double unit)
+PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view,
+                      double unit)
 {
+    PaintedNames painted;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -495,6 +497,8 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
                 continue;
         }
         names.add(rect);
+        painted.entries.append(i);
+        painted.rects.append(rect);
         // A pale ground under the name, so that it reads over the dots.
         painter.fillRect(rect, QColor(255, 255, 255, 170));
         painter.setFont(bold ? boldFont : nameFont);
@@ -536,6 +540,7 @@ void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, cons
     drawLabel(painter, creditRect, credit, kCircleLabel, 4 * unit);
 
     painter.restore();
+    return painted;
 }
 
 qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area, QPointF pixel, double reach)

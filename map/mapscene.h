@@ -100,9 +100,17 @@ MapView pannedView(const MapView &view, QPointF pixels);
 QPointF pixelOf(const MapView &view, const QRectF &area, MapPoint point);
 MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel);
 
+// The names a drawing wrote, in the order they were placed, with their
+// rectangles (in the painter's units).
+struct PaintedNames {
+    QList<qsizetype> entries;
+    QList<QRectF> rects;
+};
+
 // Draws the map into `area` (in the painter's units, taken as pixels;
 // `unit` scales every line width and text size: 1 on a screen).
-void paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view, double unit = 1.0);
+PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view,
+                      double unit = 1.0);
 
 // The drawn entry whose dot lies nearest the pixel within `reach` pixels;
 // -1 when none.
