@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kSphereRadius = 6'371'008.8;   // metres, the mean radius
+constexpr double kSphereRadius = 6'371'008.8; // metres, the mean radius
 constexpr double kDegree = std::numbers::pi / 180.0;
 // Bands of latitude for the land test.
 constexpr double kBandDegrees = 0.1;
@@ -66,7 +66,7 @@ struct Edge {
 
 struct Node {
     Vec3 lo, hi;
-    int first = 0, count = 0;   // a leaf: its edges; otherwise count == 0
+    int first = 0, count = 0; // a leaf: its edges; otherwise count == 0
     int left = -1, right = -1;
 };
 
@@ -74,10 +74,12 @@ struct Node {
 double boxDistance2(const Vec3 &q, const Node &n)
 {
     double d2 = 0;
-    for (int i = 0; i < 3; ++i) {
-        const double d = q[size_t(i)] < n.lo[size_t(i)] ? n.lo[size_t(i)] - q[size_t(i)]
-                         : q[size_t(i)] > n.hi[size_t(i)] ? q[size_t(i)] - n.hi[size_t(i)]
-                                                          : 0.0;
+    for (size_t k = 0; k < 3; ++k) {
+        double d = 0;
+        if (q[k] < n.lo[k])
+            d = n.lo[k] - q[k];
+        else if (q[k] > n.hi[k])
+            d = q[k] - n.hi[k];
         d2 += d * d;
     }
     return d2;
@@ -97,8 +99,8 @@ int bandOf(double lat)
 } // namespace
 
 struct CoastIndex::Impl {
-    std::vector<Edge> edges;      // the coast edges, ring by ring
-    std::vector<Node> nodes;      // the leaves, then the levels above them
+    std::vector<Edge> edges; // the coast edges, ring by ring
+    std::vector<Node> nodes; // the leaves, then the levels above them
     // The land test: for each band of latitude, the ring edges across it.
     std::vector<std::vector<std::pair<GeoPosition, GeoPosition>>> bands;
 
@@ -135,8 +137,8 @@ struct CoastIndex::Impl {
             std::uint64_t code = 0;
             for (size_t k = 0; k < 3; ++k) {
                 const double middle = (node.lo[k] + node.hi[k]) / 2;
-                const auto cell = std::uint64_t(std::clamp((middle / kSphereRadius + 1) / 2 * 2097151.0, 0.0,
-                                                           2097151.0));
+                const auto cell = std::uint64_t(
+                    std::clamp((middle / kSphereRadius + 1) / 2 * 2097151.0, 0.0, 2097151.0));
                 for (int bit = 0; bit < 21; ++bit)
                     code |= ((cell >> bit) & 1u) << (3 * bit + int(k));
             }

@@ -54,15 +54,15 @@ private:
 inline constexpr double kSeaMarginMetres = 10'000.0;
 
 enum class PlaceVerdict {
-    Fine,     // on the map, on land or within 10 km of a coast
-    AtSea,    // on the map, outside the land and more than 10 km from a coast
-    OffMap,   // more than 3,000 km from the loft (kMapRadiusMetres)
+    Fine,   // on the map, on land or within 10 km of a coast
+    AtSea,  // on the map, outside the land and more than 10 km from a coast
+    OffMap, // more than 3,000 km from the loft (kMapRadiusMetres)
 };
 
 struct PlaceCheck {
     PlaceVerdict verdict = PlaceVerdict::Fine;
-    double loftMetres = 0;    // geodesic distance from the loft
-    double coastMetres = 0;   // distance to the coast, when AtSea
+    double loftMetres = 0;  // geodesic distance from the loft
+    double coastMetres = 0; // distance to the coast, when AtSea
 };
 
 // Checks a release point's position (decimal degrees) against the land and

@@ -19,8 +19,8 @@
 
 // A point of the map, in metres from the loft.
 struct MapPoint {
-    double x = 0;   // metres, east of the loft
-    double y = 0;   // metres, north of the loft
+    double x = 0; // metres, east of the loft
+    double y = 0; // metres, north of the loft
 };
 
 // The radius of the map around the loft: 3,000 km, in metres.

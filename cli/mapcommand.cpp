@@ -61,22 +61,26 @@ int runCarte(const QCommandLineParser &parser, const Environment &env, Streams s
         return badUse(streams, QStringLiteral("--carte demande un nom de fichier."));
     const std::optional<MapFormat> format = mapFormatOf(path);
     if (!format)
-        return badUse(streams, QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg."));
+        return badUse(streams,
+                      QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg."));
     int width = kMapDefaultWidth;
     if (parser.isSet(kLargeur)) {
         const QStringList values = parser.values(kLargeur);
         if (values.size() > 1)
             return badUse(streams, QStringLiteral("--largeur n’est attendu qu’une fois."));
         if (*format == MapFormat::Pdf)
-            return badUse(streams, QStringLiteral("--largeur ne s’emploie pas avec un PDF, qui est une page A4."));
+            return badUse(streams,
+                          QStringLiteral("--largeur ne s’emploie pas avec un PDF, qui est une page A4."));
         const QString text = values.constFirst().trimmed();
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
         const int value = digits.match(text).hasMatch() ? text.toInt() : -1;
         if (value < kMapMinWidth || value > kMapMaxWidth)
-            return badUse(streams, QStringLiteral("--largeur attend un nombre entier de pixels de %1 à %2, pas « %3 ».")
-                                       .arg(kMapMinWidth)
-                                       .arg(QStringLiteral("10 000"))
-                                       .arg(values.constFirst()));
+            return badUse(
+                streams,
+                QStringLiteral("--largeur attend un nombre entier de pixels de %1 à %2, pas « %3 ».")
+                    .arg(kMapMinWidth)
+                    .arg(QStringLiteral("10 000"))
+                    .arg(values.constFirst()));
         width = value;
     }
 
@@ -93,7 +97,8 @@ int runCarte(const QCommandLineParser &parser, const Environment &env, Streams s
         static char *argv[] = {name, nullptr};
         // Qt's own remarks while it starts (a runtime folder it makes up)
         // are not the user's business on the command line.
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &) {});
         app = std::make_unique<QGuiApplication>(argc, argv);
         qInstallMessageHandler(previous);
     } else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -113,7 +118,8 @@ int runCarte(const QCommandLineParser &parser, const Environment &env, Streams s
     }
     const SaveResult saved = checkedSave(path, bytes);
     if (!saved.ok) {
-        streams.err << QStringLiteral("La carte n’a pas pu être enregistrée : %1").arg(saved.error) << Qt::endl;
+        streams.err << QStringLiteral("La carte n’a pas pu être enregistrée : %1").arg(saved.error)
+                    << Qt::endl;
         return kFailed;
     }
     if (!saved.notice.isEmpty())
@@ -135,16 +141,19 @@ void addMapOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
         kCarte,
-        QStringLiteral("Carte des lieux de lâcher autour du colombier (3 000 km au plus), enregistrée en PNG, "
-                       "PDF (une page A4 en paysage) ou SVG selon la fin du nom. Données : Natural Earth."),
+        QStringLiteral(
+            "Carte des lieux de lâcher autour du colombier (3 000 km au plus), enregistrée en PNG, "
+            "PDF (une page A4 en paysage) ou SVG selon la fin du nom. Données : Natural Earth."),
         QStringLiteral("FICHIER")));
     parser.addOption(QCommandLineOption(
-        kLargeur, QStringLiteral("Largeur de la carte PNG ou SVG, de 200 à 10 000 pixels (1 600 par défaut)."),
+        kLargeur,
+        QStringLiteral("Largeur de la carte PNG ou SVG, de 200 à 10 000 pixels (1 600 par défaut)."),
         QStringLiteral("PIXELS")));
     parser.addOption(QCommandLineOption(
-        kControle, QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km de la côte, ceux "
-                                  "aux coordonnées impossibles et ceux hors de la carte, en CSV sur la sortie "
-                                  "standard.")));
+        kControle,
+        QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km de la côte, ceux "
+                       "aux coordonnées impossibles et ceux hors de la carte, en CSV sur la sortie "
+                       "standard.")));
 }
 
 bool isMapCommand(const QCommandLineParser &parser)
@@ -157,7 +166,8 @@ int runMapCommand(const QCommandLineParser &parser, const Environment &env, Stre
     const bool carte = parser.isSet(kCarte);
     const bool controle = parser.isSet(kControle);
     if (carte && controle)
-        return badUse(streams, QStringLiteral("--carte et --controle ne peuvent pas être demandés ensemble."));
+        return badUse(streams,
+                      QStringLiteral("--carte et --controle ne peuvent pas être demandés ensemble."));
     if (controle) {
         if (parser.isSet(kLargeur))
             return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));

@@ -122,7 +122,9 @@ MapDataReading decodeMapData(const QByteArray &bytes)
             if (!std::isfinite(v))
                 return refused(QStringLiteral("une section a une échelle qui n’est pas un nombre"));
         }
-        std::vector<GeoRing> &target = kind == Coast ? r.data.coasts : kind == Border ? r.data.borders : r.data.land;
+        std::vector<GeoRing> &target = kind == Coast ? r.data.coasts
+            : kind == Border                         ? r.data.borders
+                                                     : r.data.land;
         quint64 lines = 0;
         if (!in.varuint(&lines))
             return refused(QStringLiteral("une section est coupée"));
@@ -149,7 +151,8 @@ MapDataReading decodeMapData(const QByteArray &bytes)
                 // check refuses what comes of it.
                 x = qint64(quint64(x) + quint64(dx));
                 y = qint64(quint64(y) + quint64(dy));
-                const GeoPosition position{double(y) * scale[1] + translate[1], double(x) * scale[0] + translate[0]};
+                const GeoPosition position{double(y) * scale[1] + translate[1],
+                                           double(x) * scale[0] + translate[0]};
                 if (!(std::fabs(position.lat) <= 90.0) || !(std::fabs(position.lon) <= 180.0))
                     return refused(QStringLiteral("un point est hors du globe"));
                 line.push_back(position);

@@ -14,14 +14,14 @@
 #include <vector>
 
 struct MapData {
-    std::vector<GeoRing> coasts;    // open lines, drawn
-    std::vector<GeoRing> borders;   // open lines between countries, drawn
-    std::vector<GeoRing> land;      // closed rings (first = last), for the check
+    std::vector<GeoRing> coasts;  // open lines, drawn
+    std::vector<GeoRing> borders; // open lines between countries, drawn
+    std::vector<GeoRing> land;    // closed rings (first = last), for the check
 };
 
 struct MapDataReading {
     bool ok = false;
-    QString error;   // French reason when !ok
+    QString error; // French reason when !ok
     MapData data;
 };
 

@@ -36,7 +36,8 @@ QString mapTitle(const Loft &loft)
     return QStringLiteral("Carte des lieux de lâcher du colombier ") + loftText(loft);
 }
 
-QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale, const std::optional<SeenPart> &seen)
+QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale,
+                      const std::optional<SeenPart> &seen)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -58,7 +59,8 @@ QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale,
     MapView view = wholeView(scene, area.size());
     if (seen && seen->size.width() > 0 && seen->size.height() > 0) {
         view = seen->view;
-        view.metresPerPixel *= std::max(seen->size.width() / area.width(), seen->size.height() / area.height());
+        view.metresPerPixel *= std::max(seen->size.width() / area.width(),
+                                        seen->size.height() / area.height());
     }
     paintMap(painter, area, scene, view, unit);
     if (!painter.end())
@@ -97,8 +99,8 @@ QByteArray mapPdf(const MapScene &scene, QString *error, const std::optional<See
         pdf.setResolution(300);
         pdf.setTitle(mapTitle(scene.loft()));
         pdf.setCreator(QStringLiteral("Pelvaro"));
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         *error = paintMapSheet(pdf, scene, 300.0 / 96.0, seen);
     }
     if (!error->isEmpty())

@@ -44,9 +44,11 @@ QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale,
                       const std::optional<SeenPart> &seen = std::nullopt);
 
 // The bytes of the file; empty with a French reason on failure.
-QByteArray mapPng(const MapScene &scene, int width, QString *error, const std::optional<SeenPart> &seen = std::nullopt);
+QByteArray mapPng(const MapScene &scene, int width, QString *error,
+                  const std::optional<SeenPart> &seen = std::nullopt);
 QByteArray mapPdf(const MapScene &scene, QString *error, const std::optional<SeenPart> &seen = std::nullopt);
-QByteArray mapSvg(const MapScene &scene, int width, QString *error, const std::optional<SeenPart> &seen = std::nullopt);
+QByteArray mapSvg(const MapScene &scene, int width, QString *error,
+                  const std::optional<SeenPart> &seen = std::nullopt);
 QByteArray mapFile(MapFormat format, const MapScene &scene, int width, QString *error);
 
 // The sheet's title: "Carte des lieux de lâcher du colombier 50:30:00,00 N, 03:05:00,00 E".

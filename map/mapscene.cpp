@@ -161,8 +161,8 @@ QPolygonF toPixels(const QPolygonF &metres, const MapView &view, const QRectF &a
     return out;
 }
 
-void drawLines(QPainter &painter, const std::vector<QPolygonF> &lines, const MapView &view, const QRectF &area,
-               const QRectF &visible)
+void drawLines(QPainter &painter, const std::vector<QPolygonF> &lines, const MapView &view,
+               const QRectF &area, const QRectF &visible)
 {
     for (const QPolygonF &line : lines) {
         const QPolygonF pixels = toPixels(line, view, area);
@@ -218,7 +218,8 @@ void MapScene::setPoints(const QList<ReleasePoint> &points)
         entry.point = point;
         entry.name = point.trimmedName();
         if (hasPossiblePosition(point))
-            entry.offshore = offshoreMetres(*m_coast, releasePointPosition(point.lat, point.est, point.ouest));
+            entry.offshore = offshoreMetres(*m_coast,
+                                            releasePointPosition(point.lat, point.est, point.ouest));
         m_entries.append(std::move(entry));
     }
     if (m_chosen >= m_entries.size())
@@ -336,8 +337,9 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     // Circles every 100 km; labelled all when they stand apart, else every 500 km.
     const double step = 100'000.0 / mpp;
     const int labelEvery = step >= 40 * unit ? 1 : step * 5 >= 40 * unit ? 5 : 10;
-    const double furthest = std::hypot(std::max(std::fabs(area.left() - loft.x()), std::fabs(area.right() - loft.x())),
-                                       std::max(std::fabs(area.top() - loft.y()), std::fabs(area.bottom() - loft.y())));
+    const double furthest = std::hypot(
+        std::max(std::fabs(area.left() - loft.x()), std::fabs(area.right() - loft.x())),
+        std::max(std::fabs(area.top() - loft.y()), std::fabs(area.bottom() - loft.y())));
     painter.setPen(QPen(kCircle, 0.8 * unit));
     painter.setBrush(Qt::NoBrush);
     for (int k = 1; k <= 30; ++k) {
@@ -363,8 +365,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
             break;
         const QString text = kilometresText(k * 100'000.0);
         const double w = small.horizontalAdvance(text);
-        drawLabel(painter, QRectF(loft.x() - w / 2, loft.y() - r - small.height() / 2, w, small.height()), text,
-                  kCircleLabel, 2 * unit);
+        drawLabel(painter, QRectF(loft.x() - w / 2, loft.y() - r - small.height() / 2, w, small.height()),
+                  text, kCircleLabel, 2 * unit);
     }
     painter.restore();
 
@@ -394,8 +396,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     const QFont creditFont = mapFont(10 * unit);
     const QFontMetricsF creditMetrics(creditFont, painter.device());
     const double cw = creditMetrics.horizontalAdvance(credit);
-    const QRectF creditRect(area.right() - cw - 8 * unit, area.bottom() - creditMetrics.height() - 4 * unit, cw,
-                            creditMetrics.height());
+    const QRectF creditRect(area.right() - cw - 8 * unit, area.bottom() - creditMetrics.height() - 4 * unit,
+                            cw, creditMetrics.height());
     names.add(creditRect.adjusted(-4 * unit, 0, 4 * unit, 0));
 
     // The loft's own label comes before any name.
@@ -435,7 +437,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
             continue;
         const bool sea = entry.check.problem == PointProblem::AtSea;
         if (raster) {
-            painter.drawImage(QPointF(std::round(p.x() - half), std::round(p.y() - half)), sea ? seaDot : plainDot);
+            painter.drawImage(QPointF(std::round(p.x() - half), std::round(p.y() - half)),
+                              sea ? seaDot : plainDot);
         } else {
             painter.setBrush(sea ? kSeaDot : kDot);
             painter.drawEllipse(p, dot, dot);
@@ -454,7 +457,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
         if (!flight.isEmpty()) {
             const QPointF middle = (loft + to) / 2;
             const double w = boldMetrics.horizontalAdvance(flight);
-            flightRect = QRectF(middle.x() - w / 2, middle.y() - boldMetrics.height() / 2, w, boldMetrics.height());
+            flightRect = QRectF(middle.x() - w / 2, middle.y() - boldMetrics.height() / 2, w,
+                                boldMetrics.height());
             names.add(flightRect.adjusted(-3 * unit, 0, 3 * unit, 0));
         }
     }
@@ -483,9 +487,9 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
         // there, before their text is measured.
         const double h = fm.height();
         const bool rightFree = !names.contains(QPointF(p.x() + 5 * unit, p.y()))
-                               && names.isFree(QRectF(p.x() + 5 * unit, p.y() - h / 2, h, h));
+            && names.isFree(QRectF(p.x() + 5 * unit, p.y() - h / 2, h, h));
         const bool leftFree = !names.contains(QPointF(p.x() - 5 * unit, p.y()))
-                              && names.isFree(QRectF(p.x() - 5 * unit - h, p.y() - h / 2, h, h));
+            && names.isFree(QRectF(p.x() - 5 * unit - h, p.y() - h / 2, h, h));
         if (!rightFree && !leftFree)
             continue;
         const QString &name = entry.name;

@@ -31,10 +31,10 @@ class QPainter;
 
 struct MapEntry {
     ReleasePoint point;
-    QString name;            // blanks trimmed, as the map writes it
-    double offshore = 0;     // offshoreMetres of its position
-    PointCheck check;        // for the current loft
-    MapPoint at;             // on the map, when drawn
+    QString name;        // blanks trimmed, as the map writes it
+    double offshore = 0; // offshoreMetres of its position
+    PointCheck check;    // for the current loft
+    MapPoint at;         // on the map, when drawn
     bool drawn() const { return check.problem == PointProblem::None || check.problem == PointProblem::AtSea; }
 };
 
@@ -77,7 +77,7 @@ private:
 // What part of the map is seen: the map point at the middle of the drawing,
 // and the metres one pixel covers.
 struct MapView {
-    QPointF centre;                // metres east and north of the loft
+    QPointF centre; // metres east and north of the loft
     double metresPerPixel = 5000;
 };
 
@@ -114,7 +114,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
 
 // The drawn entry whose dot lies nearest the pixel within `reach` pixels;
 // -1 when none.
-qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area, QPointF pixel, double reach = 6.0);
+qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area, QPointF pixel,
+                  double reach = 6.0);
 
 // What a click on a dot shows: "Orléans : 47:54:00 N, 01:54:00 E ; distance
 // 547231 m, cap 145,0°" with the distance sheet's figures; the reason of the

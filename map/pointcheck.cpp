@@ -42,7 +42,8 @@ PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIn
 {
     if (!hasPossiblePosition(point))
         return checkPoint(point, loft, 0.0);
-    return checkPoint(point, loft, offshoreMetres(coast, releasePointPosition(point.lat, point.est, point.ouest)));
+    return checkPoint(point, loft,
+                      offshoreMetres(coast, releasePointPosition(point.lat, point.est, point.ouest)));
 }
 
 QString problemText(const PointCheck &check)
@@ -50,7 +51,8 @@ QString problemText(const PointCheck &check)
     switch (check.problem) {
     case PointProblem::AtSea:
         return QStringLiteral("en mer, %1 km de la côte")
-            .arg(QLocale(QLocale::French, QLocale::France).toString(std::round(check.coastMetres / 1000.0), 'f', 0));
+            .arg(QLocale(QLocale::French, QLocale::France)
+                     .toString(std::round(check.coastMetres / 1000.0), 'f', 0));
     case PointProblem::Impossible:
         return QStringLiteral("coordonnées impossibles");
     case PointProblem::OffMap:
@@ -77,7 +79,8 @@ QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &
             continue;
         // The values as the list line shows them.
         const QString line = formligne(point.lieu());
-        rows.append({point.trimmedName(), QStringView(line).mid(kNameLength, kColumnWidth).trimmed().toString(),
+        rows.append({point.trimmedName(),
+                     QStringView(line).mid(kNameLength, kColumnWidth).trimmed().toString(),
                      QStringView(line).mid(kNameLength + kColumnWidth, kColumnWidth).trimmed().toString(),
                      QStringView(line).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString(),
                      problemText(check)});

@@ -14,9 +14,9 @@
 
 enum class PointProblem {
     None,
-    AtSea,        // outside the land and more than 10 km from its coast
-    Impossible,   // latitude 0 and longitude 0, or a value that is not a coordinate
-    OffMap,       // more than 3,000 km from the loft
+    AtSea,      // outside the land and more than 10 km from its coast
+    Impossible, // latitude 0 and longitude 0, or a value that is not a coordinate
+    OffMap,     // more than 3,000 km from the loft
 };
 
 // What the land says of a position, whatever the loft: 0 on land, otherwise
@@ -29,9 +29,9 @@ bool hasPossiblePosition(const ReleasePoint &point);
 
 struct PointCheck {
     PointProblem problem = PointProblem::None;
-    GeoPosition position;     // as the distance uses it (when possible)
-    double loftMetres = 0;    // geodesic distance from the loft (when possible)
-    double coastMetres = 0;   // distance to the coast (AtSea)
+    GeoPosition position;   // as the distance uses it (when possible)
+    double loftMetres = 0;  // geodesic distance from the loft (when possible)
+    double coastMetres = 0; // distance to the coast (AtSea)
 };
 
 // Checks one point; `offshore` is offshoreMetres of its position (it does not
@@ -40,7 +40,7 @@ PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, double offsho
 // The same, measuring the offshore distance itself.
 PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIndex &coast);
 
-// "en mer, 23 km de la côte" (kilometres rounded to the nearest), 
+// "en mer, 23 km de la côte" (kilometres rounded to the nearest),
 // "coordonnées impossibles", "hors de la carte"; empty for None.
 QString problemText(const PointCheck &check);
 
@@ -49,4 +49,5 @@ QString problemText(const PointCheck &check);
 QStringList checkListHeader();
 // One row per point that the check lists, in file order: the name (blanks
 // trimmed), the three values as the list shows them, the reason.
-QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &loft, const CoastIndex &coast);
+QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &loft,
+                                 const CoastIndex &coast);

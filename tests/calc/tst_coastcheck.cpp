@@ -19,7 +19,8 @@ GeoRing dense(const GeoRing &corners)
     GeoRing ring;
     for (size_t i = 1; i < corners.size(); ++i) {
         const GeoPosition a = corners[i - 1], b = corners[i];
-        const int steps = int(std::lround(std::max(std::fabs(b.lat - a.lat), std::fabs(b.lon - a.lon)) * 100));
+        const int steps = int(
+            std::lround(std::max(std::fabs(b.lat - a.lat), std::fabs(b.lon - a.lon)) * 100));
         for (int k = 0; k < steps; ++k)
             ring.push_back({a.lat + (b.lat - a.lat) * k / steps, a.lon + (b.lon - a.lon) * k / steps});
     }

@@ -24,7 +24,7 @@ void TestMapProjection::distanceAndAzimuthFromTheLoft_data()
 {
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
-    QTest::addColumn<double>("azimuth");   // degrees at the loft, GeodSolve's (-180, 180]
+    QTest::addColumn<double>("azimuth"); // degrees at the loft, GeodSolve's (-180, 180]
     QTest::addColumn<double>("metres");
     // Each row: echo "50.5 3.0833333333333335 LAT LON" | GeodSolve -i -p 3
     // gives azi1 azi2 s12.
@@ -44,7 +44,8 @@ void TestMapProjection::distanceAndAzimuthFromTheLoft()
     const LoftProjection projection(kLoft);
     const MapPoint p = projection.forward({lat, lon});
     // On the map the point stands at its geodesic distance from the loft...
-    QVERIFY2(std::fabs(std::hypot(p.x, p.y) - metres) < 0.01, qPrintable(QString::number(std::hypot(p.x, p.y), 'f', 3)));
+    QVERIFY2(std::fabs(std::hypot(p.x, p.y) - metres) < 0.01,
+             qPrintable(QString::number(std::hypot(p.x, p.y), 'f', 3)));
     // ...in the direction of the geodesic at the loft (x east, y north).
     const double angle = std::atan2(p.x, p.y) * 180 / std::numbers::pi;
     QVERIFY2(std::fabs(angle - azimuth) < 1e-7, qPrintable(QString::number(angle, 'f', 9)));

@@ -37,9 +37,9 @@ const QStringList kLoft{QStringLiteral("--latitude"), QStringLiteral("503000"), 
 QByteArray someRecords()
 {
     return fixtures::record(QStringLiteral("ORLEANS"), 475400, 15400, 0)
-           + fixtures::record(QStringLiteral("NANTES"), 471300, 0, 13300)
-           + fixtures::record(QStringLiteral("VIDE"), 0, 0, 0)
-           + fixtures::record(QStringLiteral("LE CAIRE"), 300300, 311400, 0);
+        + fixtures::record(QStringLiteral("NANTES"), 471300, 0, 13300)
+        + fixtures::record(QStringLiteral("VIDE"), 0, 0, 0)
+        + fixtures::record(QStringLiteral("LE CAIRE"), 300300, 311400, 0);
 }
 
 int pdfPages(const QByteArray &pdf)
@@ -79,9 +79,11 @@ void TestMapCommand::pngReadsBack_data()
     QTest::addColumn<QStringList>("width");
     QTest::addColumn<QSize>("size");
     // Height: width x 210 / 297, rounded (A4's proportions).
-    QTest::newRow("default") << QStringList() << QSize(1600, 1131);            // 1131.31
-    QTest::newRow("narrowest") << QStringList{QStringLiteral("--largeur"), QStringLiteral("200")} << QSize(200, 141);  // 141.41
-    QTest::newRow("odd width") << QStringList{QStringLiteral("--largeur"), QStringLiteral("999")} << QSize(999, 706);  // 706.36
+    QTest::newRow("default") << QStringList() << QSize(1600, 1131); // 1131.31
+    QTest::newRow("narrowest") << QStringList{QStringLiteral("--largeur"), QStringLiteral("200")}
+                               << QSize(200, 141); // 141.41
+    QTest::newRow("odd width") << QStringList{QStringLiteral("--largeur"), QStringLiteral("999")}
+                               << QSize(999, 706); // 706.36
 }
 
 void TestMapCommand::pngReadsBack()
@@ -91,8 +93,9 @@ void TestMapCommand::pngReadsBack()
     fixtures::TempDistgen file;
     QVERIFY(file.write(someRecords()));
     const QString png = file.filePath(QStringLiteral("carte.png"));
-    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), png}
-                          + width);
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), png}
+        + width);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("Carte enregistrée dans %1 : 2 lieu(x) dessiné(s) sur 4.\n").arg(png));
@@ -106,7 +109,8 @@ void TestMapCommand::pdfIsOneLandscapePage()
     fixtures::TempDistgen file;
     QVERIFY(file.write(someRecords()));
     const QString pdf = file.filePath(QStringLiteral("carte.PDF"));
-    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), pdf});
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), pdf});
     QCOMPARE(r.status, 0);
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -114,10 +118,11 @@ void TestMapCommand::pdfIsOneLandscapePage()
     QVERIFY(bytes.startsWith("%PDF-"));
     QCOMPARE(pdfPages(bytes), 1);
     // A4 landscape: 297 x 210 mm, 842 x 595 points.
-    QVERIFY2(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+842(\\.0+)?\\s+595(\\.0+)?\\s*\\]"))
-                 .match(QString::fromLatin1(bytes))
-                 .hasMatch(),
-             "no A4 landscape page box");
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+842(\\.0+)?\\s+595(\\.0+)?\\s*\\]"))
+            .match(QString::fromLatin1(bytes))
+            .hasMatch(),
+        "no A4 landscape page box");
 }
 
 void TestMapCommand::svgHasTheWidth()
@@ -125,23 +130,24 @@ void TestMapCommand::svgHasTheWidth()
     fixtures::TempDistgen file;
     QVERIFY(file.write(someRecords()));
     const QString svg = file.filePath(QStringLiteral("carte.svg"));
-    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), svg,
-                                              QStringLiteral("--largeur"), QStringLiteral("800")});
+    const Run r = runWith(kLoft
+                          + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"),
+                                        svg, QStringLiteral("--largeur"), QStringLiteral("800")});
     QCOMPARE(r.status, 0);
     QFile f(svg);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     QVERIFY(text.contains(QStringLiteral("<svg")));
-    QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 800 566\"")));   // 565.66 rounded
+    QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 800 566\""))); // 565.66 rounded
     QVERIFY(text.contains(QStringLiteral("Données : Natural Earth")));
 }
 
 void TestMapCommand::refusals_data()
 {
-    QTest::addColumn<QStringList>("arguments");   // %1: the folder
+    QTest::addColumn<QStringList>("arguments"); // %1: the folder
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("target");          // the file that must not be written
+    QTest::addColumn<QString>("target"); // the file that must not be written
 
     const auto args = [](std::initializer_list<const char *> list) {
         QStringList out;
@@ -150,35 +156,44 @@ void TestMapCommand::refusals_data()
         return out;
     };
     // Decided from the command line alone: 2.
-    QTest::newRow("another extension") << args({"--carte", "%1/carte.jpg"}) << 2
-                                       << QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
-                                       << QStringLiteral("carte.jpg");
+    QTest::newRow("another extension")
+        << args({"--carte", "%1/carte.jpg"}) << 2
+        << QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
+        << QStringLiteral("carte.jpg");
     QTest::newRow("no extension") << args({"--carte", "%1/carte"}) << 2
-                                  << QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
+                                  << QStringLiteral(
+                                         "--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
                                   << QStringLiteral("carte");
-    QTest::newRow("width too small") << args({"--carte", "%1/carte.png", "--largeur", "199"}) << 2
-                                     << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 199 ».")
-                                     << QStringLiteral("carte.png");
-    QTest::newRow("width too large") << args({"--carte", "%1/carte.png", "--largeur", "10001"}) << 2
-                                     << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 10001 ».")
-                                     << QStringLiteral("carte.png");
-    QTest::newRow("width not whole") << args({"--carte", "%1/carte.png", "--largeur", "800.5"}) << 2
-                                     << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 800.5 ».")
-                                     << QStringLiteral("carte.png");
+    QTest::newRow("width too small")
+        << args({"--carte", "%1/carte.png", "--largeur", "199"}) << 2
+        << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 199 ».")
+        << QStringLiteral("carte.png");
+    QTest::newRow("width too large")
+        << args({"--carte", "%1/carte.png", "--largeur", "10001"}) << 2
+        << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 10001 ».")
+        << QStringLiteral("carte.png");
+    QTest::newRow("width not whole")
+        << args({"--carte", "%1/carte.png", "--largeur", "800.5"}) << 2
+        << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 800.5 ».")
+        << QStringLiteral("carte.png");
     QTest::newRow("width of a PDF") << args({"--carte", "%1/carte.pdf", "--largeur", "800"}) << 2
-                                    << QStringLiteral("--largeur ne s’emploie pas avec un PDF, qui est une page A4.")
+                                    << QStringLiteral(
+                                           "--largeur ne s’emploie pas avec un PDF, qui est une page A4.")
                                     << QStringLiteral("carte.pdf");
     QTest::newRow("width alone") << args({"--largeur", "800"}) << 2
                                  << QStringLiteral("--largeur ne s’emploie qu’avec --carte.") << QString();
     QTest::newRow("two maps") << args({"--carte", "%1/a.png", "--carte", "%1/b.png"}) << 2
-                              << QStringLiteral("--carte n’est attendu qu’une fois.") << QStringLiteral("a.png");
+                              << QStringLiteral("--carte n’est attendu qu’une fois.")
+                              << QStringLiteral("a.png");
     QTest::newRow("map and check") << args({"--carte", "%1/carte.png", "--controle"}) << 2
-                                   << QStringLiteral("--carte et --controle ne peuvent pas être demandés ensemble.")
+                                   << QStringLiteral(
+                                          "--carte et --controle ne peuvent pas être demandés ensemble.")
                                    << QStringLiteral("carte.png");
     // Needs a file: 1.
     QTest::newRow("folder missing") << args({"--carte", "%1/nulle-part/carte.png"}) << 1 << QString()
                                     << QStringLiteral("nulle-part/carte.png");
-    QTest::newRow("a folder in the way") << args({"--carte", "%1/dossier.png"}) << 1 << QString() << QString();
+    QTest::newRow("a folder in the way")
+        << args({"--carte", "%1/dossier.png"}) << 1 << QString() << QString();
 }
 
 void TestMapCommand::refusals()
@@ -199,7 +214,8 @@ void TestMapCommand::refusals()
     if (!message.isEmpty())
         QVERIFY2(r.err.startsWith(message + u'\n'), qPrintable(r.err));
     else
-        QVERIFY2(r.err.startsWith(QStringLiteral("La carte n’a pas pu être enregistrée : ")), qPrintable(r.err));
+        QVERIFY2(r.err.startsWith(QStringLiteral("La carte n’a pas pu être enregistrée : ")),
+                 qPrintable(r.err));
     if (!target.isEmpty())
         QVERIFY(!QFile::exists(file.filePath(target)));
     QVERIFY(QFileInfo(file.filePath(QStringLiteral("dossier.png"))).isDir());
@@ -213,19 +229,22 @@ void TestMapCommand::controle()
 {
     fixtures::TempDistgen file;
     QVERIFY(file.write(someRecords() + fixtures::record(QStringLiteral("HORS"), 950000, 10000, 0)));
-    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"
-                                   "VIDE;0;0;0;coordonnées impossibles\n"
-                                   "LE CAIRE;300300;311400;0;hors de la carte\n"
-                                   "HORS;950000;10000;0;coordonnées impossibles\n"));
+    QCOMPARE(r.out,
+             QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"
+                            "VIDE;0;0;0;coordonnées impossibles\n"
+                            "LE CAIRE;300300;311400;0;hors de la carte\n"
+                            "HORS;950000;10000;0;coordonnées impossibles\n"));
 }
 
 void TestMapCommand::controleOnAMissingFileListsNothing()
 {
     fixtures::TempDistgen file;
-    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"));
     QVERIFY(!QFile::exists(file.path()));

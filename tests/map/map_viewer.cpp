@@ -13,7 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc < 4)
         return 2;
-    const Loft loft{QString::fromLocal8Bit(argv[2]).toDouble(), QString::fromLocal8Bit(argv[3]).toDouble(), 0};
+    const Loft loft{QString::fromLocal8Bit(argv[2]).toDouble(), QString::fromLocal8Bit(argv[3]).toDouble(),
+                    0};
     const QString chosen = argc > 4 ? formligne({QString::fromLocal8Bit(argv[4]), 0, 0, 0}) : QString();
     MapWindow window(QString::fromLocal8Bit(argv[1]), loft, chosen, nullptr);
     window.show();

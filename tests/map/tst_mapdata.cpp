@@ -50,9 +50,9 @@ QByteArray header(int kind, double sx, double sy, double tx, double ty)
 //      zigzag 0 0 | 2 0 | 0 2 | 1 1
 QByteArray tinyMap()
 {
-    return kMagic + u32(2)
-           + header(1, 0.5, 0.25, -10, 40) + bytes({2, 3, 4, 8, 2, 3, 5, 0, 2, 0x90, 0x03, 0x01, 0, 0})
-           + header(3, 1, 1, 0, 0) + bytes({1, 4, 0, 0, 2, 0, 0, 2, 1, 1});
+    return kMagic + u32(2) + header(1, 0.5, 0.25, -10, 40)
+        + bytes({2, 3, 4, 8, 2, 3, 5, 0, 2, 0x90, 0x03, 0x01, 0, 0}) + header(3, 1, 1, 0, 0)
+        + bytes({1, 4, 0, 0, 2, 0, 0, 2, 1, 1});
 }
 
 } // namespace
@@ -105,29 +105,36 @@ void TestMapData::refused_data()
     QTest::newRow("empty") << QByteArray() << QStringLiteral("l’en-tête n’est pas celui attendu");
     QTest::newRow("another header") << QByteArray("PVMAP\0\0\2", 8) + good.mid(8)
                                     << QStringLiteral("l’en-tête n’est pas celui attendu");
-    QTest::newRow("no section count") << kMagic + bytes({2, 0}) << QStringLiteral("le nombre de sections manque");
-    QTest::newRow("cut in a section header") << kMagic + u32(1) + bytes({1, 0, 0})
-                                             << QStringLiteral("une section est coupée");
+    QTest::newRow("no section count")
+        << kMagic + bytes({2, 0}) << QStringLiteral("le nombre de sections manque");
+    QTest::newRow("cut in a section header")
+        << kMagic + u32(1) + bytes({1, 0, 0}) << QStringLiteral("une section est coupée");
     QTest::newRow("unknown kind") << kMagic + u32(1) + header(9, 1, 1, 0, 0) + bytes({0})
                                   << QStringLiteral("une section est d’un genre inconnu (9)");
-    QTest::newRow("scale not a number") << kMagic + u32(1) + header(1, qQNaN(), 1, 0, 0) + bytes({0})
-                                        << QStringLiteral("une section a une échelle qui n’est pas un nombre");
-    QTest::newRow("a line of one point") << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({1, 1, 0, 0, 0, 0, 0})
-                                         << QStringLiteral("une ligne a moins de deux points");
-    QTest::newRow("more lines than bytes") << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({0x7f, 2, 0, 0, 0, 0})
-                                           << QStringLiteral("une section annonce plus de lignes qu’il n’y a d’octets");
-    QTest::newRow("more points than bytes") << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({1, 0x40, 0, 0, 0, 0})
-                                            << QStringLiteral("une ligne annonce plus de points qu’il n’y a d’octets");
-    QTest::newRow("the last byte cut") << good.left(good.size() - 1)
-                                       << QStringLiteral("une ligne annonce plus de points qu’il n’y a d’octets");
-    QTest::newRow("cut in a point") << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({1, 2, 0x90, 0x90, 0x90, 0x90})
+    QTest::newRow("scale not a number") << kMagic + u32(1) + header(1, qQNaN(), 1, 0, 0)
+            + bytes({0}) << QStringLiteral("une section a une échelle qui n’est pas un nombre");
+    QTest::newRow("a line of one point")
+        << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({1, 1, 0, 0, 0, 0, 0})
+        << QStringLiteral("une ligne a moins de deux points");
+    QTest::newRow("more lines than bytes")
+        << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({0x7f, 2, 0, 0, 0, 0})
+        << QStringLiteral("une section annonce plus de lignes qu’il n’y a d’octets");
+    QTest::newRow("more points than bytes")
+        << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({1, 0x40, 0, 0, 0, 0})
+        << QStringLiteral("une ligne annonce plus de points qu’il n’y a d’octets");
+    QTest::newRow("the last byte cut")
+        << good.left(good.size() - 1)
+        << QStringLiteral("une ligne annonce plus de points qu’il n’y a d’octets");
+    QTest::newRow("cut in a point") << kMagic + u32(1) + header(1, 1, 1, 0, 0)
+            + bytes({1, 2, 0x90, 0x90, 0x90, 0x90})
                                     << QStringLiteral("une ligne est coupée");
     QTest::newRow("a varint that never ends") << kMagic + u32(1) + header(1, 1, 1, 0, 0)
-                                                      + QByteArray(12, char(0xff))
-                                              << QStringLiteral("une section est coupée");
-    QTest::newRow("off the globe") << kMagic + u32(1) + header(1, 1, 1, 0, 0) + bytes({1, 2, 0, 0xb6, 0x01, 0, 0})
+            + QByteArray(12, char(0xff)) << QStringLiteral("une section est coupée");
+    QTest::newRow("off the globe") << kMagic + u32(1) + header(1, 1, 1, 0, 0)
+            + bytes({1, 2, 0, 0xb6, 0x01, 0, 0})
                                    << QStringLiteral("un point est hors du globe");
-    QTest::newRow("bytes left over") << good + bytes({0}) << QStringLiteral("des octets restent après la dernière section");
+    QTest::newRow("bytes left over") << good + bytes({0})
+                                     << QStringLiteral("des octets restent après la dernière section");
 }
 
 void TestMapData::refused()

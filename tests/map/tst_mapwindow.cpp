@@ -23,9 +23,9 @@ namespace {
 QByteArray fixtureRecords()
 {
     return fixtures::record(QStringLiteral("NANTES"), 471300, 0, 13300)
-           + fixtures::record(QStringLiteral("CHIMAY"), 500306, 40000, 0)
-           + fixtures::record(QStringLiteral("LE CAIRE"), 300300, 311400, 0)
-           + fixtures::record(QStringLiteral("VIDE"), 0, 0, 0);
+        + fixtures::record(QStringLiteral("CHIMAY"), 500306, 40000, 0)
+        + fixtures::record(QStringLiteral("LE CAIRE"), 300300, 311400, 0)
+        + fixtures::record(QStringLiteral("VIDE"), 0, 0, 0);
 }
 
 QStringList listTexts(const QTreeWidget *list)
@@ -38,7 +38,8 @@ QStringList listTexts(const QTreeWidget *list)
 
 QPointF dotOf(const MapWindow &window, qsizetype index)
 {
-    return pixelOf(window.canvas()->view(), QRectF(window.canvas()->rect()), window.scene().entries().at(index).at);
+    return pixelOf(window.canvas()->view(), QRectF(window.canvas()->rect()),
+                   window.scene().entries().at(index).at);
 }
 
 } // namespace
@@ -89,7 +90,8 @@ void TestMapWindow::checkList()
 {
     QCOMPARE(m_window->loadError(), QString());
     QCOMPARE(listTexts(m_window->checkList()),
-             QStringList({QStringLiteral("LE CAIRE|hors de la carte"), QStringLiteral("VIDE|coordonnées impossibles")}));
+             QStringList({QStringLiteral("LE CAIRE|hors de la carte"),
+                          QStringLiteral("VIDE|coordonnées impossibles")}));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("checkTitle"))->text(),
              QStringLiteral("Contrôle : 2 lieux à vérifier."));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("status"))->text(),
@@ -109,19 +111,20 @@ void TestMapWindow::clickOnADotShowsItsFigures()
     m_window->checkList()->setCurrentItem(m_window->checkList()->topLevelItem(0));
     // The distance is the distance sheet's; the cap, from GeodSolve:
     // echo "30.05 31.233333333333334 48.833333 2.336389" | GeodSolve -i -> azi1 -41.33425, so 318,7°.
-    const QString sheet =
-        distanceText(distanceSheetRows({formligne({QStringLiteral("LE CAIRE"), 300300, 311400, 0})}, kBuiltInLoft)
-                         .constFirst()
-                         .distance);
+    const QString sheet = distanceText(
+        distanceSheetRows({formligne({QStringLiteral("LE CAIRE"), 300300, 311400, 0})}, kBuiltInLoft)
+            .constFirst()
+            .distance);
     QCOMPARE(m_window->detailsLabel()->text(),
-             QStringLiteral("LE CAIRE : 30:03:00,00 N, 31:14:00,00 E ; distance %1 m, cap 318,7° (hors de la carte)")
+             QStringLiteral(
+                 "LE CAIRE : 30:03:00,00 N, 31:14:00,00 E ; distance %1 m, cap 318,7° (hors de la carte)")
                  .arg(sheet));
 }
 
 void TestMapWindow::zoomButtonsAndWheel_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<double>("factor");   // metres per pixel after / before
+    QTest::addColumn<double>("factor"); // metres per pixel after / before
     QTest::newRow("+") << QStringLiteral("zoomIn") << 1 / 1.5;
     QTest::newRow("−") << QStringLiteral("zoomOut") << 1.5;
     QTest::newRow("wheel forward") << QStringLiteral("wheel+") << 1 / 1.25;
@@ -137,8 +140,9 @@ void TestMapWindow::zoomButtonsAndWheel()
     const QPointF at(200, 150);
     const MapPoint under = mapPointOf(before, QRectF(canvas->rect()), at);
     if (action.startsWith(QStringLiteral("wheel"))) {
-        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, action.endsWith(u'+') ? 120 : -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(),
+                          QPoint(0, action.endsWith(u'+') ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &wheel);
         // The point under the wheel stays under it.
         const MapPoint still = mapPointOf(canvas->view(), QRectF(canvas->rect()), at);
@@ -221,7 +225,9 @@ void TestMapWindow::failedSaveLosesNothing()
 void TestMapWindow::printWithoutPrinter()
 {
     QVERIFY(!m_window->print());
-    QCOMPARE(m_messages, QStringList({QStringLiteral("La carte n’a pas pu être imprimée : aucune imprimante n’est installée.")}));
+    QCOMPARE(m_messages,
+             QStringList(
+                 {QStringLiteral("La carte n’a pas pu être imprimée : aucune imprimante n’est installée.")}));
 }
 
 void TestMapWindow::followsTheMainWindow()
@@ -232,11 +238,13 @@ void TestMapWindow::followsTheMainWindow()
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("status"))->text(),
              QStringLiteral("Colombier 30:03:00,00 N, 31:14:00,00 E"));
     QCOMPARE(m_window->scene().chosen(), 1);
-    QVERIFY(m_window->detailsLabel()->text().startsWith(QStringLiteral("CHIMAY : 50:03:06,00 N, 04:00:00,00 E ; distance ")));
+    QVERIFY(m_window->detailsLabel()->text().startsWith(
+        QStringLiteral("CHIMAY : 50:03:06,00 N, 04:00:00,00 E ; distance ")));
     // From Cairo, NANTES and CHIMAY lie beyond 3,000 km; the loft's own place is on the map.
-    QCOMPARE(listTexts(m_window->checkList()),
-             QStringList({QStringLiteral("NANTES|hors de la carte"), QStringLiteral("CHIMAY|hors de la carte"),
-                          QStringLiteral("VIDE|coordonnées impossibles")}));
+    QCOMPARE(
+        listTexts(m_window->checkList()),
+        QStringList({QStringLiteral("NANTES|hors de la carte"), QStringLiteral("CHIMAY|hors de la carte"),
+                     QStringLiteral("VIDE|coordonnées impossibles")}));
 }
 
 QTEST_MAIN(TestMapWindow)

@@ -129,8 +129,8 @@ void MapCanvas::resizeEvent(QResizeEvent *event)
 
 // ---- the window ----------------------------------------------------------------------------------
 
-MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString &chosenLine, QPrinter *printer,
-                     QWidget *parent)
+MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString &chosenLine,
+                     QPrinter *printer, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_printer(printer)
 {
@@ -246,8 +246,9 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString
 
 void MapWindow::chooseLine(const QString &chosenLine)
 {
-    const qsizetype index =
-        chosenLine.trimmed().isEmpty() ? -1 : findPoint(m_points, lireligne(chosenLine).nom.left(kNameLength));
+    const qsizetype index = chosenLine.trimmed().isEmpty()
+        ? -1
+        : findPoint(m_points, lireligne(chosenLine).nom.left(kNameLength));
     m_scene.setChosen(index);
     m_details->setText(index >= 0 ? entryDetails(m_scene, index) : QString());
 }

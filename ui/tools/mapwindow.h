@@ -26,8 +26,8 @@ public:
 
     const MapView &view() const { return m_view; }
     void setView(const MapView &view);
-    void showAll();                        // "Tout voir"
-    void zoom(double factor, QPointF around);   // factor > 1 comes closer
+    void showAll();                           // "Tout voir"
+    void zoom(double factor, QPointF around); // factor > 1 comes closer
     void zoomIn();
     void zoomOut();
 
@@ -46,7 +46,7 @@ protected:
 private:
     const MapScene *m_scene;
     MapView m_view;
-    bool m_fitted = false;     // "Tout voir" waits for the first real size
+    bool m_fitted = false; // "Tout voir" waits for the first real size
     bool m_dragging = false;
     bool m_moved = false;
     QPointF m_pressAt;
@@ -87,7 +87,7 @@ private:
     bool save(const QString &path, const QByteArray &content, const QString &error);
     SeenPart seenPart() const;
 
-    QList<ReleasePoint> m_points;   // the file's points, for finding the chosen one
+    QList<ReleasePoint> m_points; // the file's points, for finding the chosen one
     MapScene m_scene;
     QPrinter *m_printer = nullptr;
     QString m_loadError;
