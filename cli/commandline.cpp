@@ -4,6 +4,7 @@
 #include "exchangecommand.h"
 #include "keptloft.h"
 #include "rankingcommand.h"
+#include "mapcommand.h"
 #include "sheetcommand.h"
 #include "velocitycommand.h"
 
@@ -41,6 +42,8 @@ QList<Command> commands()
          isRankingCommand, runRankingCommand, false},
         {{QStringLiteral("concours-importer"), QStringLiteral("concours-exporter"), QStringLiteral("concours-liste")},
          addClubOptions, isClubCommand, runClubCommand, true},
+        {{QStringLiteral("carte"), QStringLiteral("controle"), QStringLiteral("largeur")},
+         addMapOptions, isMapCommand, runMapCommand, false},
     };
 }
 

@@ -112,3 +112,13 @@ for target in fuzz_clubdb; do
         "$here/$target.cpp" "$here/../store/clubdb.cpp" \
         "${qt[@]}" -lsqlite3 -o "$out/$target"
 done
+
+# The map's data decoder, with the coast index it may build (calc and
+# GeographicLib).
+if wanted fuzz_mapdata; then
+    echo "building fuzz_mapdata"
+    "$cxx" "${flags[@]}" -I"$here/../map" -I"$here/../calc" -I"$here/../store" \
+        "$here/fuzz_mapdata.cpp" "$here/../map/mapdata.cpp" "$here/../calc/coastcheck.cpp" \
+        "$here/../calc/mapprojection.cpp" \
+        "${qt[@]}" $(pkg-config --cflags --libs geographiclib) -o "$out/fuzz_mapdata"
+fi

@@ -24,6 +24,10 @@ add_custom_command(
 add_custom_target(pelvaro_manual ALL DEPENDS ${pelvaro_manual})
 install(FILES ${pelvaro_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright file: the map's data (Natural Earth, through world-atlas
+# under the ISC licence) keeps its notice.
+install(FILES ${pelvaro_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # ---- the Debian package ----
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelvaro)

@@ -37,6 +37,7 @@ expected=(
     ./usr/share/applications/pelvaro.desktop
     ./usr/share/metainfo/example.pelvaro.Pelvaro.metainfo.xml
     ./usr/share/man/man1/pelvaro.1.gz
+    ./usr/share/doc/pelvaro/copyright
     ./usr/share/icons/hicolor/scalable/apps/pelvaro.svg
 )
 for size in 16 32 48 64 128 256; do
@@ -77,6 +78,10 @@ done
 appstreamcli validate --no-net "$tmp/usr/share/metainfo/example.pelvaro.Pelvaro.metainfo.xml" \
     || fail "appstreamcli validate"
 
+# The map's data keeps its credit and its ISC notice.
+grep -q 'Données : Natural Earth' "$tmp/usr/share/doc/pelvaro/copyright" || fail "copyright sans Natural Earth"
+grep -q 'Copyright 2013-2019 Michael Bostock' "$tmp/usr/share/doc/pelvaro/copyright" || fail "copyright sans ISC"
+
 # The manual page: no warning from groff or man.
 zcat "$tmp/usr/share/man/man1/pelvaro.1.gz" > "$tmp/pelvaro.1"
 out=$(groff -k -man -ww -z "$tmp/pelvaro.1" 2>&1) || fail "groff"
@@ -86,7 +91,7 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$tmp/usr/share/man/
 [ -z "$out" ] || fail "man -l : $out"
 for option in --help --version --latitude --est --ouest --dossier --dossier-utilisateur --vitesse --lieu \
     --lacher --constat --neutralisation --previsions --vitesses --carnet --tri --calendrier --exporter \
-    --importer --appliquer --couper; do
+    --importer --appliquer --couper --carte --largeur --controle; do
     LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$tmp/usr/share/man/man1/pelvaro.1.gz" 2>/dev/null \
         | grep -q -- "$option\b" || fail "page de manuel sans $option"
 done

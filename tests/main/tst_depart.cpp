@@ -767,7 +767,8 @@ private slots:
                                        QStringLiteral("Oublier le colombier mémorisé"), QStringLiteral("--"),
                                        QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d'arrivée…"),
                                        QStringLiteral("--"), QStringLiteral("Carnet des distances…"),
-                                       QStringLiteral("Calendrier des heures…"), QStringLiteral("--"),
+                                       QStringLiteral("Calendrier des heures…"),
+                                       QStringLiteral("Carte des lieux…"), QStringLiteral("--"),
                                        QStringLiteral("Concours…")}));
     }
 
@@ -781,6 +782,7 @@ private slots:
         QTest::newRow("distance sheet") << "Carnet des distances…" << 3;
         QTest::newRow("calendar") << "Calendrier des heures…" << 4;
         QTest::newRow("club") << "Concours…" << 5;
+        QTest::newRow("map") << "Carte des lieux…" << 6;
     }
     void outilsEntriesAskTheShell()
     {
@@ -793,6 +795,7 @@ private slots:
         QSignalSpy sheet(w.get(), &Depart::distanceSheetRequested);
         QSignalSpy calendar(w.get(), &Depart::calendarRequested);
         QSignalSpy club(w.get(), &Depart::clubRequested);
+        QSignalSpy map(w.get(), &Depart::mapRequested);
         const QStringList before = snapshot(*w);
         QAction *found = nullptr;
         for (QAction *a : w->menuBar()->actions()[1]->menu()->actions())
@@ -801,8 +804,8 @@ private slots:
         QVERIFY(found);
         found->trigger();
         const QList<qsizetype> counts{loft.size(),  velocity.size(), forecast.size(),
-                                      sheet.size(), calendar.size(), club.size()};
-        QList<qsizetype> expected(6, 0);
+                                      sheet.size(), calendar.size(), club.size(), map.size()};
+        QList<qsizetype> expected(7, 0);
         expected[signal] = 1;
         QCOMPARE(counts, expected);
         QCOMPARE(snapshot(*w), before);

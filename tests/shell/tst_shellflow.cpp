@@ -6,6 +6,7 @@
 #include "depart.h"
 #include "frmabout.h"
 #include "frmsplash.h"
+#include "mapwindow.h"
 #include "plein.h"
 #include "shell.h"
 #include "toolkit.h"
@@ -85,6 +86,8 @@ private slots:
     void aboutClosesSplashAndBackground();
     void quit_data();
     void quit();
+
+    void mapFollowsTheMainWindow();
 
 private:
     void continueNow(Shell &shell);
@@ -376,6 +379,34 @@ void TestShellFlow::quit()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(visibleWindows(), QStringList());
     QVERIFY(!shell.about());
+}
+
+// "Carte des lieux…" opens the map on the main window's loft, and the map
+// follows when the main window shows another loft.
+void TestShellFlow::mapFollowsTheMainWindow()
+{
+    QPointer<MapWindow> map;
+    {
+        Shell shell;
+        shell.start();
+        continueNow(shell);
+        emit shell.depart()->mapRequested();
+        const QList<MapWindow *> maps = shell.depart()->findChildren<MapWindow *>();
+        QCOMPARE(maps.size(), 1);
+        map = maps.constFirst();
+        QVERIFY(map->isVisible());
+        const Loft shown = shell.depart()->currentLoft();
+        QCOMPARE(map->scene().loft().lat, shown.lat);
+        QCOMPARE(map->scene().loft().est, shown.est);
+
+        shell.depart()->setLoft(Loft{503000, 30500, 0});
+        QCOMPARE(map->scene().loft().lat, 503000.0);
+        QCOMPARE(map->scene().loft().est, 30500.0);
+        emit shell.depart()->quitRequested();
+        flushDeletes();
+    }
+    // The map goes with the windows of the run.
+    QVERIFY(!map);
 }
 
 QTEST_MAIN(TestShellFlow)

@@ -90,6 +90,7 @@ void Depart::buildMenus()
     outils->addSeparator();
     QAction *sheet = named(outils->addAction(QStringLiteral("Carnet des distances…")), "carnetDistances");
     QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")), "calendrierHeures");
+    QAction *map = named(outils->addAction(QStringLiteral("Carte des lieux…")), "carteLieux");
     outils->addSeparator();
     QAction *club = named(outils->addAction(QStringLiteral("Concours…")), "concours");
 
@@ -105,6 +106,7 @@ void Depart::buildMenus()
     connect(sheet, &QAction::triggered, this, &Depart::distanceSheetRequested);
     connect(calendar, &QAction::triggered, this, &Depart::calendarRequested);
     connect(club, &QAction::triggered, this, &Depart::clubRequested);
+    connect(map, &QAction::triggered, this, &Depart::mapRequested);
     connect(quitte, &QAction::triggered, this, &Depart::quitRequested);
     connect(vers, &QAction::triggered, this, &Depart::aboutRequested);
     updateForgetAction();
@@ -625,4 +627,5 @@ void Depart::calculer()
     m_loftOpening->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + QString::fromStdString(texts.opening));
 
     m_list1->setFocus();
+    emit figuresShown();
 }

@@ -80,6 +80,10 @@ signals:
     void distanceSheetRequested();  // "Carnet des distances…"
     void calendarRequested();       // "Calendrier des heures…"
     void clubRequested();           // "Concours…"
+    void mapRequested();            // "Carte des lieux…"
+    // The figures were computed again: the loft or the chosen point may
+    // have changed (see currentLoft and chosenLine).
+    void figuresShown();
     // Label12 was given a new date text (also during the load).
     void dateShown(const QString &text);
 

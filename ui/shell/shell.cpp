@@ -10,6 +10,7 @@
 #include "frmabout.h"
 #include "frmsplash.h"
 #include "loftdialog.h"
+#include "mapwindow.h"
 #include "pictures.h"
 #include "plein.h"
 #include "toolkit.h"
@@ -117,6 +118,7 @@ void Shell::continueToMain()
         connect(m_depart, &Depart::distanceSheetRequested, this, &Shell::openDistanceSheet);
         connect(m_depart, &Depart::calendarRequested, this, &Shell::openCalendar);
         connect(m_depart, &Depart::clubRequested, this, &Shell::openClub);
+        connect(m_depart, &Depart::mapRequested, this, &Shell::openMap);
         connect(m_depart, &Depart::loftEntryRequested, this, [this] {
             auto *dialog = new LoftDialog(m_depart->currentLoft(), m_depart);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -178,6 +180,17 @@ void Shell::openClub()
         return;
     }
     showTool(new ClubWindow(m_chemin, printer(), m_depart));
+}
+
+// The map follows the main window's loft and chosen point while it is open.
+void Shell::openMap()
+{
+    if (!m_depart)
+        return;
+    auto *map = new MapWindow(m_chemin, m_depart->currentLoft(), m_depart->chosenLine(), printer(), m_depart);
+    connect(m_depart, &Depart::figuresShown, map,
+            [this, map] { map->follow(m_depart->currentLoft(), m_depart->chosenLine()); });
+    showTool(map);
 }
 
 void Shell::openEditor()

@@ -81,6 +81,7 @@ private:
     void openDistanceSheet();
     void openCalendar();
     void openClub();
+    void openMap();
     void showTool(QWidget *tool);
     void editorLeft();
     void editorGone();

@@ -1,0 +1,142 @@
+// The map of a full file. "Tout voir" draws 32,767 release points around the
+// loft in under 300 ms, beside the floor: the same view with the coasts,
+// borders and circles alone. The check (--controle) of 32,767 points takes
+// under 2 s from the embedded bytes to the CSV text (decoding the map,
+// indexing the coast, checking every point), beside the floor: reading the
+// 32,767 points from their file.
+#include "csv.h"
+#include "lieux.h"
+#include "mapdata.h"
+#include "mapscene.h"
+#include "releasepoint.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The loft: 50° 30' N, 3° 05' E.
+const Loft kLoft{503000, 30500, 0};
+const QSize kDrawing(1600, 1000);
+
+// 32,767 points spread over France and around (42° to 51° N, 8° W to 8° E),
+// some of them at sea.
+const QList<ReleasePoint> &fullFile()
+{
+    static const QList<ReleasePoint> points = [] {
+        QList<ReleasePoint> out;
+        out.reserve(kMaxLines);
+        unsigned seed = 12345;
+        const auto next = [&seed](unsigned range) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % range;
+        };
+        for (int i = 0; i < kMaxLines; ++i) {
+            const double lat = 420000 + next(9) * 10000 + next(60) * 100 + next(60);
+            const double lon = next(8) * 10000 + next(60) * 100 + next(60);
+            const bool west = next(3) == 0;
+            out << ReleasePoint::fromValues(QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), lat,
+                                            west ? 0 : lon, west ? lon : 0);
+        }
+        return out;
+    }();
+    return points;
+}
+
+void draw(const MapScene &scene, const MapView &view, QImage &image)
+{
+    QPainter painter(&image);
+    paintMap(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), scene, view);
+}
+
+// The floor: the view of every point, drawn without them.
+void BM_CoastsAlone(benchmark::State &state)
+{
+    MapScene full;
+    full.setLoft(kLoft);
+    full.setPoints(fullFile());
+    const MapView view = wholeView(full, kDrawing);
+    MapScene empty;
+    empty.setLoft(kLoft);
+    QImage image(kDrawing, QImage::Format_RGB32);
+    for (auto _ : state)
+        draw(empty, view, image);
+}
+BENCHMARK(BM_CoastsAlone)->Unit(benchmark::kMillisecond);
+
+// "Tout voir" with every point: the view fitted, dots and thinned names drawn.
+void BM_ShowAllFullFile(benchmark::State &state)
+{
+    MapScene full;
+    full.setLoft(kLoft);
+    full.setPoints(fullFile());
+    QImage image(kDrawing, QImage::Format_RGB32);
+    for (auto _ : state)
+        draw(full, wholeView(full, kDrawing), image);
+    state.SetItemsProcessed(state.iterations() * kMaxLines);
+}
+BENCHMARK(BM_ShowAllFullFile)->Unit(benchmark::kMillisecond);
+
+QString fullFilePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("distgen"));
+        QByteArray bytes;
+        for (const ReleasePoint &point : fullFile())
+            bytes += recordBytes(point);
+        QFile file(p);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the benchmark's file");
+        return p;
+    }();
+    return path;
+}
+
+// The floor: the 32,767 points read from their file.
+void BM_ReadPoints(benchmark::State &state)
+{
+    const QString path = fullFilePath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readPointFile(path).points.size());
+}
+BENCHMARK(BM_ReadPoints)->Unit(benchmark::kMillisecond);
+
+// What one --controle run does: the points read, the embedded map decoded,
+// the coast indexed, every point checked, the CSV text made.
+void BM_Controle(benchmark::State &state)
+{
+    const QString path = fullFilePath();
+    QFile resource(QStringLiteral(":/pelvaro/map.bin"));
+    if (!resource.open(QIODevice::ReadOnly))
+        qFatal("no embedded map");
+    const QByteArray bytes = resource.readAll();
+    for (auto _ : state) {
+        const PointFileRead read = readPointFile(path);
+        const MapDataReading map = decodeMapData(bytes);
+        const CoastIndex coast(map.data.land);
+        const QList<QStringList> rows = checkListRows(read.points, kLoft, coast);
+        benchmark::DoNotOptimize(csv::document(checkListHeader(), rows, false).size());
+    }
+    state.SetItemsProcessed(state.iterations() * kMaxLines);
+}
+BENCHMARK(BM_Controle)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

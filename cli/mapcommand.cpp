@@ -1,0 +1,181 @@
+// The map on the command line (see mapcommand.h).
+#include "mapcommand.h"
+
+#include "checkedsave.h"
+#include "csv.h"
+#include "mapexport.h"
+#include "releasepoint.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace cli {
+
+namespace {
+
+const QString kCarte = QStringLiteral("carte");
+const QString kLargeur = QStringLiteral("largeur");
+const QString kControle = QStringLiteral("controle");
+
+int badUse(Streams streams, const QString &message)
+{
+    streams.err << message << Qt::endl;
+    return kBadUse;
+}
+
+// The points of the file, or a French reason on standard error.
+bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *points)
+{
+    const PointFileRead read = readPointFile(env.distgenPath);
+    if (!read.ok) {
+        streams.err << read.error << Qt::endl;
+        return false;
+    }
+    *points = read.points;
+    return true;
+}
+
+int runControle(const Environment &env, Streams streams)
+{
+    QList<ReleasePoint> points;
+    if (!readPoints(env, streams, &points))
+        return kFailed;
+    const QList<QStringList> rows = checkListRows(points, env.loft, worldCoast());
+    streams.out << QString::fromUtf8(csv::document(checkListHeader(), rows, false));
+    streams.out.flush();
+    return kOk;
+}
+
+int runCarte(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    // Everything the command line alone decides, before any file is read.
+    const QStringList files = parser.values(kCarte);
+    if (files.size() > 1)
+        return badUse(streams, QStringLiteral("--carte n’est attendu qu’une fois."));
+    const QString path = files.constFirst();
+    if (path.trimmed().isEmpty())
+        return badUse(streams, QStringLiteral("--carte demande un nom de fichier."));
+    const std::optional<MapFormat> format = mapFormatOf(path);
+    if (!format)
+        return badUse(streams,
+                      QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg."));
+    int width = kMapDefaultWidth;
+    if (parser.isSet(kLargeur)) {
+        const QStringList values = parser.values(kLargeur);
+        if (values.size() > 1)
+            return badUse(streams, QStringLiteral("--largeur n’est attendu qu’une fois."));
+        if (*format == MapFormat::Pdf)
+            return badUse(streams,
+                          QStringLiteral("--largeur ne s’emploie pas avec un PDF, qui est une page A4."));
+        const QString text = values.constFirst().trimmed();
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
+        const int value = digits.match(text).hasMatch() ? text.toInt() : -1;
+        if (value < kMapMinWidth || value > kMapMaxWidth)
+            return badUse(
+                streams,
+                QStringLiteral("--largeur attend un nombre entier de pixels de %1 à %2, pas « %3 ».")
+                    .arg(kMapMinWidth)
+                    .arg(QStringLiteral("10 000"))
+                    .arg(values.constFirst()));
+        width = value;
+    }
+
+    QList<ReleasePoint> points;
+    if (!readPoints(env, streams, &points))
+        return kFailed;
+
+    // The drawing needs Qt's GUI: on the offscreen platform, whatever the display.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "pelvaro";
+        static char *argv[] = {name, nullptr};
+        // Qt's own remarks while it starts (a runtime folder it makes up)
+        // are not the user's business on the command line.
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &) {});
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
+    } else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        streams.err << QStringLiteral("La carte ne peut pas être dessinée sans l’interface graphique de Qt.")
+                    << Qt::endl;
+        return kFailed;
+    }
+
+    MapScene scene;
+    scene.setLoft(env.loft);
+    scene.setPoints(points);
+    QString error;
+    const QByteArray bytes = mapFile(*format, scene, width, &error);
+    if (bytes.isEmpty()) {
+        streams.err << QStringLiteral("La carte n’a pas pu être faite : %1.").arg(error) << Qt::endl;
+        return kFailed;
+    }
+    const SaveResult saved = checkedSave(path, bytes);
+    if (!saved.ok) {
+        streams.err << QStringLiteral("La carte n’a pas pu être enregistrée : %1").arg(saved.error)
+                    << Qt::endl;
+        return kFailed;
+    }
+    if (!saved.notice.isEmpty())
+        streams.err << saved.notice << Qt::endl;
+    qsizetype drawn = 0;
+    for (const MapEntry &entry : scene.entries())
+        drawn += entry.drawn() ? 1 : 0;
+    streams.out << QStringLiteral("Carte enregistrée dans %1 : %2 lieu(x) dessiné(s) sur %3.")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(drawn)
+                       .arg(points.size())
+                << Qt::endl;
+    return kOk;
+}
+
+} // namespace
+
+void addMapOptions(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption(
+        kCarte,
+        QStringLiteral(
+            "Carte des lieux de lâcher autour du colombier (3 000 km au plus), enregistrée en PNG, "
+            "PDF (une page A4 en paysage) ou SVG selon la fin du nom. Données : Natural Earth."),
+        QStringLiteral("FICHIER")));
+    parser.addOption(QCommandLineOption(
+        kLargeur,
+        QStringLiteral("Largeur de la carte PNG ou SVG, de 200 à 10 000 pixels (1 600 par défaut)."),
+        QStringLiteral("PIXELS")));
+    parser.addOption(QCommandLineOption(
+        kControle,
+        QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km de la côte, ceux "
+                       "aux coordonnées impossibles et ceux hors de la carte, en CSV sur la sortie "
+                       "standard.")));
+}
+
+bool isMapCommand(const QCommandLineParser &parser)
+{
+    return parser.isSet(kCarte) || parser.isSet(kLargeur) || parser.isSet(kControle);
+}
+
+int runMapCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    const bool carte = parser.isSet(kCarte);
+    const bool controle = parser.isSet(kControle);
+    if (carte && controle)
+        return badUse(streams,
+                      QStringLiteral("--carte et --controle ne peuvent pas être demandés ensemble."));
+    if (controle) {
+        if (parser.isSet(kLargeur))
+            return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
+        return runControle(env, streams);
+    }
+    if (!carte)
+        return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
+    return runCarte(parser, env, streams);
+}
+
+} // namespace cli

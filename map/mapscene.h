@@ -1,0 +1,127 @@
+// The map of the release points around the loft, drawn with QPainter: the
+// coasts and borders within 3,000 km of the loft, circles every 100 km, the
+// loft, every release point as a dot with its name (names that would overlap
+// are left out: the chosen point's first, then the nearest to the loft's),
+// the chosen point's flight line with its distance and cap de vol, a scale
+// bar and the data's credit.
+//
+// The map is the azimuthal equidistant projection centred on the loft (see
+// mapprojection.h): map coordinates are metres east and north of the loft.
+//
+// Qt GUI, no widgets: the window, the printout and the command line draw
+// through it.
+#pragma once
+
+#include "mapdata.h"
+#include "mapprojection.h"
+#include "pointcheck.h"
+#include "racetimes.h"
+#include "releasepoint.h"
+
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+struct MapEntry {
+    ReleasePoint point;
+    QString name;        // blanks trimmed, as the map writes it
+    double offshore = 0; // offshoreMetres of its position
+    PointCheck check;    // for the current loft
+    MapPoint at;         // on the map, when drawn
+    bool drawn() const { return check.problem == PointProblem::None || check.problem == PointProblem::AtSea; }
+};
+
+class MapScene {
+public:
+    // The embedded map and coast index by default.
+    MapScene();
+    MapScene(const MapData &data, const CoastIndex &coast);
+
+    // Centres the map on the loft: the coasts, borders and points are
+    // placed again.
+    void setLoft(const Loft &loft);
+    Loft loft() const { return m_loft; }
+    // The release points, in file order; each is checked against the land.
+    void setPoints(const QList<ReleasePoint> &points);
+    // The chosen point (an index into entries()), -1 for none.
+    void setChosen(qsizetype index);
+    qsizetype chosen() const { return m_chosen; }
+
+    const QList<MapEntry> &entries() const { return m_entries; }
+    const std::vector<QPolygonF> &coasts() const { return m_coasts; }   // metres
+    const std::vector<QPolygonF> &borders() const { return m_borders; } // metres
+
+    // The entries the check lists (at sea, impossible, beyond the map), in
+    // file order.
+    QList<qsizetype> listedEntries() const;
+
+private:
+    void place();
+
+    const MapData *m_data;
+    const CoastIndex *m_coast;
+    Loft m_loft = kBuiltInLoft;
+    GeoPosition m_centre;
+    QList<MapEntry> m_entries;
+    qsizetype m_chosen = -1;
+    std::vector<QPolygonF> m_coasts, m_borders;
+};
+
+// What part of the map is seen: the map point at the middle of the drawing,
+// and the metres one pixel covers.
+struct MapView {
+    QPointF centre; // metres east and north of the loft
+    double metresPerPixel = 5000;
+};
+
+// The closest and furthest views.
+inline constexpr double kMinMetresPerPixel = 20.0;
+inline constexpr double kMaxMetresPerPixel = 20000.0;
+
+// "Tout voir": every drawn point and the loft, with a margin, in a drawing
+// of `size` pixels. At least 20 km across.
+MapView wholeView(const MapScene &scene, QSizeF size);
+
+// The view come closer by `factor` (> 1 closer, < 1 further, within the
+// closest and furthest views), the map point under the pixel `around` staying
+// under it.
+MapView zoomedView(const MapView &view, const QRectF &area, double factor, QPointF around);
+// The view after the map was dragged by `pixels` (right and down positive).
+MapView pannedView(const MapView &view, QPointF pixels);
+
+// The map point under a pixel of a drawing, and back.
+QPointF pixelOf(const MapView &view, const QRectF &area, MapPoint point);
+MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel);
+
+// The names a drawing wrote, in the order they were placed, with their
+// rectangles (in the painter's units).
+struct PaintedNames {
+    QList<qsizetype> entries;
+    QList<QRectF> rects;
+};
+
+// Draws the map into `area` (in the painter's units, taken as pixels;
+// `unit` scales every line width and text size: 1 on a screen).
+PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view,
+                      double unit = 1.0);
+
+// The drawn entry whose dot lies nearest the pixel within `reach` pixels;
+// -1 when none.
+qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area, QPointF pixel,
+                  double reach = 6.0);
+
+// What a click on a dot shows: "Orléans : 47:54:00 N, 01:54:00 E ; distance
+// 547231 m, cap 145,0°" with the distance sheet's figures; the reason of the
+// check after it when there is one.
+QString entryDetails(const MapScene &scene, qsizetype index);
+
+// The texts of the flight line: "547231 m, cap 145,0°" (empty when the loft
+// gives no distance).
+QString flightText(const Loft &loft, const ReleasePoint &point);

@@ -1,0 +1,53 @@
+// The check of the release points on the map, shared by the map window and
+// the command line: which points lie at sea, which have impossible
+// coordinates, which lie beyond the map.
+//
+// QtCore only.
+#pragma once
+
+#include "coastcheck.h"
+#include "releasepoint.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class PointProblem {
+    None,
+    AtSea,      // outside the land and more than 10 km from its coast
+    Impossible, // latitude 0 and longitude 0, or a value that is not a coordinate
+    OffMap,     // more than 3,000 km from the loft
+};
+
+// What the land says of a position, whatever the loft: 0 on land, otherwise
+// the geodesic distance to the nearest coast in metres.
+double offshoreMetres(const CoastIndex &coast, GeoPosition position);
+
+// Whether a point's values give a position at all: false for latitude 0 with
+// both longitudes 0 and for a value that is not a coordinate (isCoordinate).
+bool hasPossiblePosition(const ReleasePoint &point);
+
+struct PointCheck {
+    PointProblem problem = PointProblem::None;
+    GeoPosition position;   // as the distance uses it (when possible)
+    double loftMetres = 0;  // geodesic distance from the loft (when possible)
+    double coastMetres = 0; // distance to the coast (AtSea)
+};
+
+// Checks one point; `offshore` is offshoreMetres of its position (it does not
+// depend on the loft, so a caller may keep it).
+PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, double offshore);
+// The same, measuring the offshore distance itself.
+PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIndex &coast);
+
+// "en mer, 23 km de la côte" (kilometres rounded to the nearest),
+// "coordonnées impossibles", "hors de la carte"; empty for None.
+QString problemText(const PointCheck &check);
+
+// ---- the listing -----------------------------------------------------------------
+// "Lieu;Latitude;Longitude est;Longitude ouest;Motif" as fields.
+QStringList checkListHeader();
+// One row per point that the check lists, in file order: the name (blanks
+// trimmed), the three values as the list shows them, the reason.
+QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &loft,
+                                 const CoastIndex &coast);

@@ -1,0 +1,254 @@
+// --carte and --controle: the files they write read back (size, pages), the
+// listing, and the refusals with their exit statuses, nothing written.
+#include "commandline.h"
+#include "records.h"
+#include "tempdistgen.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runWith(const QStringList &arguments)
+{
+    Run r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = cli::run(QStringList{QStringLiteral("pelvaro")} + arguments, cli::Streams{out, err}).status;
+    out.flush();
+    err.flush();
+    return r;
+}
+
+// A loft at 50° 30' N, 3° 05' E.
+const QStringList kLoft{QStringLiteral("--latitude"), QStringLiteral("503000"), QStringLiteral("--est"),
+                        QStringLiteral("30500")};
+
+QByteArray someRecords()
+{
+    return fixtures::record(QStringLiteral("ORLEANS"), 475400, 15400, 0)
+        + fixtures::record(QStringLiteral("NANTES"), 471300, 0, 13300)
+        + fixtures::record(QStringLiteral("VIDE"), 0, 0, 0)
+        + fixtures::record(QStringLiteral("LE CAIRE"), 300300, 311400, 0);
+}
+
+int pdfPages(const QByteArray &pdf)
+{
+    int pages = 0;
+    auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        it.next();
+        ++pages;
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestMapCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pngReadsBack_data();
+    void pngReadsBack();
+    void pdfIsOneLandscapePage();
+    void svgHasTheWidth();
+    void refusals_data();
+    void refusals();
+    void controle();
+    void controleOnAMissingFileListsNothing();
+};
+
+void TestMapCommand::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMapCommand::pngReadsBack_data()
+{
+    QTest::addColumn<QStringList>("width");
+    QTest::addColumn<QSize>("size");
+    // Height: width x 210 / 297, rounded (A4's proportions).
+    QTest::newRow("default") << QStringList() << QSize(1600, 1131); // 1131.31
+    QTest::newRow("narrowest") << QStringList{QStringLiteral("--largeur"), QStringLiteral("200")}
+                               << QSize(200, 141); // 141.41
+    QTest::newRow("odd width") << QStringList{QStringLiteral("--largeur"), QStringLiteral("999")}
+                               << QSize(999, 706); // 706.36
+}
+
+void TestMapCommand::pngReadsBack()
+{
+    QFETCH(QStringList, width);
+    QFETCH(QSize, size);
+    fixtures::TempDistgen file;
+    QVERIFY(file.write(someRecords()));
+    const QString png = file.filePath(QStringLiteral("carte.png"));
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), png}
+        + width);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("Carte enregistrée dans %1 : 2 lieu(x) dessiné(s) sur 4.\n").arg(png));
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
+    QCOMPARE(image.size(), size);
+}
+
+void TestMapCommand::pdfIsOneLandscapePage()
+{
+    fixtures::TempDistgen file;
+    QVERIFY(file.write(someRecords()));
+    const QString pdf = file.filePath(QStringLiteral("carte.PDF"));
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"), pdf});
+    QCOMPARE(r.status, 0);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("%PDF-"));
+    QCOMPARE(pdfPages(bytes), 1);
+    // A4 landscape: 297 x 210 mm, 842 x 595 points.
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+842(\\.0+)?\\s+595(\\.0+)?\\s*\\]"))
+            .match(QString::fromLatin1(bytes))
+            .hasMatch(),
+        "no A4 landscape page box");
+}
+
+void TestMapCommand::svgHasTheWidth()
+{
+    fixtures::TempDistgen file;
+    QVERIFY(file.write(someRecords()));
+    const QString svg = file.filePath(QStringLiteral("carte.svg"));
+    const Run r = runWith(kLoft
+                          + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"),
+                                        svg, QStringLiteral("--largeur"), QStringLiteral("800")});
+    QCOMPARE(r.status, 0);
+    QFile f(svg);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("<svg")));
+    QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 800 566\""))); // 565.66 rounded
+    QVERIFY(text.contains(QStringLiteral("Données : Natural Earth")));
+}
+
+void TestMapCommand::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %1: the folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("target"); // the file that must not be written
+
+    const auto args = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *a : list)
+            out << QString::fromUtf8(a);
+        return out;
+    };
+    // Decided from the command line alone: 2.
+    QTest::newRow("another extension")
+        << args({"--carte", "%1/carte.jpg"}) << 2
+        << QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
+        << QStringLiteral("carte.jpg");
+    QTest::newRow("no extension") << args({"--carte", "%1/carte"}) << 2
+                                  << QStringLiteral(
+                                         "--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
+                                  << QStringLiteral("carte");
+    QTest::newRow("width too small")
+        << args({"--carte", "%1/carte.png", "--largeur", "199"}) << 2
+        << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 199 ».")
+        << QStringLiteral("carte.png");
+    QTest::newRow("width too large")
+        << args({"--carte", "%1/carte.png", "--largeur", "10001"}) << 2
+        << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 10001 ».")
+        << QStringLiteral("carte.png");
+    QTest::newRow("width not whole")
+        << args({"--carte", "%1/carte.png", "--largeur", "800.5"}) << 2
+        << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 800.5 ».")
+        << QStringLiteral("carte.png");
+    QTest::newRow("width of a PDF") << args({"--carte", "%1/carte.pdf", "--largeur", "800"}) << 2
+                                    << QStringLiteral(
+                                           "--largeur ne s’emploie pas avec un PDF, qui est une page A4.")
+                                    << QStringLiteral("carte.pdf");
+    QTest::newRow("width alone") << args({"--largeur", "800"}) << 2
+                                 << QStringLiteral("--largeur ne s’emploie qu’avec --carte.") << QString();
+    QTest::newRow("two maps") << args({"--carte", "%1/a.png", "--carte", "%1/b.png"}) << 2
+                              << QStringLiteral("--carte n’est attendu qu’une fois.")
+                              << QStringLiteral("a.png");
+    QTest::newRow("map and check") << args({"--carte", "%1/carte.png", "--controle"}) << 2
+                                   << QStringLiteral(
+                                          "--carte et --controle ne peuvent pas être demandés ensemble.")
+                                   << QStringLiteral("carte.png");
+    // Needs a file: 1.
+    QTest::newRow("folder missing") << args({"--carte", "%1/nulle-part/carte.png"}) << 1 << QString()
+                                    << QStringLiteral("nulle-part/carte.png");
+    QTest::newRow("a folder in the way")
+        << args({"--carte", "%1/dossier.png"}) << 1 << QString() << QString();
+}
+
+void TestMapCommand::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QString, target);
+    fixtures::TempDistgen file;
+    QVERIFY(file.write(someRecords()));
+    QVERIFY(QDir(file.folder()).mkdir(QStringLiteral("dossier.png")));
+    for (QString &a : arguments)
+        a.replace(QStringLiteral("%1"), file.folder());
+    const QByteArray before = file.bytes();
+    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), file.folder()} + arguments);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, QString());
+    if (!message.isEmpty())
+        QVERIFY2(r.err.startsWith(message + u'\n'), qPrintable(r.err));
+    else
+        QVERIFY2(r.err.startsWith(QStringLiteral("La carte n’a pas pu être enregistrée : ")),
+                 qPrintable(r.err));
+    if (!target.isEmpty())
+        QVERIFY(!QFile::exists(file.filePath(target)));
+    QVERIFY(QFileInfo(file.filePath(QStringLiteral("dossier.png"))).isDir());
+    // Nothing else appeared, and the points are as they were.
+    QCOMPARE(QDir(file.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("distgen"), QStringLiteral("dossier.png")}));
+    QCOMPARE(file.bytes(), before);
+}
+
+void TestMapCommand::controle()
+{
+    fixtures::TempDistgen file;
+    QVERIFY(file.write(someRecords() + fixtures::record(QStringLiteral("HORS"), 950000, 10000, 0)));
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out,
+             QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"
+                            "VIDE;0;0;0;coordonnées impossibles\n"
+                            "LE CAIRE;300300;311400;0;hors de la carte\n"
+                            "HORS;950000;10000;0;coordonnées impossibles\n"));
+}
+
+void TestMapCommand::controleOnAMissingFileListsNothing()
+{
+    fixtures::TempDistgen file;
+    const Run r = runWith(
+        kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"));
+    QVERIFY(!QFile::exists(file.path()));
+}
+
+QTEST_MAIN(TestMapCommand)
+#include "tst_mapcommand.moc"

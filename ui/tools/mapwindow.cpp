@@ -1,0 +1,360 @@
+// "Carte des lieux…" (see mapwindow.h).
+#include "mapwindow.h"
+
+#include "checkedsave.h"
+#include "lieux.h"
+#include "releasepoint.h"
+#include "sheetfiles.h"
+#include "tablepaint.h"
+#include "toolkit.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Carte des lieux");
+constexpr double kZoomStep = 1.5;
+// A press that moves less than this is a click, not a drag.
+constexpr double kClickSlack = 4.0;
+
+} // namespace
+
+// ---- the drawing -------------------------------------------------------------------------
+
+MapCanvas::MapCanvas(const MapScene *scene, QWidget *parent)
+    : QWidget(parent)
+    , m_scene(scene)
+{
+    setObjectName(QStringLiteral("map"));
+    setMinimumSize(320, 240);
+    setMouseTracking(false);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void MapCanvas::setView(const MapView &view)
+{
+    m_view = view;
+    m_view.metresPerPixel = std::clamp(m_view.metresPerPixel, kMinMetresPerPixel, kMaxMetresPerPixel);
+    m_fitted = true;
+    update();
+}
+
+void MapCanvas::showAll()
+{
+    setView(wholeView(*m_scene, size()));
+}
+
+void MapCanvas::zoom(double factor, QPointF around)
+{
+    setView(zoomedView(m_view, rect(), factor, around));
+}
+
+void MapCanvas::zoomIn()
+{
+    zoom(kZoomStep, QRectF(rect()).center());
+}
+
+void MapCanvas::zoomOut()
+{
+    zoom(1 / kZoomStep, QRectF(rect()).center());
+}
+
+void MapCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintMap(painter, rect(), *m_scene, m_view);
+}
+
+void MapCanvas::wheelEvent(QWheelEvent *event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        zoom(std::pow(1.25, notches), event->position());
+    event->accept();
+}
+
+void MapCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_dragging = true;
+    m_moved = false;
+    m_pressAt = event->position();
+    m_pressCentre = m_view.centre;
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void MapCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return QWidget::mouseMoveEvent(event);
+    const QPointF delta = event->position() - m_pressAt;
+    if (!m_moved && std::hypot(delta.x(), delta.y()) < kClickSlack)
+        return;
+    m_moved = true;
+    MapView pressed = m_view;
+    pressed.centre = m_pressCentre;
+    setView(pannedView(pressed, delta));
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return QWidget::mouseReleaseEvent(event);
+    m_dragging = false;
+    setCursor(Qt::OpenHandCursor);
+    if (!m_moved)
+        emit entryClicked(entryAt(*m_scene, m_view, rect(), event->position()));
+}
+
+void MapCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_fitted)
+        showAll();
+}
+
+// ---- the window ----------------------------------------------------------------------------------
+
+MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString &chosenLine,
+                     QPrinter *printer, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_printer(printer)
+{
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const PointFileRead read = readPointFile(distgenPath);
+    if (!read.ok)
+        m_loadError = read.error;
+    m_scene.setLoft(loft);
+    m_points = read.points;
+    m_scene.setPoints(m_points);
+
+    const auto button = [this](const QString &text, const char *name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    QPushButton *zoomIn = button(QStringLiteral("+"), "zoomIn");
+    zoomIn->setToolTip(QStringLiteral("Rapprocher"));
+    QPushButton *zoomOut = button(QStringLiteral("−"), "zoomOut");
+    zoomOut->setToolTip(QStringLiteral("Éloigner"));
+    QPushButton *all = button(QStringLiteral("&Tout voir"), "showAll");
+    QPushButton *printButton = button(QStringLiteral("&Imprimer"), "print");
+    QPushButton *pdfButton = button(QStringLiteral("Enregistrer en &PDF…"), "savePdf");
+    QPushButton *pngButton = button(QStringLiteral("Enregistrer en P&NG…"), "savePng");
+    QPushButton *closeButton = button(QStringLiteral("&Fermer"), "close");
+    for (QPushButton *b : {zoomIn, zoomOut})
+        b->setFixedWidth(b->sizeHint().height() + 8);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(zoomIn);
+    buttons->addWidget(zoomOut);
+    buttons->addWidget(all);
+    buttons->addStretch(1);
+    buttons->addWidget(printButton);
+    buttons->addWidget(pdfButton);
+    buttons->addWidget(pngButton);
+    buttons->addWidget(closeButton);
+
+    m_canvas = new MapCanvas(&m_scene, this);
+
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_listTitle = new QLabel(side);
+    m_listTitle->setObjectName(QStringLiteral("checkTitle"));
+    m_listTitle->setWordWrap(true);
+    m_list = new QTreeWidget(side);
+    m_list->setObjectName(QStringLiteral("checkList"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({QStringLiteral("Lieu"), QStringLiteral("Motif")});
+    m_list->header()->setStretchLastSection(true);
+    m_list->setColumnWidth(0, m_list->fontMetrics().horizontalAdvance(QString(18, u'N')));
+    sideLayout->addWidget(m_listTitle);
+    sideLayout->addWidget(m_list, 1);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_canvas);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({760, 340});
+
+    m_details = new QLabel(this);
+    m_details->setObjectName(QStringLiteral("details"));
+    m_details->setTextFormat(Qt::PlainText);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setTextFormat(Qt::PlainText);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_details);
+    layout->addWidget(m_status);
+
+    chooseLine(chosenLine);
+    fillCheckList();
+    if (!m_loadError.isEmpty())
+        m_status->setText(m_loadError);
+    else
+        m_status->setText(QStringLiteral("Colombier ") + loftText(loft));
+
+    connect(zoomIn, &QPushButton::clicked, m_canvas, &MapCanvas::zoomIn);
+    connect(zoomOut, &QPushButton::clicked, m_canvas, &MapCanvas::zoomOut);
+    connect(all, &QPushButton::clicked, m_canvas, &MapCanvas::showAll);
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(pdfButton, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la carte en PDF"),
+                                                          QStringLiteral("carte-des-lieux.pdf"),
+                                                          QStringLiteral("Documents PDF (*.pdf)"));
+        if (!path.isEmpty())
+            savePdf(path);
+    });
+    connect(pngButton, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la carte en PNG"),
+                                                          QStringLiteral("carte-des-lieux.png"),
+                                                          QStringLiteral("Images PNG (*.png)"));
+        if (!path.isEmpty())
+            savePng(path);
+    });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_canvas, &MapCanvas::entryClicked, this, &MapWindow::showEntry);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            showEntry(item->data(0, Qt::UserRole).value<qsizetype>());
+    });
+
+    resize(1100, 760);
+}
+
+void MapWindow::chooseLine(const QString &chosenLine)
+{
+    const qsizetype index = chosenLine.trimmed().isEmpty()
+        ? -1
+        : findPoint(m_points, lireligne(chosenLine).nom.left(kNameLength));
+    m_scene.setChosen(index);
+    m_details->setText(index >= 0 ? entryDetails(m_scene, index) : QString());
+}
+
+void MapWindow::fillCheckList()
+{
+    m_list->clear();
+    const QList<qsizetype> listed = m_scene.listedEntries();
+    for (qsizetype index : listed) {
+        const MapEntry &entry = m_scene.entries().at(index);
+        auto *item = new QTreeWidgetItem(m_list, {entry.point.trimmedName(), problemText(entry.check)});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(index));
+    }
+    if (listed.isEmpty())
+        m_listTitle->setText(QStringLiteral("Contrôle : aucun lieu à vérifier."));
+    else if (listed.size() == 1)
+        m_listTitle->setText(QStringLiteral("Contrôle : 1 lieu à vérifier."));
+    else
+        m_listTitle->setText(QStringLiteral("Contrôle : %1 lieux à vérifier.").arg(listed.size()));
+}
+
+void MapWindow::follow(const Loft &loft, const QString &chosenLine)
+{
+    const Loft old = m_scene.loft();
+    const bool moved = old.lat != loft.lat || old.est != loft.est || old.ouest != loft.ouest;
+    if (moved) {
+        m_scene.setLoft(loft);
+        fillCheckList();
+        m_status->setText(QStringLiteral("Colombier ") + loftText(loft));
+    }
+    chooseLine(chosenLine);
+    if (moved)
+        m_canvas->showAll();
+    else
+        m_canvas->update();
+}
+
+void MapWindow::showEntry(qsizetype index)
+{
+    if (index < 0 || index >= m_scene.entries().size())
+        return;
+    m_scene.setChosen(index);
+    m_details->setText(entryDetails(m_scene, index));
+    // A point out of sight comes to the middle of the map.
+    const MapEntry &entry = m_scene.entries().at(index);
+    const QRectF area(m_canvas->rect());
+    if (entry.drawn() && !area.contains(pixelOf(m_canvas->view(), area, entry.at))) {
+        MapView view = m_canvas->view();
+        view.centre = QPointF(entry.at.x, entry.at.y);
+        m_canvas->setView(view);
+    }
+    m_canvas->update();
+}
+
+SeenPart MapWindow::seenPart() const
+{
+    return SeenPart{m_canvas->view(), QSizeF(m_canvas->size())};
+}
+
+bool MapWindow::print()
+{
+    QString why;
+    if (!m_printer || !toolkit::ensureUsablePrinter(*m_printer))
+        why = QStringLiteral("aucune imprimante n’est installée");
+    else {
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+        why = paintMapSheet(*m_printer, m_scene, m_printer->resolution() / 96.0, seenPart());
+    }
+    if (!why.isEmpty()) {
+        toolkit::showMessage(this, QStringLiteral("La carte n’a pas pu être imprimée : ") + why + u'.',
+                             QMessageBox::Warning);
+        return false;
+    }
+    m_status->setText(QStringLiteral("Carte envoyée à l’imprimante."));
+    return true;
+}
+
+bool MapWindow::save(const QString &path, const QByteArray &content, const QString &error)
+{
+    if (content.isEmpty()) {
+        toolkit::showMessage(this, QStringLiteral("La carte n’a pas pu être enregistrée : ") + error + u'.',
+                             QMessageBox::Warning);
+        return false;
+    }
+    const SaveResult result = checkedSave(path, content);
+    if (!result.ok) {
+        toolkit::showMessage(this, QStringLiteral("La carte n’a pas pu être enregistrée : ") + result.error,
+                             QMessageBox::Warning);
+        return false;
+    }
+    m_status->setText(QStringLiteral("Carte enregistrée dans « ") + path + QStringLiteral(" »."));
+    if (!result.notice.isEmpty())
+        toolkit::showMessage(this, result.notice, QMessageBox::Information);
+    return true;
+}
+
+bool MapWindow::savePdf(const QString &path)
+{
+    QString error;
+    const QByteArray pdf = mapPdf(m_scene, &error, seenPart());
+    return save(path, pdf, error);
+}
+
+bool MapWindow::savePng(const QString &path)
+{
+    QString error;
+    const QByteArray png = mapPng(m_scene, kMapDefaultWidth, &error, seenPart());
+    return save(path, png, error);
+}
