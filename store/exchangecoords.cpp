@@ -318,9 +318,9 @@ QString trimBlanks(QStringView name)
     return name.mid(from, to - from).toString();
 }
 
-QString inexactReason(QStringView line)
+QString inexactReason(const ReleasePoint &point)
 {
-    const Lieu l = lireligne(line);
+    const Lieu l = point.lieu();
     if (l.nom.startsWith(u' '))
         return QStringLiteral("blancs au début du nom");
     for (QChar ch : l.nom)

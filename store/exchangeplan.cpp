@@ -34,13 +34,13 @@ QString plural(int n, const QString &word)
 
 } // namespace
 
-Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool cutNames)
+Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &current, bool cutNames)
 {
     Plan plan;
     QHash<QString, int> listed;   // name key -> index in current
     listed.reserve(current.size());
     for (int i = 0; i < current.size(); ++i)
-        listed.insert(key(trimBlanks(QStringView(current.at(i)).left(kNameLength))), i);   // last one wins
+        listed.insert(key(current.at(i).trimmedName()), i);   // last one wins
     QHash<QString, int> seen;     // name key -> line of the file
     qsizetype total = current.size();
 
@@ -96,15 +96,12 @@ Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool
             refuse(QStringLiteral("le lieu « %1 » figure déjà à la ligne %2 du fichier").arg(name).arg(*again));
             continue;
         }
-        Lieu lieu;
-        lieu.nom = name;
-        lieu.lat = ddmmssValue(p.lat);
-        lieu.est = ddmmssValue(p.est);
-        lieu.ouest = ddmmssValue(p.ouest);
-        e.newLine = formligne(lieu);
+        e.newPoint = ReleasePoint::fromValues(name, ddmmssValue(p.lat), ddmmssValue(p.est), ddmmssValue(p.ouest));
+        e.newLine = pointLine(e.newPoint);
         const auto found = listed.constFind(k);
         if (found != listed.constEnd()) {
-            e.oldLine = current.at(*found);
+            e.current = *found;
+            e.oldLine = pointLine(current.at(*found));
             e.action = e.oldLine == e.newLine ? Action::Same : Action::Changed;
             ++(e.action == Action::Same ? plan.same : plan.changed);
         } else {
@@ -122,22 +119,16 @@ Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool
     return plan;
 }
 
-QStringList applyPlan(const Plan &plan, const QStringList &current)
+QList<ReleasePoint> applyPlan(const Plan &plan, const QList<ReleasePoint> &current)
 {
-    QStringList lines = current;
-    QHash<QString, int> index;
-    for (int i = 0; i < lines.size(); ++i)
-        index.insert(lines.at(i), i);
+    QList<ReleasePoint> points = current;
     for (const PlanEntry &e : plan.entries) {
-        if (e.action == Action::Changed) {
-            const auto it = index.constFind(e.oldLine);
-            if (it != index.constEnd())
-                lines[*it] = e.newLine;
-        } else if (e.action == Action::Added) {
-            lines.append(e.newLine);
-        }
+        if (e.action == Action::Changed && e.current >= 0 && e.current < points.size())
+            points[e.current] = e.newPoint;
+        else if (e.action == Action::Added)
+            points.append(e.newPoint);
     }
-    return lines;
+    return points;
 }
 
 QString actionText(Action action)
@@ -170,18 +161,49 @@ QString countsText(const Plan &plan)
              plural(plan.same, QStringLiteral("identique")), plural(plan.refused, QStringLiteral("refusé")));
 }
 
-void sortLines(QStringList &lines)
-{
+namespace {
+
+// The editor's order of list lines.
+struct LineOrder {
     QCollator collator{QLocale(QLocale::French, QLocale::France)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-    const auto less = [&collator](const QString &a, const QString &b) {
+    LineOrder()
+    {
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        collator.setIgnorePunctuation(false);
+    }
+    bool operator()(const QString &a, const QString &b) const
+    {
         const int c = collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;
-    };
+    }
+};
+
+} // namespace
+
+void sortLines(QStringList &lines)
+{
+    const LineOrder less;
     if (!std::is_sorted(lines.cbegin(), lines.cend(), less))
         std::sort(lines.begin(), lines.end(), less);
+}
+
+void sortPoints(QList<ReleasePoint> &points)
+{
+    const LineOrder less;
+    QList<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(points.size());
+    for (qsizetype i = 0; i < points.size(); ++i)
+        keyed.append({pointLine(points.at(i)), i});
+    const auto byLine = [&less](const auto &a, const auto &b) { return less(a.first, b.first); };
+    if (std::is_sorted(keyed.cbegin(), keyed.cend(), byLine))
+        return;
+    std::stable_sort(keyed.begin(), keyed.end(), byLine);
+    QList<ReleasePoint> sorted;
+    sorted.reserve(points.size());
+    for (const auto &k : keyed)
+        sorted.append(points.at(k.second));
+    points = std::move(sorted);
 }
 
 QString distgenLockPath(const QString &distgenPath)

@@ -2,6 +2,8 @@
 
 #include "filereasons.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -65,7 +67,7 @@ RecordFileRead readRecordFile(const QString &path)
     result.stamp.exists = true;
     result.stamp.size = QFileInfo(path).size();
     result.stamp.modified = QFileInfo(path).lastModified();
-    result.stamp.content = bytes;
+    result.stamp.digest = contentDigest(bytes);
     return result;
 }
 
@@ -80,12 +82,18 @@ FileStamp currentStamp(const QString &path)
     stamp.modified = info.lastModified();
     if (info.isFile()) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            stamp.content = file.readAll();
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly) && hash.addData(&file) && file.error() == QFileDevice::NoError)
+            stamp.digest = hash.result();
         else
             stamp.size = -1; // unreadable now: never the same file as one read
     }
     return stamp;
+}
+
+QByteArray contentDigest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 bool sameFile(const FileStamp &then, const FileStamp &now)
@@ -94,7 +102,7 @@ bool sameFile(const FileStamp &then, const FileStamp &now)
         return false;
     if (!then.exists)
         return true;
-    return then.size == now.size && then.modified == now.modified && then.content == now.content;
+    return then.size == now.size && then.modified == now.modified && then.digest == now.digest;
 }
 
 SaveResult saveRecordFile(const QString &path, const QByteArray &bytes)
@@ -131,7 +139,7 @@ EditLock::EditLock(const QString &path)
 
 EditLock::~EditLock() = default;
 
-EditLock::State EditLock::acquire()
+EditLock::State EditLock::acquire(int waitMs)
 {
     if (m_held)
         return State::Held;
@@ -139,11 +147,30 @@ EditLock::State EditLock::acquire()
     // An editor may stay open for hours: only a lock whose process has gone
     // is stale, never one that is merely old.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (m_lock->tryLock(waitMs)) {
         m_held = true;
         return State::Held;
     }
     const QLockFile::LockError error = m_lock->error();
     m_lock.reset();
     return error == QLockFile::LockFailedError ? State::Elsewhere : State::NotPossible;
+}
+
+QString EditLock::problemText(State state, const QString &path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (state) {
+    case State::Held:
+        return QString();
+    case State::Elsewhere:
+        return QStringLiteral("Le fichier des lieux %1 est en cours de modification (éditeur ouvert ?) : "
+                              "rien n’a été changé, réessayez quand il sera libre.")
+            .arg(file);
+    case State::NotPossible:
+        break;
+    }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(editLockPath(path)).absolutePath());
+    return QStringLiteral("Le dossier %1 ne peut pas être écrit : le fichier des lieux %2 ne peut pas y être "
+                          "protégé pendant sa modification, rien n’a été changé.")
+        .arg(folder, file);
 }
