@@ -24,7 +24,8 @@ constexpr std::int64_t kMaxLatitudeHundredths = 89595999;
 constexpr std::int64_t kMaxLongitudeHundredths = 99595999;
 constexpr std::int64_t kArcHundredthsPerDegree = 360000;
 
-enum class Axis { Latitude, Longitude };
+// Latitude or longitude: the one Axis of releasepoint.h.
+using Axis = ::Axis;
 
 // How a cell's number is to be read.
 enum class CellKind {

@@ -165,7 +165,7 @@ QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStri
         home.west = true;
     }
     QString lat, lon;
-    if (isCoordinate(home.lat, ::Axis::Latitude) && isCoordinate(home.lonValue, ::Axis::Longitude)
+    if (isCoordinate(home.lat, Axis::Latitude) && isCoordinate(home.lonValue, Axis::Longitude)
         && xmlDegrees(home, lat, lon))
         placemark(QStringLiteral("Colombier"), lat, lon);
     for (const ReleasePoint &point : points) {

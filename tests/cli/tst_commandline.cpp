@@ -165,12 +165,21 @@ void TestCommandLine::loftOptionsForTheWindows()
 void TestCommandLine::folderOption()
 {
     QTemporaryDir dir;
+    // An existing folder: the windows use its file.
+    const Run existing = runWith({QStringLiteral("--dossier"), dir.path()});
+    QVERIFY(existing.invocation.startWindows);
+    QCOMPARE(existing.invocation.distgenPath, QDir(dir.path()).filePath(QStringLiteral("distgen")));
+    QCOMPARE(existing.invocation.folderProblem, QString());
+    QVERIFY(!QFile::exists(existing.invocation.distgenPath));   // the windows decide on the file
+
+    // A folder that does not exist is refused before any window, and never made.
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("nouveau/dossier"));
     const Run r = runWith({QStringLiteral("--dossier"), folder});
-    QVERIFY(r.invocation.startWindows);
-    QCOMPARE(r.invocation.distgenPath, QDir(folder).filePath(QStringLiteral("distgen")));
-    QVERIFY(QFileInfo(folder).isDir());   // created when missing
-    QCOMPARE(r.invocation.folderProblem, QString());
+    QVERIFY(!r.invocation.startWindows);
+    QCOMPARE(r.invocation.status, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Le dossier %1 n’existe pas : rien n’a été fait, et il n’est pas créé.\n").arg(folder));
+    QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("nouveau"))));
 }
 
 void TestCommandLine::userFolderOption()
@@ -192,18 +201,14 @@ void TestCommandLine::unusableFolder()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
 
-    // Windows: an empty list and a French message, nothing written elsewhere.
-    const Run windows = runWith({QStringLiteral("--dossier"), file});
-    QVERIFY(windows.invocation.startWindows);
-    QCOMPARE(windows.invocation.distgenPath, QString());
-    QCOMPARE(windows.invocation.folderProblem,
-             QStringLiteral("%1 n’est pas un dossier : la liste des lieux de lâcher reste vide.").arg(file));
-
-    // A command: the work fails.
-    const Run command = runWith({QStringLiteral("--carnet"), QStringLiteral("--dossier"), file});
-    QCOMPARE(command.invocation.status, 1);
-    QVERIFY(command.err.contains(QStringLiteral("n’est pas un dossier")));
-    QCOMPARE(command.out, QString());
+    // Windows and commands alike: refused with a French message, nothing written.
+    for (const QStringList &command : {QStringList{}, QStringList{QStringLiteral("--carnet")}}) {
+        const Run r = runWith(command + QStringList{QStringLiteral("--dossier"), file});
+        QVERIFY(!r.invocation.startWindows);
+        QCOMPARE(r.invocation.status, 1);
+        QCOMPARE(r.err, QStringLiteral("%1 n’est pas un dossier : rien n’a été fait.\n").arg(file));
+        QCOMPARE(r.out, QString());
+    }
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("un-fichier")});
 }

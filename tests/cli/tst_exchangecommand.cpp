@@ -273,12 +273,12 @@ void TestExchangeCommand::importBadFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("status");   // 1: the file is refused; 2: its name alone is
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << u"a.csv"_s << QByteArray() << int(cli::kBadUse) << u"le fichier est vide"_s;
-    QTest::newRow("binary") << u"a.csv"_s << QByteArray("\x00\x01\x02\x03", 4) << int(cli::kBadUse)
+    QTest::newRow("empty") << u"a.csv"_s << QByteArray() << int(cli::kFailed) << u"le fichier est vide"_s;
+    QTest::newRow("binary") << u"a.csv"_s << QByteArray("\x00\x01\x02\x03", 4) << int(cli::kFailed)
                             << u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s;
-    QTest::newRow("malformed") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\">") << int(cli::kBadUse)
+    QTest::newRow("malformed") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\">") << int(cli::kFailed)
                                << u"le fichier GPX est mal formé (ligne 1)"_s;
     QTest::newRow("not what it says") << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kBadUse)
                                       << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
@@ -315,7 +315,7 @@ void TestExchangeCommand::failedWriteKeepsTheFile()
     const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
     QFile::setPermissions(m_distgen, QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(r.status, cli::kFailed);
-    QCOMPARE(r.err, u"Impossible d’écrire le fichier %1 : le fichier est en lecture seule\n"
+    QCOMPARE(r.err, u"Le fichier %1 n’a pas pu être écrit : il est en lecture seule.\n"
                     "Le fichier des lieux est resté tel qu’il était.\n"_s.arg(m_distgen));
     QCOMPARE(readAll(m_distgen), before);
 }

@@ -4,6 +4,8 @@
 #include "exchangeactions.h"
 #include "importdialog.h"
 #include "lieux.h"
+#include "records.h"
+#include "releasepoint.h"
 #include "toolkit.h"
 
 #include <QAbstractItemModel>
@@ -32,6 +34,14 @@ QString line(const QString &name, double lat, double est, double ouest)
     l.est = est;
     l.ouest = ouest;
     return formligne(l);
+}
+
+QStringList linesOf(const QList<ReleasePoint> &points)
+{
+    QStringList lines;
+    for (const ReleasePoint &p : points)
+        lines << pointLine(p);
+    return lines;
 }
 
 const QByteArray kImport = "Lieu;Latitude;Longitude est;Longitude ouest\n"
@@ -84,14 +94,17 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_current;
+    QStringList m_lines;               // the list as it shows m_current
+    QList<ReleasePoint> m_current;     // as read from the file, with their bytes
     QStringList m_messages;
 };
 
 void TestImportDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_current = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
+    m_lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
+    m_current = pointsOfRecords(fixtures::record(u"ARRAS"_s, 501724, 24638, 0)
+                                + fixtures::record(u"NANTES"_s, 471300, 0, 13300.5));
     m_messages.clear();
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
     QFile f(m_dir->filePath(u"import.csv"_s));
@@ -161,10 +174,12 @@ void TestImportDialog::nothingToImport()
 void TestImportDialog::importConfirmed()
 {
     clickInPreviewWhenShown(u"importer"_s, true);
-    const std::optional<QStringList> lines =
+    const std::optional<QList<ReleasePoint>> points =
         ExchangeActions::importPointsFrom(nullptr, m_dir->filePath(u"import.csv"_s), m_current);
-    QVERIFY(lines.has_value());
-    QCOMPARE(*lines, (QStringList{m_current[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),
+    QVERIFY(points.has_value());
+    // The point left alone keeps the bytes it was read from.
+    QCOMPARE(points->at(0).original, fixtures::record(u"ARRAS"_s, 501724, 24638, 0));
+    QCOMPARE(linesOf(*points), (QStringList{m_lines[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),
                                   line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
     QVERIFY(m_messages.isEmpty());
 }
@@ -188,8 +203,8 @@ void TestImportDialog::refusedFile()
 void TestImportDialog::exportMessage()
 {
     const QString path = m_dir->filePath(u"lieux.gpx"_s);
-    const QStringList lines = {m_current[0], line(u"MILLIEME"_s, 500306.125, 1, 0)};
-    const QString message = ExchangeActions::exportPointsTo(nullptr, path, lines, kBuiltInLoft);
+    const QList<ReleasePoint> points = {m_current[0], ReleasePoint::fromValues(u"MILLIEME"_s, 500306.125, 1, 0)};
+    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
     const QString expected = u"2 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une "
                              "importation de ce fichier ne les redonnerait pas à l’identique :\n"
                              "  MILLIEME : latitude avec plus de deux décimales"_s.arg(QDir::toNativeSeparators(path));
