@@ -280,7 +280,7 @@ void TestExchangeCommand::importBadFiles_data()
                             << u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s;
     QTest::newRow("malformed") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\">") << int(cli::kFailed)
                                << u"le fichier GPX est mal formé (ligne 1)"_s;
-    QTest::newRow("not what it says") << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kBadUse)
+    QTest::newRow("not what it says") << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kFailed)
                                       << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
     QTest::newRow("kml") << u"a.kml"_s << QByteArray("<kml/>") << int(cli::kBadUse)
                          << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
