@@ -74,6 +74,11 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
         return kOk;
     }
 
+    // What is not a regular file is refused before the lock is made beside it.
+    if (const PointFileRead first = readPointFile(env.distgenPath); !first.ok) {
+        streams.err << first.error << '\n';
+        return kFailed;
+    }
     // The file is read, planned and rewritten under the editor's lock, so
     // that no editor or other command writes it in between.
     EditLock lock(env.distgenPath);

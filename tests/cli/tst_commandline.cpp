@@ -1,6 +1,9 @@
 // The command line as a whole: help, version, the file it uses, bad uses.
 #include "commandline.h"
 
+#include "records.h"
+#include "specialfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -42,7 +45,26 @@ private slots:
     void folderOption();
     void userFolderOption();
     void unusableFolder();
+    void optionsWithoutTheirCommand_data();
+    void optionsWithoutTheirCommand();
+    void parserErrorsInFrench_data();
+    void parserErrorsInFrench();
+    void statuses_data();
+    void statuses();
+    void specialFileForEveryCommand_data();
+    void specialFileForEveryCommand();
 };
+
+namespace {
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+const QString kHelpHintLine = QStringLiteral("Tapez « pelvaro --help » pour l’aide.\n");
+
+} // namespace
 
 void TestCommandLine::initTestCase()
 {
@@ -211,6 +233,160 @@ void TestCommandLine::unusableFolder()
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("un-fichier")});
+}
+
+void TestCommandLine::optionsWithoutTheirCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString race = QStringLiteral("qu’avec --vitesse ou --previsions.");
+    QTest::newRow("--lieu") << QStringList{"--lieu", "ORLEANS"} << "L’option --lieu ne s’emploie " + race;
+    QTest::newRow("--neutralisation") << QStringList{"--neutralisation", "paris"}
+                                      << "L’option --neutralisation ne s’emploie " + race;
+    QTest::newRow("--lacher") << QStringList{"--lacher", "24/07/2027 07:15:00"} << "L’option --lacher ne s’emploie " + race;
+    QTest::newRow("--constat") << QStringList{"--constat", "24/07/2027 07:15:00"}
+                               << QStringLiteral("L’option --constat ne s’emploie qu’avec --vitesse.");
+    QTest::newRow("--vitesses") << QStringList{"--vitesses", "800-1800/50"}
+                                << QStringLiteral("L’option --vitesses ne s’emploie qu’avec --previsions.");
+    QTest::newRow("--tri") << QStringList{"--tri", "nom"} << QStringLiteral("L’option --tri ne s’emploie qu’avec --carnet.");
+    QTest::newRow("--appliquer") << QStringList{"--appliquer"}
+                                 << QStringLiteral("L’option --appliquer ne s’emploie qu’avec --importer.");
+    QTest::newRow("--couper") << QStringList{"--couper"} << QStringLiteral("L’option --couper ne s’emploie qu’avec --importer.");
+    QTest::newRow("--lieu with another command") << QStringList{"--carnet", "--lieu", "ORLEANS"}
+                                                 << "L’option --lieu ne s’emploie " + race;
+    QTest::newRow("--appliquer with the export") << QStringList{"--exporter", "l.csv", "--appliquer"}
+                                                 << QStringLiteral("L’option --appliquer ne s’emploie qu’avec --importer.");
+    QTest::newRow("--tri with the calendar")
+        << QStringList{"--calendrier", "01/07/2027", "02/07/2027", "--tri", "nom"}
+        << QStringLiteral("L’option --tri ne s’emploie qu’avec --carnet.");
+}
+
+void TestCommandLine::optionsWithoutTheirCommand()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run r = runWith(arguments);
+    QVERIFY(!r.invocation.startWindows);
+    QCOMPARE(r.invocation.status, 2);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, message + u'\n' + kHelpHintLine);
+}
+
+void TestCommandLine::parserErrorsInFrench_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing value") << QStringList{"--latitude"}
+                                   << QStringLiteral("Il manque une valeur après l’option --latitude.");
+    QTest::newRow("missing value of a command") << QStringList{"--carnet", "--tri"}
+                                                << QStringLiteral("Il manque une valeur après l’option --tri.");
+    QTest::newRow("unexpected value") << QStringList{"--carnet=oui"}
+                                      << QStringLiteral("L’option --carnet ne prend pas de valeur.");
+    QTest::newRow("unknown option") << QStringList{"--vite"} << QStringLiteral("Option inconnue : vite.");
+    QTest::newRow("unknown options") << QStringList{"--vite", "--lent"} << QStringLiteral("Option inconnue : vite, lent.");
+}
+
+void TestCommandLine::parserErrorsInFrench()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run r = runWith(arguments);
+    QCOMPARE(r.invocation.status, 2);
+    QCOMPARE(r.err, message + u'\n' + kHelpHintLine);
+}
+
+void TestCommandLine::statuses_data()
+{
+    // 2 for what the command line alone decides, checked before anything;
+    // 1 for what needs a file. The folder given is empty and stays so.
+    QTest::addColumn<QStringList>("arguments");   // "@" stands for the folder
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");         // the start of standard error
+    const QStringList race{"--lacher", "24/07/2027 07:15:00", "--dossier", "@"};
+    QTest::newRow("bad date") << QStringList{"--calendrier", "32/01/2027", "01/02/2027", "--dossier", "@"} << 2
+                              << QStringLiteral("« 32/01/2027 » n’est pas une date JJ/MM/AAAA.");
+    QTest::newRow("bad speeds") << QStringList{"--previsions", "--lieu", "A", "--vitesses", "9-1/1"} + race << 2
+                                << QStringLiteral("Vitesses refusées");
+    QTest::newRow("bad arrival, before any file")
+        << QStringList{"--vitesse", "--lieu", "A", "--constat", "hier"} + race << 2
+        << QStringLiteral("Heure du constat illisible");
+    QTest::newRow("export extension") << QStringList{"--exporter", "@/l.txt", "--dossier", "@"} << 2
+                                      << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml");
+    QTest::newRow("import extension") << QStringList{"--importer", "@/l.kml", "--appliquer", "--dossier", "@"} << 2
+                                      << QStringLiteral("Impossible d’importer le fichier");
+    QTest::newRow("bad extension before an absent folder")
+        << QStringList{"--exporter", "@/l.txt", "--dossier", "@/absent/sous"} << 2
+        << QStringLiteral("--exporter : le nom du fichier doit finir");
+    QTest::newRow("absent folder") << QStringList{"--carnet", "--dossier", "@/absent/sous"} << 1
+                                   << QStringLiteral("Le dossier ");
+    QTest::newRow("point not found") << QStringList{"--vitesse", "--lieu", "NULLE", "--constat",
+                                                    "25/07/2027 06:40:12"} + race << 1
+                                     << QStringLiteral("Le lieu de lâcher « NULLE » n'est pas dans la liste");
+    QTest::newRow("import file missing") << QStringList{"--importer", "@/aucun.csv", "--dossier", "@"} << 1
+                                         << QStringLiteral("Impossible d’importer le fichier");
+    QTest::newRow("export into an absent folder") << QStringList{"--exporter", "@/absent/l.csv", "--dossier", "@"} << 1
+                                                  << QStringLiteral("Le fichier ");
+    QTest::newRow("sheet of no points") << QStringList{"--carnet", "--dossier", "@"} << 0 << QString();
+}
+
+void TestCommandLine::statuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    for (QString &a : arguments)
+        a.replace(u'@', dir.path());
+    const Run r = runWith(arguments);
+    QVERIFY(!r.invocation.startWindows);
+    QCOMPARE(r.invocation.status, status);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    // Never the system's English words.
+    for (const char *english : {"No such", "directory", "Permission denied", "Missing", "Unknown"})
+        QVERIFY2(!r.err.contains(QLatin1String(english)), qPrintable(r.err));
+    QCOMPARE(folderEntries(dir.path()), QStringList());
+}
+
+void TestCommandLine::specialFileForEveryCommand_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("command");   // "@" stands for the folder
+    const QList<QPair<const char *, QStringList>> commands = {
+        {"carnet", {"--carnet"}},
+        {"vitesse", {"--vitesse", "--lieu", "A", "--lacher", "24/07/2027 07:15:00", "--constat", "24/07/2027 10:00:00"}},
+        {"previsions", {"--previsions", "--lieu", "A", "--lacher", "24/07/2027 07:15:00"}},
+        {"exporter", {"--exporter", "@/l.gpx"}},
+        {"importer", {"--importer", "@/i.csv"}},
+        {"importer --appliquer", {"--importer", "@/i.csv", "--appliquer"}},
+    };
+    for (const QString &kind : fixtures::specialFileKinds()) {
+        for (const auto &c : commands)
+            QTest::addRow("%s, %s", qPrintable(kind), c.first) << kind << c.second;
+    }
+}
+
+void TestCommandLine::specialFileForEveryCommand()
+{
+    // Under the test's own time limit: a FIFO or /dev/zero must not keep a
+    // command waiting or reading.
+    QFETCH(QString, kind);
+    QFETCH(QStringList, command);
+    QTemporaryDir dir;
+    const QString distgen = QDir(dir.path()).filePath(QStringLiteral("distgen"));
+    QVERIFY(fixtures::makeSpecialFile(kind, distgen));
+    QFile csv(QDir(dir.path()).filePath(QStringLiteral("i.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Lieu;Latitude;Longitude\nREIMS;491509;40205\n");
+    csv.close();
+    const QStringList before = folderEntries(dir.path());
+    for (QString &a : command)
+        a.replace(u'@', dir.path());
+    const Run r = runWith(command + QStringList{QStringLiteral("--dossier"), dir.path()});
+    QCOMPARE(r.invocation.status, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err, QStringLiteral("Impossible de lire le fichier %1 : %2\n").arg(distgen, fixtures::specialFileReason(kind)));
+    QCOMPARE(folderEntries(dir.path()), before);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/zero.lock")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
