@@ -120,8 +120,9 @@ QString frenchHelp(const QCommandLineParser &parser, const QString &distgenPath)
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptions :\n"));
     text.replace(QStringLiteral("\nArguments:\n"), QStringLiteral("\nArguments :\n"));
     text += QStringLiteral("\nSans commande, Pelvaro s’ouvre en fenêtres.\n"
-                           "Codes de retour : 0 réussite, 1 échec du travail (fichier illisible ou "
-                           "impossible à écrire), 2 mauvaise utilisation.\n");
+                           "Codes de retour : 0 réussite ; 2 pour ce que la ligne de commande seule décide "
+                           "(vérifié avant tout fichier) ; 1 pour ce qui dépend d’un fichier (dossier absent, "
+                           "fichier illisible ou impossible à écrire, contenu refusé, lieu absent).\n");
     if (distgenPath.isEmpty())
         text += QStringLiteral("Le dossier choisi ne peut pas recevoir le fichier des lieux de lâcher.\n");
     else
