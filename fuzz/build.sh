@@ -14,12 +14,13 @@ qt=($(pkg-config --cflags --libs Qt6Core))
 
 store="$here/../store"
 sources=("$store/lieux.cpp" "$store/numbertext.cpp" "$store/cp1252.cpp"
-         "$store/checkedsave.cpp" "$store/filereasons.cpp")
+         "$store/checkedsave.cpp" "$store/filereasons.cpp" "$store/fileguard.cpp"
+         "$store/releasepoint.cpp")
 
 # FUZZ_TARGETS, when set, names the targets to build (default: all).
 wanted() { [[ -z "${FUZZ_TARGETS:-}" || " $FUZZ_TARGETS " == *" $1 "* ]]; }
 
-for target in fuzz_records fuzz_number; do
+for target in fuzz_records fuzz_number fuzz_pointfile; do
     wanted "$target" || continue
     echo "building $target"
     "$cxx" "${flags[@]}" -I"$here/../store" \

@@ -3,7 +3,7 @@
 # (default 60) from the committed seed corpus, one after the other, once for
 # each random seed in FUZZ_SEEDS (default "0": a seed of libFuzzer's own
 # choosing). New inputs go to fuzz/out/corpus-<target>/, crashes to fuzz/out/.
-# FUZZ_TARGETS chooses the targets (default: both).
+# FUZZ_TARGETS chooses the targets (default: all).
 # Usage: [FUZZ_SEEDS="1 2"] [FUZZ_TARGETS=fuzz_records] fuzz/run.sh [seconds]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,7 +18,7 @@ export ASAN_OPTIONS="detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$here/../tools/lsan.supp"
 
 status=0
-read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_exchange_csv fuzz_exchange_gpx}"
+read -r -a targets <<< "${FUZZ_TARGETS:-fuzz_records fuzz_number fuzz_pointfile fuzz_exchange_csv fuzz_exchange_gpx}"
 for target in "${targets[@]}"; do
     seeds="$here/corpus/${target#fuzz_}"
     work="$out/corpus-$target"
