@@ -2,12 +2,13 @@
 
 #include "filereasons.h"
 
-#include <QCryptographicHash>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -82,18 +83,64 @@ FileStamp currentStamp(const QString &path)
     stamp.modified = info.lastModified();
     if (info.isFile()) {
         QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (file.open(QIODevice::ReadOnly) && hash.addData(&file) && file.error() == QFileDevice::NoError)
-            stamp.digest = hash.result();
+        ContentDigest digest;
+        bool read = file.open(QIODevice::ReadOnly);
+        QByteArray block(256 * 1024, Qt::Uninitialized);
+        while (read) {
+            const qint64 n = file.read(block.data(), block.size());
+            if (n <= 0) {
+                read = n == 0;
+                break;
+            }
+            digest.add(QByteArrayView(block.constData(), n));
+        }
+        if (read)
+            stamp.digest = digest.result();
         else
             stamp.size = -1; // unreadable now: never the same file as one read
     }
     return stamp;
 }
 
+void ContentDigest::fold(QByteArrayView piece)
+{
+    m_first = qHashBits(piece.data(), size_t(piece.size()), m_first);
+    m_second = qHashBits(piece.data(), size_t(piece.size()), m_second ^ 0x5851F42D4C957F2Du);
+}
+
+void ContentDigest::add(QByteArrayView bytes)
+{
+    if (!m_pending.isEmpty()) {
+        const qsizetype take = qMin(kPiece - m_pending.size(), bytes.size());
+        m_pending.append(bytes.data(), take);
+        bytes = bytes.sliced(take);
+        if (m_pending.size() < kPiece)
+            return;
+        fold(m_pending);
+        m_pending.clear();
+    }
+    while (bytes.size() >= kPiece) {
+        fold(bytes.first(kPiece));
+        bytes = bytes.sliced(kPiece);
+    }
+    m_pending.append(bytes.data(), bytes.size());
+}
+
+QByteArray ContentDigest::result() const
+{
+    ContentDigest last = *this;
+    last.fold(last.m_pending);
+    QByteArray out(2 * sizeof(size_t), Qt::Uninitialized);
+    std::memcpy(out.data(), &last.m_first, sizeof(size_t));
+    std::memcpy(out.data() + sizeof(size_t), &last.m_second, sizeof(size_t));
+    return out;
+}
+
 QByteArray contentDigest(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    ContentDigest digest;
+    digest.add(bytes);
+    return digest.result();
 }
 
 bool sameFile(const FileStamp &then, const FileStamp &now)

@@ -16,7 +16,7 @@
 #include <memory>
 
 // The file as read: whether it existed, its size, its modification time and
-// a SHA-256 digest of its bytes (so that a stamp never holds the file itself).
+// a digest of its bytes (so that a stamp never holds the file itself).
 struct FileStamp {
     bool exists = false;
     qint64 size = 0;
@@ -24,7 +24,25 @@ struct FileStamp {
     QByteArray digest;
 };
 
-// The SHA-256 digest of bytes, as a stamp holds it.
+// The digest of a file's bytes as a stamp holds it: 128 bits that tell a
+// change of content (beside the size and the modification time), not a
+// cryptographic hash. The bytes may come in pieces of any size: the digest
+// only depends on the bytes.
+class ContentDigest {
+public:
+    void add(QByteArrayView bytes);
+    QByteArray result() const;
+
+private:
+    void fold(QByteArrayView piece);
+
+    static constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray m_pending;   // fewer than kPiece bytes not folded in yet
+    size_t m_first = 0x9E3779B97F4A7C15u;
+    size_t m_second = 0xC2B2AE3D27D4EB4Fu;
+};
+
+// The digest of bytes, as a stamp holds it.
 QByteArray contentDigest(const QByteArray &bytes);
 
 struct RecordFileRead {

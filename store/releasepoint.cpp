@@ -2,7 +2,6 @@
 
 #include "filereasons.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -169,7 +168,7 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
     // one block, never the whole file.
     constexpr qsizetype kBlockRecords = 4096;
     QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
-    QCryptographicHash digest(QCryptographicHash::Sha256);
+    ContentDigest digest;
     qint64 total = 0;
     qsizetype held = 0;   // bytes of `block` not yet turned into points
     for (;;) {
@@ -186,7 +185,7 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
         }
         if (n == 0)
             break;   // the end of the file (which may have become shorter meanwhile)
-        digest.addData(QByteArrayView(block.constData() + held, n));
+        digest.add(QByteArrayView(block.constData() + held, n));
         total += n;
         held += n;
         const qsizetype whole = held / kRecordSize;
