@@ -4,6 +4,7 @@
 // nothing ever created by reading.
 
 #include "releasepoint.h"
+#include "fileguard.h"
 
 #include "permissions.h"
 #include "records.h"
@@ -66,6 +67,9 @@ private slots:
     void writeRefusedWhenTheFileChanged_data();
     void writeRefusedWhenTheFileChanged();
     void writeRefusedOnAReadOnlyFile();
+
+    void digestIgnoresPieces_data();
+    void digestIgnoresPieces();
 
     void findPoint_data();
     void findPoint();
@@ -319,6 +323,31 @@ void TestReleasePoint::writeRefusedOnAReadOnlyFile()
     QVERIFY(!saved.ok);
     QCOMPARE(saved.error, u"Le fichier %1 n’a pas pu être écrit : il est en lecture seule."_s.arg(distgen.path()));
     QCOMPARE(distgen.bytes(), a);
+}
+
+void TestReleasePoint::digestIgnoresPieces_data()
+{
+    // The reader hashes what each read gives, the change check what its own
+    // reads give: the pieces must not matter, every byte must.
+    QTest::addColumn<int>("piece");
+    for (int piece : {1, 49, 4096 * 49, 65535, 65536, 65537, 300000})
+        QTest::addRow("pieces of %d", piece) << piece;
+}
+
+void TestReleasePoint::digestIgnoresPieces()
+{
+    QFETCH(int, piece);
+    const QByteArray bytes = fixtures::numberedRecords(4000);   // 196,000 bytes
+    ContentDigest digest;
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        digest.add(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(piece, bytes.size() - at)));
+    QCOMPARE(digest.result(), contentDigest(bytes));
+    for (qsizetype at : {qsizetype(0), qsizetype(65535), qsizetype(65536), bytes.size() - 1}) {
+        QByteArray changed = bytes;
+        changed[at] = char(changed.at(at) ^ 1);
+        QVERIFY2(contentDigest(changed) != contentDigest(bytes), qPrintable(QString::number(at)));
+    }
+    QVERIFY(contentDigest(bytes + QByteArray(1, '\0')) != contentDigest(bytes));
 }
 
 // ---- finding a point and the rule of coordinates -----------------------------------
