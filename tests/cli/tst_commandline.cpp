@@ -53,6 +53,8 @@ private slots:
     void statuses();
     void specialFileForEveryCommand_data();
     void specialFileForEveryCommand();
+    void readingCreatesNothing_data();
+    void readingCreatesNothing();
 };
 
 namespace {
@@ -387,6 +389,36 @@ void TestCommandLine::specialFileForEveryCommand()
     QCOMPARE(r.err, QStringLiteral("Impossible de lire le fichier %1 : %2\n").arg(distgen, fixtures::specialFileReason(kind)));
     QCOMPARE(folderEntries(dir.path()), before);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/zero.lock")));
+}
+
+void TestCommandLine::readingCreatesNothing_data()
+{
+    // A folder with no distgen: a command that only reads finds no point and
+    // leaves the folder as it was. "@" is another folder for the exchanged files.
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::newRow("carnet") << QStringList{"--carnet"} << 0;
+    QTest::newRow("vitesse") << QStringList{"--vitesse", "--lieu", "A", "--lacher", "24/07/2027 07:15:00",
+                                            "--constat", "24/07/2027 10:00:00"} << 1;
+    QTest::newRow("previsions") << QStringList{"--previsions", "--lieu", "A", "--lacher", "24/07/2027 07:15:00"} << 1;
+    QTest::newRow("exporter") << QStringList{"--exporter", "@/l.kml"} << 0;
+    QTest::newRow("importer, the plan") << QStringList{"--importer", "@/i.csv"} << 0;
+}
+
+void TestCommandLine::readingCreatesNothing()
+{
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QTemporaryDir data, side;
+    QFile csv(QDir(side.path()).filePath(QStringLiteral("i.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Lieu;Latitude;Longitude\nREIMS;491509;40205\n");
+    csv.close();
+    for (QString &a : command)
+        a.replace(u'@', side.path());
+    const Run r = runWith(command + QStringList{QStringLiteral("--dossier"), data.path()});
+    QCOMPARE(r.invocation.status, status);
+    QCOMPARE(folderEntries(data.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
