@@ -91,6 +91,7 @@ private slots:
     void importCancelled();
     void refusedFile();
     void exportMessage();
+    void exportMessageNamesPointsLeftOut();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -211,6 +212,23 @@ void TestImportDialog::exportMessage()
     QCOMPARE(message, expected);
     QCOMPARE(m_messages, QStringList{expected});
     QVERIFY(QFile::exists(path));
+}
+
+void TestImportDialog::exportMessageNamesPointsLeftOut()
+{
+    // A point whose values are not coordinates is left out of a GPX file and
+    // named in the editor's message.
+    const QString path = m_dir->filePath(u"carte.gpx"_s);
+    const QList<ReleasePoint> points = {m_current[0],
+                                        ReleasePoint::fromValues(u"SANS"_s, fixtures::fromBits(0x7FF8000000001234ULL),
+                                                                 40000, 0)};
+    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
+    const QString expected = u"1 lieu exporté dans %1.\n\nCes lieux n’ont pas pu être exportés (leurs valeurs ne "
+                             "sont pas des coordonnées) :\n  SANS\n\nCes lieux ne sont pas exactement échangeables : "
+                             "une importation de ce fichier ne les redonnerait pas à l’identique :\n"
+                             "  SANS : latitude non numérique"_s.arg(QDir::toNativeSeparators(path));
+    QCOMPARE(message, expected);
+    QCOMPARE(m_messages, QStringList{expected});
 }
 
 QTEST_MAIN(TestImportDialog)
