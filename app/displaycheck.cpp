@@ -37,7 +37,7 @@ bool x11Reachable(const char *display)
     if (name.starts_with("unix:"))
         name.remove_prefix(4);
     if (!name.starts_with(':'))
-        return true;   // a host name before the colon: remote, or a path
+        return true; // a host name before the colon: remote, or a path
     name.remove_prefix(1);
     const std::string_view number = name.substr(0, name.find('.'));
     if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
@@ -101,7 +101,7 @@ std::string displayProblem(EnvironmentLookup getenv)
             return x11Reachable(getenv("DISPLAY"));
         if (platform.starts_with("wayland"))
             return waylandReachable(getenv);
-        return true;   // offscreen, minimal, vnc, eglfs, linuxfb...: no display server
+        return true; // offscreen, minimal, vnc, eglfs, linuxfb...: no display server
     };
     if (platforms.empty()) {
         if (x11Reachable(getenv("DISPLAY")) || waylandReachable(getenv))

@@ -29,7 +29,8 @@ int main(int argc, char *argv[])
 
     // Qt aborts, in English, when its platform cannot reach a display: say
     // it in French first and stop cleanly.
-    if (const std::string problem = displayProblem([](const char *name) -> const char * { return std::getenv(name); });
+    if (const std::string problem = displayProblem(
+            [](const char *name) -> const char * { return std::getenv(name); });
         !problem.empty()) {
         err << QString::fromStdString(problem) << Qt::endl;
         return cli::kFailed;

@@ -23,7 +23,7 @@ struct Command {
     QStringList options;   // the options that name the command, for messages
     AddOptions add;
     IsCommand is;
-    CheckCommand check;    // every option checked, no file touched
+    CheckCommand check; // every option checked, no file touched
     RunCommand run;
     bool takesArguments;
 };
@@ -31,13 +31,31 @@ struct Command {
 QList<Command> commands()
 {
     return {
-        {{QStringLiteral("vitesse")}, addVelocityOptions, isVelocityCommand, checkVelocityCommand,
-         runVelocityCommand, false},
-        {{QStringLiteral("previsions")}, nullptr, isForecastCommand, checkForecastCommand, runForecastCommand, false},
+        {{QStringLiteral("vitesse")},
+         addVelocityOptions,
+         isVelocityCommand,
+         checkVelocityCommand,
+         runVelocityCommand,
+         false},
+        {{QStringLiteral("previsions")},
+         nullptr,
+         isForecastCommand,
+         checkForecastCommand,
+         runForecastCommand,
+         false},
         {{QStringLiteral("carnet"), QStringLiteral("calendrier"), QStringLiteral("tri")},
-         addSheetOptions, isSheetCommand, checkSheetCommand, runSheetCommand, true},
-        {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
-         addExchangeOptions, isExchangeCommand, checkExchangeCommand, runExchangeCommand, false},
+         addSheetOptions,
+         isSheetCommand,
+         checkSheetCommand,
+         runSheetCommand,
+         true},
+        {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"),
+          QStringLiteral("couper")},
+         addExchangeOptions,
+         isExchangeCommand,
+         checkExchangeCommand,
+         runExchangeCommand,
+         false},
     };
 }
 
@@ -119,10 +137,11 @@ QString frenchHelp(const QCommandLineParser &parser, const QString &distgenPath)
     text = QStringLiteral("Utilisation : pelvaro [options]") + text.mid(firstLineEnd);
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptions :\n"));
     text.replace(QStringLiteral("\nArguments:\n"), QStringLiteral("\nArguments :\n"));
-    text += QStringLiteral("\nSans commande, Pelvaro s’ouvre en fenêtres.\n"
-                           "Codes de retour : 0 réussite ; 2 pour ce que la ligne de commande seule décide "
-                           "(vérifié avant tout fichier) ; 1 pour ce qui dépend d’un fichier (dossier absent, "
-                           "fichier illisible ou impossible à écrire, contenu refusé, lieu absent).\n");
+    text += QStringLiteral(
+        "\nSans commande, Pelvaro s’ouvre en fenêtres.\n"
+        "Codes de retour : 0 réussite ; 2 pour ce que la ligne de commande seule décide "
+        "(vérifié avant tout fichier) ; 1 pour ce qui dépend d’un fichier (dossier absent, "
+        "fichier illisible ou impossible à écrire, contenu refusé, lieu absent).\n");
     if (distgenPath.isEmpty())
         text += QStringLiteral("Le dossier choisi ne peut pas recevoir le fichier des lieux de lâcher.\n");
     else
@@ -176,7 +195,8 @@ QString existingFolderProblem(const QString &folder)
     const QFileInfo info(folder);
     const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
     if (!info.exists())
-        return QStringLiteral("Le dossier %1 n’existe pas : rien n’a été fait, et il n’est pas créé.").arg(path);
+        return QStringLiteral("Le dossier %1 n’existe pas : rien n’a été fait, et il n’est pas créé.")
+            .arg(path);
     if (!info.isDir())
         return QStringLiteral("%1 n’est pas un dossier : rien n’a été fait.").arg(path);
     return QString();
@@ -332,7 +352,8 @@ Invocation run(const QStringList &arguments, Streams streams)
     if (chosen && userFolder && !QFileInfo::exists(chosenFolder)) {
         // A command creates nothing: with no data folder yet there are no
         // release points.
-        inv.distgenPath = QDir(QFileInfo(chosenFolder).absoluteFilePath()).filePath(QStringLiteral("distgen"));
+        inv.distgenPath =
+            QDir(QFileInfo(chosenFolder).absoluteFilePath()).filePath(QStringLiteral("distgen"));
     } else {
         inv.distgenPath = distgenIn(chosenFolder, &problem, userFolder);
     }

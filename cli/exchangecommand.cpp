@@ -168,16 +168,19 @@ int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
     }
     const exchange::Format format = exchange::formatOfPath(path);
     if (exporting && format == exchange::Format::Unknown) {
-        streams.err << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml") << '\n';
+        streams.err << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml")
+                    << '\n';
         return kBadUse;
     }
     if (importing && format != exchange::Format::Csv && format != exchange::Format::Gpx) {
         streams.err << QStringLiteral("Impossible d’importer le fichier %1 : %2")
                            .arg(QDir::toNativeSeparators(path),
                                 format == exchange::Format::Kml
-                                    ? QStringLiteral("les fichiers KML ne peuvent pas être importés : seuls les "
-                                                     "fichiers .csv et .gpx le peuvent")
-                                    : QStringLiteral("format inconnu : le nom du fichier doit finir par .csv ou .gpx"))
+                                    ? QStringLiteral(
+                                        "les fichiers KML ne peuvent pas être importés : seuls les "
+                                        "fichiers .csv et .gpx le peuvent")
+                                    : QStringLiteral(
+                                        "format inconnu : le nom du fichier doit finir par .csv ou .gpx"))
                     << '\n';
         return kBadUse;
     }

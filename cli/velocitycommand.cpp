@@ -61,11 +61,11 @@ bool singleValue(const QCommandLineParser &parser, const QString &name, QString 
 
 // What the command line gives both commands, read and checked.
 struct Options {
-    QString pointText;                // as given
+    QString pointText; // as given
     velocity::Instant release = 0;
     velocity::NightRule rule;
-    velocity::Instant arrival = 0;    // the velocity only
-    velocity::SpeedRange range;       // the forecast only
+    velocity::Instant arrival = 0; // the velocity only
+    velocity::SpeedRange range;    // the forecast only
 };
 
 // The point found and its coordinates.
@@ -78,9 +78,11 @@ struct Common {
 // the east one is 0, as the distance takes it).
 QString candidateText(const ReleasePoint &point)
 {
-    const QString longitude = point.est != 0 ? QStringLiteral("est ") + plainNumberText(point.est).trimmed()
-                                             : QStringLiteral("ouest ") + plainNumberText(point.ouest).trimmed();
-    return QStringLiteral("%1 : %2 N, %3").arg(point.trimmedName(), plainNumberText(point.lat).trimmed(), longitude);
+    const QString longitude = point.est != 0
+        ? QStringLiteral("est ") + plainNumberText(point.est).trimmed()
+        : QStringLiteral("ouest ") + plainNumberText(point.ouest).trimmed();
+    return QStringLiteral("%1 : %2 N, %3")
+        .arg(point.trimmedName(), plainNumberText(point.lat).trimmed(), longitude);
 }
 
 QString candidateList(const QList<ReleasePoint> &points)
@@ -142,13 +144,15 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
         if (!singleValue(parser, kArrival, &arrivalText, streams, &status))
             return status;
         if (!parser.isSet(kArrival))
-            return refuse(streams,
-                          QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
+            return refuse(
+                streams,
+                QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
         const auto arrival = velocity::readInstant(arrivalText.toStdString());
         if (!arrival)
-            return refuse(streams, QStringLiteral("Heure du constat illisible : « %1 ». Écrivez JJ/MM/AAAA "
-                                                  "HH:MM:SS, par exemple 25/07/2027 06:40:12.")
-                                       .arg(arrivalText));
+            return refuse(streams,
+                          QStringLiteral("Heure du constat illisible : « %1 ». Écrivez JJ/MM/AAAA "
+                                         "HH:MM:SS, par exemple 25/07/2027 06:40:12.")
+                              .arg(arrivalText));
         options->arrival = *arrival;
     } else {
         QString speedsText;
@@ -189,8 +193,9 @@ int findCommonPoint(const Options &options, const Environment &env, Streams stre
     }
     if (found.isEmpty()) {
         if (file.points.isEmpty())
-            return fail(QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste : la liste de %2 est vide.")
-                            .arg(given, env.distgenPath));
+            return fail(
+                QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste : la liste de %2 est vide.")
+                    .arg(given, env.distgenPath));
         const QString wanted = given.toUpper();
         QList<ReleasePoint> near;
         for (const ReleasePoint &p : file.points) {
@@ -277,8 +282,8 @@ int runVelocityCommand(const QCommandLineParser &parser, const Environment &env,
     if (const int status = findCommonPoint(options, env, streams, &common); status != kOk)
         return status;
 
-    const velocity::VelocityResult v =
-        velocity::raceVelocity(env.loft, common.point, options.rule, options.release, options.arrival);
+    const velocity::VelocityResult v = velocity::raceVelocity(env.loft, common.point, options.rule,
+                                                              options.release, options.arrival);
     if (!v.ok)
         return refuse(streams, fromStd(v.error));
     warnOutsideSummerTime(streams, options.release);
@@ -304,8 +309,8 @@ int runForecastCommand(const QCommandLineParser &parser, const Environment &env,
     if (const int status = findCommonPoint(options, env, streams, &common); status != kOk)
         return status;
 
-    const velocity::Forecast f =
-        velocity::arrivalForecast(env.loft, common.point, options.rule, options.release, options.range);
+    const velocity::Forecast f = velocity::arrivalForecast(env.loft, common.point, options.rule,
+                                                           options.release, options.range);
     if (!f.ok)
         return refuse(streams, fromStd(f.error));
     warnOutsideSummerTime(streams, options.release);

@@ -40,7 +40,7 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
     QHash<QString, int> listed;   // name key -> index in current
     listed.reserve(current.size());
     for (int i = 0; i < current.size(); ++i)
-        listed.insert(key(current.at(i).trimmedName()), i);   // last one wins
+        listed.insert(key(current.at(i).trimmedName()), i); // last one wins
     QHash<QString, int> seen;     // name key -> line of the file
     qsizetype total = current.size();
 
@@ -96,7 +96,8 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
             refuse(QStringLiteral("le lieu « %1 » figure déjà à la ligne %2 du fichier").arg(name).arg(*again));
             continue;
         }
-        e.newPoint = ReleasePoint::fromValues(name, ddmmssValue(p.lat), ddmmssValue(p.est), ddmmssValue(p.ouest));
+        e.newPoint = ReleasePoint::fromValues(name, ddmmssValue(p.lat), ddmmssValue(p.est),
+                                              ddmmssValue(p.ouest));
         e.newLine = pointLine(e.newPoint);
         const auto found = listed.constFind(k);
         if (found != listed.constEnd()) {

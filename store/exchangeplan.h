@@ -28,8 +28,8 @@ struct PlanEntry {
     QString newLine;       // the list line the point becomes (not when refused)
     QString oldLine;       // the list line it replaces (when changed or the same)
     ReleasePoint newPoint; // the point it becomes (not when refused)
-    qsizetype current = -1;  // index in the current list of the point it
-                             // replaces (when changed or the same)
+    qsizetype current = -1; // index in the current list of the point it
+                            // replaces (when changed or the same)
     bool cut = false;      // the name was cut to 25 characters
     bool tooLong = false;  // refused only because the name is longer than 25 characters
 };

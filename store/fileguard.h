@@ -37,7 +37,7 @@ private:
     void fold(QByteArrayView piece);
 
     static constexpr qsizetype kPiece = 64 * 1024;
-    QByteArray m_pending;   // fewer than kPiece bytes not folded in yet
+    QByteArray m_pending; // fewer than kPiece bytes not folded in yet
     size_t m_first = 0x9E3779B97F4A7C15u;
     size_t m_second = 0xC2B2AE3D27D4EB4Fu;
 };

@@ -56,7 +56,8 @@ bool originalHolds(const ReleasePoint &p)
 // Appends the points of the `count` whole records at `rec`, blank names
 // skipped, keeping at most `limit` points in all (all when negative) and
 // counting the others in `notKept`.
-void appendPoints(const char *rec, qsizetype count, qsizetype limit, QList<ReleasePoint> &points, qsizetype &notKept)
+void appendPoints(const char *rec, qsizetype count, qsizetype limit, QList<ReleasePoint> &points,
+                  qsizetype &notKept)
 {
     for (qsizetype i = 0; i < count; ++i, rec += kRecordSize) {
         if (std::memcmp(rec, kBlankName, kNameLength) == 0)
@@ -170,7 +171,7 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
     QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
     ContentDigest digest;
     qint64 total = 0;
-    qsizetype held = 0;   // bytes of `block` not yet turned into points
+    qsizetype held = 0; // bytes of `block` not yet turned into points
     for (;;) {
         const ssize_t n = ::read(fd, block.data() + held, size_t(block.size() - held));
         if (n < 0) {
@@ -184,7 +185,7 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
             return failed;
         }
         if (n == 0)
-            break;   // the end of the file (which may have become shorter meanwhile)
+            break; // the end of the file (which may have become shorter meanwhile)
         digest.add(QByteArrayView(block.constData() + held, n));
         total += n;
         held += n;

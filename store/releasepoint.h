@@ -47,7 +47,8 @@ QByteArray recordBytes(const ReleasePoint &point);
 // file order, blank names skipped, a trailing partial record ignored. At most
 // `limit` points are kept (all when negative); the others are counted in
 // *notKept when it is given.
-QList<ReleasePoint> pointsOfRecords(const QByteArray &bytes, qsizetype limit = -1, qsizetype *notKept = nullptr);
+QList<ReleasePoint> pointsOfRecords(const QByteArray &bytes, qsizetype limit = -1,
+                                    qsizetype *notKept = nullptr);
 
 // The 55-character list line that shows the point (formligne).
 QString pointLine(const ReleasePoint &point);

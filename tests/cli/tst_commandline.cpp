@@ -194,7 +194,7 @@ void TestCommandLine::folderOption()
     QVERIFY(existing.invocation.startWindows);
     QCOMPARE(existing.invocation.distgenPath, QDir(dir.path()).filePath(QStringLiteral("distgen")));
     QCOMPARE(existing.invocation.folderProblem, QString());
-    QVERIFY(!QFile::exists(existing.invocation.distgenPath));   // the windows decide on the file
+    QVERIFY(!QFile::exists(existing.invocation.distgenPath)); // the windows decide on the file
 
     // A folder that does not exist is refused before any window, and never made.
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("nouveau/dossier"));
@@ -202,7 +202,9 @@ void TestCommandLine::folderOption()
     QVERIFY(!r.invocation.startWindows);
     QCOMPARE(r.invocation.status, 1);
     QCOMPARE(r.out, QString());
-    QCOMPARE(r.err, QStringLiteral("Le dossier %1 n’existe pas : rien n’a été fait, et il n’est pas créé.\n").arg(folder));
+    QCOMPARE(r.err,
+             QStringLiteral("Le dossier %1 n’existe pas : rien n’a été fait, et il n’est pas créé.\n")
+                 .arg(folder));
     QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("nouveau"))));
 }
 
@@ -243,21 +245,25 @@ void TestCommandLine::optionsWithoutTheirCommand_data()
     QTest::addColumn<QString>("message");
     const QString race = QStringLiteral("qu’avec --vitesse ou --previsions.");
     QTest::newRow("--lieu") << QStringList{"--lieu", "ORLEANS"} << "L’option --lieu ne s’emploie " + race;
-    QTest::newRow("--neutralisation") << QStringList{"--neutralisation", "paris"}
-                                      << "L’option --neutralisation ne s’emploie " + race;
-    QTest::newRow("--lacher") << QStringList{"--lacher", "24/07/2027 07:15:00"} << "L’option --lacher ne s’emploie " + race;
+    QTest::newRow("--neutralisation")
+        << QStringList{"--neutralisation", "paris"} << "L’option --neutralisation ne s’emploie " + race;
+    QTest::newRow("--lacher") << QStringList{"--lacher", "24/07/2027 07:15:00"}
+                              << "L’option --lacher ne s’emploie " + race;
     QTest::newRow("--constat") << QStringList{"--constat", "24/07/2027 07:15:00"}
                                << QStringLiteral("L’option --constat ne s’emploie qu’avec --vitesse.");
     QTest::newRow("--vitesses") << QStringList{"--vitesses", "800-1800/50"}
                                 << QStringLiteral("L’option --vitesses ne s’emploie qu’avec --previsions.");
-    QTest::newRow("--tri") << QStringList{"--tri", "nom"} << QStringLiteral("L’option --tri ne s’emploie qu’avec --carnet.");
+    QTest::newRow("--tri") << QStringList{"--tri", "nom"}
+                           << QStringLiteral("L’option --tri ne s’emploie qu’avec --carnet.");
     QTest::newRow("--appliquer") << QStringList{"--appliquer"}
                                  << QStringLiteral("L’option --appliquer ne s’emploie qu’avec --importer.");
-    QTest::newRow("--couper") << QStringList{"--couper"} << QStringLiteral("L’option --couper ne s’emploie qu’avec --importer.");
-    QTest::newRow("--lieu with another command") << QStringList{"--carnet", "--lieu", "ORLEANS"}
-                                                 << "L’option --lieu ne s’emploie " + race;
-    QTest::newRow("--appliquer with the export") << QStringList{"--exporter", "l.csv", "--appliquer"}
-                                                 << QStringLiteral("L’option --appliquer ne s’emploie qu’avec --importer.");
+    QTest::newRow("--couper") << QStringList{"--couper"}
+                              << QStringLiteral("L’option --couper ne s’emploie qu’avec --importer.");
+    QTest::newRow("--lieu with another command")
+        << QStringList{"--carnet", "--lieu", "ORLEANS"} << "L’option --lieu ne s’emploie " + race;
+    QTest::newRow("--appliquer with the export")
+        << QStringList{"--exporter", "l.csv", "--appliquer"}
+        << QStringLiteral("L’option --appliquer ne s’emploie qu’avec --importer.");
     QTest::newRow("--tri with the calendar")
         << QStringList{"--calendrier", "01/07/2027", "02/07/2027", "--tri", "nom"}
         << QStringLiteral("L’option --tri ne s’emploie qu’avec --carnet.");
@@ -280,12 +286,13 @@ void TestCommandLine::parserErrorsInFrench_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing value") << QStringList{"--latitude"}
                                    << QStringLiteral("Il manque une valeur après l’option --latitude.");
-    QTest::newRow("missing value of a command") << QStringList{"--carnet", "--tri"}
-                                                << QStringLiteral("Il manque une valeur après l’option --tri.");
-    QTest::newRow("unexpected value") << QStringList{"--carnet=oui"}
-                                      << QStringLiteral("L’option --carnet ne prend pas de valeur.");
+    QTest::newRow("missing value of a command")
+        << QStringList{"--carnet", "--tri"} << QStringLiteral("Il manque une valeur après l’option --tri.");
+    QTest::newRow("unexpected value")
+        << QStringList{"--carnet=oui"} << QStringLiteral("L’option --carnet ne prend pas de valeur.");
     QTest::newRow("unknown option") << QStringList{"--vite"} << QStringLiteral("Option inconnue : vite.");
-    QTest::newRow("unknown options") << QStringList{"--vite", "--lent"} << QStringLiteral("Option inconnue : vite, lent.");
+    QTest::newRow("unknown options") << QStringList{"--vite", "--lent"}
+                                     << QStringLiteral("Option inconnue : vite, lent.");
 }
 
 void TestCommandLine::parserErrorsInFrench()
@@ -301,33 +308,35 @@ void TestCommandLine::statuses_data()
 {
     // 2 for what the command line alone decides, checked before anything;
     // 1 for what needs a file. The folder given is empty and stays so.
-    QTest::addColumn<QStringList>("arguments");   // "@" stands for the folder
+    QTest::addColumn<QStringList>("arguments"); // "@" stands for the folder
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("message");         // the start of standard error
+    QTest::addColumn<QString>("message"); // the start of standard error
     const QStringList race{"--lacher", "24/07/2027 07:15:00", "--dossier", "@"};
-    QTest::newRow("bad date") << QStringList{"--calendrier", "32/01/2027", "01/02/2027", "--dossier", "@"} << 2
-                              << QStringLiteral("« 32/01/2027 » n’est pas une date JJ/MM/AAAA.");
-    QTest::newRow("bad speeds") << QStringList{"--previsions", "--lieu", "A", "--vitesses", "9-1/1"} + race << 2
-                                << QStringLiteral("Vitesses refusées");
+    QTest::newRow("bad date") << QStringList{"--calendrier", "32/01/2027", "01/02/2027", "--dossier", "@"}
+                              << 2 << QStringLiteral("« 32/01/2027 » n’est pas une date JJ/MM/AAAA.");
+    QTest::newRow("bad speeds") << QStringList{"--previsions", "--lieu", "A", "--vitesses", "9-1/1"} + race
+                                << 2 << QStringLiteral("Vitesses refusées");
     QTest::newRow("bad arrival, before any file")
         << QStringList{"--vitesse", "--lieu", "A", "--constat", "hier"} + race << 2
         << QStringLiteral("Heure du constat illisible");
-    QTest::newRow("export extension") << QStringList{"--exporter", "@/l.txt", "--dossier", "@"} << 2
-                                      << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml");
-    QTest::newRow("import extension") << QStringList{"--importer", "@/l.kml", "--appliquer", "--dossier", "@"} << 2
-                                      << QStringLiteral("Impossible d’importer le fichier");
+    QTest::newRow("export extension")
+        << QStringList{"--exporter", "@/l.txt", "--dossier", "@"} << 2
+        << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml");
+    QTest::newRow("import extension") << QStringList{"--importer", "@/l.kml", "--appliquer", "--dossier", "@"}
+                                      << 2 << QStringLiteral("Impossible d’importer le fichier");
     QTest::newRow("bad extension before an absent folder")
         << QStringList{"--exporter", "@/l.txt", "--dossier", "@/absent/sous"} << 2
         << QStringLiteral("--exporter : le nom du fichier doit finir");
     QTest::newRow("absent folder") << QStringList{"--carnet", "--dossier", "@/absent/sous"} << 1
                                    << QStringLiteral("Le dossier ");
     QTest::newRow("point not found") << QStringList{"--vitesse", "--lieu", "NULLE", "--constat",
-                                                    "25/07/2027 06:40:12"} + race << 1
-                                     << QStringLiteral("Le lieu de lâcher « NULLE » n'est pas dans la liste");
+                                                    "25/07/2027 06:40:12"}
+            + race << 1 << QStringLiteral("Le lieu de lâcher « NULLE » n'est pas dans la liste");
     QTest::newRow("import file missing") << QStringList{"--importer", "@/aucun.csv", "--dossier", "@"} << 1
                                          << QStringLiteral("Impossible d’importer le fichier");
-    QTest::newRow("export into an absent folder") << QStringList{"--exporter", "@/absent/l.csv", "--dossier", "@"} << 1
-                                                  << QStringLiteral("Le fichier ");
+    QTest::newRow("export into an absent folder")
+        << QStringList{"--exporter", "@/absent/l.csv", "--dossier", "@"} << 1
+        << QStringLiteral("Le fichier ");
     QTest::newRow("sheet of no points") << QStringList{"--carnet", "--dossier", "@"} << 0 << QString();
 }
 
@@ -352,10 +361,11 @@ void TestCommandLine::statuses()
 void TestCommandLine::specialFileForEveryCommand_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QStringList>("command");   // "@" stands for the folder
+    QTest::addColumn<QStringList>("command"); // "@" stands for the folder
     const QList<QPair<const char *, QStringList>> commands = {
         {"carnet", {"--carnet"}},
-        {"vitesse", {"--vitesse", "--lieu", "A", "--lacher", "24/07/2027 07:15:00", "--constat", "24/07/2027 10:00:00"}},
+        {"vitesse",
+         {"--vitesse", "--lieu", "A", "--lacher", "24/07/2027 07:15:00", "--constat", "24/07/2027 10:00:00"}},
         {"previsions", {"--previsions", "--lieu", "A", "--lacher", "24/07/2027 07:15:00"}},
         {"exporter", {"--exporter", "@/l.gpx"}},
         {"importer", {"--importer", "@/i.csv"}},
@@ -386,7 +396,9 @@ void TestCommandLine::specialFileForEveryCommand()
     const Run r = runWith(command + QStringList{QStringLiteral("--dossier"), dir.path()});
     QCOMPARE(r.invocation.status, 1);
     QCOMPARE(r.out, QString());
-    QCOMPARE(r.err, QStringLiteral("Impossible de lire le fichier %1 : %2\n").arg(distgen, fixtures::specialFileReason(kind)));
+    QCOMPARE(r.err,
+             QStringLiteral("Impossible de lire le fichier %1 : %2\n")
+                 .arg(distgen, fixtures::specialFileReason(kind)));
     QCOMPARE(folderEntries(dir.path()), before);
     QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/zero.lock")));
 }
@@ -398,9 +410,13 @@ void TestCommandLine::readingCreatesNothing_data()
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<int>("status");
     QTest::newRow("carnet") << QStringList{"--carnet"} << 0;
-    QTest::newRow("vitesse") << QStringList{"--vitesse", "--lieu", "A", "--lacher", "24/07/2027 07:15:00",
-                                            "--constat", "24/07/2027 10:00:00"} << 1;
-    QTest::newRow("previsions") << QStringList{"--previsions", "--lieu", "A", "--lacher", "24/07/2027 07:15:00"} << 1;
+    QTest::newRow("vitesse")
+        << QStringList{"--vitesse",          "--lieu", "A", "--lacher", "24/07/2027 07:15:00", "--constat",
+                       "24/07/2027 10:00:00"}
+        << 1;
+    QTest::newRow("previsions") << QStringList{"--previsions", "--lieu", "A", "--lacher",
+                                               "24/07/2027 07:15:00"}
+                                << 1;
     QTest::newRow("exporter") << QStringList{"--exporter", "@/l.kml"} << 0;
     QTest::newRow("importer, the plan") << QStringList{"--importer", "@/i.csv"} << 0;
 }

@@ -23,9 +23,10 @@ const char *fakeGetenv(const char *name)
     return it == g_environment.constEnd() ? nullptr : it->constData();
 }
 
-const QString kNoDisplay = u"Aucun écran n’est accessible : les fenêtres de Pelvaro ne peuvent pas s’ouvrir. Lancez "
-                           "Pelvaro depuis une session graphique (variable DISPLAY ou WAYLAND_DISPLAY), ou employez "
-                           "une commande : pelvaro --help les décrit."_s;
+const QString kNoDisplay =
+    u"Aucun écran n’est accessible : les fenêtres de Pelvaro ne peuvent pas s’ouvrir. Lancez "
+    "Pelvaro depuis une session graphique (variable DISPLAY ou WAYLAND_DISPLAY), ou employez "
+    "une commande : pelvaro --help les décrit."_s;
 
 } // namespace
 
@@ -40,7 +41,7 @@ private slots:
 
 void TestDisplayCheck::environments_data()
 {
-    QTest::addColumn<QStringList>("variables");   // NAME=value; "@" is a folder holding a listening socket "s"
+    QTest::addColumn<QStringList>("variables"); // NAME=value; "@" is a folder holding a listening socket "s"
     QTest::addColumn<bool>("reachable");
     QTest::newRow("nothing set") << QStringList{} << false;
     QTest::newRow("empty DISPLAY") << QStringList{"DISPLAY="} << false;
@@ -50,10 +51,12 @@ void TestDisplayCheck::environments_data()
     QTest::newRow("xcb asked, no DISPLAY") << QStringList{"QT_QPA_PLATFORM=xcb"} << false;
     QTest::newRow("offscreen needs no display") << QStringList{"QT_QPA_PLATFORM=offscreen"} << true;
     QTest::newRow("minimal with options") << QStringList{"QT_QPA_PLATFORM=minimal:enable_fonts"} << true;
-    QTest::newRow("wayland then xcb, neither") << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:9731"} << false;
+    QTest::newRow("wayland then xcb, neither")
+        << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:9731"} << false;
     QTest::newRow("wayland socket listening")
         << QStringList{"WAYLAND_DISPLAY=s", "XDG_RUNTIME_DIR=@"} << true;
-    QTest::newRow("wayland socket absent") << QStringList{"WAYLAND_DISPLAY=absent", "XDG_RUNTIME_DIR=@"} << false;
+    QTest::newRow("wayland socket absent")
+        << QStringList{"WAYLAND_DISPLAY=absent", "XDG_RUNTIME_DIR=@"} << false;
     QTest::newRow("wayland asked, socket by path")
         << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=@/s"} << true;
     QTest::newRow("wayland asked, none") << QStringList{"QT_QPA_PLATFORM=wayland"} << false;
@@ -95,14 +98,14 @@ void TestDisplayCheck::programWithoutDisplay()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    env.insert(u"XDG_RUNTIME_DIR"_s, dir.path());   // no Wayland socket there
+    env.insert(u"XDG_RUNTIME_DIR"_s, dir.path()); // no Wayland socket there
     env.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
     env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(PELVARO_BINARY), arguments);
-    QVERIFY(p.waitForFinished(60000));   // a bound, not a measure
+    QVERIFY(p.waitForFinished(60000)); // a bound, not a measure
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), message);
     QCOMPARE(p.exitCode(), status);

@@ -399,7 +399,8 @@ void TestExchange::exportMessageNamesInexactPoints()
              u"5 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une importation de ce "
              "fichier ne les redonnerait pas à l’identique :\n  %2\n  %3\n  %4\n  %5"_s.arg(
                  QDir::toNativeSeparators(dir.filePath(u"l.csv"_s)), expected[0], expected[1], expected[2], expected[3]));
-    const ExportResult clean = exportPoints(dir.filePath(u"one.gpx"_s), points(lines.mid(0, 1)), kBuiltInLoft);
+    const ExportResult clean = exportPoints(dir.filePath(u"one.gpx"_s), points(lines.mid(0, 1)),
+                                            kBuiltInLoft);
     QCOMPARE(clean.message, u"1 lieu exporté dans %1."_s.arg(QDir::toNativeSeparators(dir.filePath(u"one.gpx"_s))));
 }
 

@@ -95,8 +95,8 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_lines;               // the list as it shows m_current
-    QList<ReleasePoint> m_current;     // as read from the file, with their bytes
+    QStringList m_lines;           // the list as it shows m_current
+    QList<ReleasePoint> m_current; // as read from the file, with their bytes
     QStringList m_messages;
 };
 
@@ -175,13 +175,15 @@ void TestImportDialog::nothingToImport()
 void TestImportDialog::importConfirmed()
 {
     clickInPreviewWhenShown(u"importer"_s, true);
-    const std::optional<QList<ReleasePoint>> points =
-        ExchangeActions::importPointsFrom(nullptr, m_dir->filePath(u"import.csv"_s), m_current);
+    const std::optional<QList<ReleasePoint>> points = ExchangeActions::importPointsFrom(
+        nullptr, m_dir->filePath(u"import.csv"_s), m_current);
     QVERIFY(points.has_value());
     // The point left alone keeps the bytes it was read from.
     QCOMPARE(points->at(0).original, fixtures::record(u"ARRAS"_s, 501724, 24638, 0));
-    QCOMPARE(linesOf(*points), (QStringList{m_lines[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),
-                                  line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
+    QCOMPARE(
+        linesOf(*points),
+        (QStringList{m_lines[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),
+                     line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -204,7 +206,8 @@ void TestImportDialog::refusedFile()
 void TestImportDialog::exportMessage()
 {
     const QString path = m_dir->filePath(u"lieux.gpx"_s);
-    const QList<ReleasePoint> points = {m_current[0], ReleasePoint::fromValues(u"MILLIEME"_s, 500306.125, 1, 0)};
+    const QList<ReleasePoint> points = {m_current[0],
+                                        ReleasePoint::fromValues(u"MILLIEME"_s, 500306.125, 1, 0)};
     const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
     const QString expected = u"2 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une "
                              "importation de ce fichier ne les redonnerait pas à l’identique :\n"
@@ -219,14 +222,15 @@ void TestImportDialog::exportMessageNamesPointsLeftOut()
     // A point whose values are not coordinates is left out of a GPX file and
     // named in the editor's message.
     const QString path = m_dir->filePath(u"carte.gpx"_s);
-    const QList<ReleasePoint> points = {m_current[0],
-                                        ReleasePoint::fromValues(u"SANS"_s, fixtures::fromBits(0x7FF8000000001234ULL),
-                                                                 40000, 0)};
+    const QList<ReleasePoint> points = {
+        m_current[0],
+        ReleasePoint::fromValues(u"SANS"_s, fixtures::fromBits(0x7FF8000000001234ULL), 40000, 0)};
     const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
-    const QString expected = u"1 lieu exporté dans %1.\n\nCes lieux n’ont pas pu être exportés (leurs valeurs ne "
-                             "sont pas des coordonnées) :\n  SANS\n\nCes lieux ne sont pas exactement échangeables : "
-                             "une importation de ce fichier ne les redonnerait pas à l’identique :\n"
-                             "  SANS : latitude non numérique"_s.arg(QDir::toNativeSeparators(path));
+    const QString expected =
+        u"1 lieu exporté dans %1.\n\nCes lieux n’ont pas pu être exportés (leurs valeurs ne "
+        "sont pas des coordonnées) :\n  SANS\n\nCes lieux ne sont pas exactement échangeables : "
+        "une importation de ce fichier ne les redonnerait pas à l’identique :\n"
+        "  SANS : latitude non numérique"_s.arg(QDir::toNativeSeparators(path));
     QCOMPARE(message, expected);
     QCOMPARE(m_messages, QStringList{expected});
 }

@@ -182,16 +182,16 @@ private slots:
                  (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
                               QStringLiteral("13300"), QStringLiteral("341029"), QStringLiteral("56,8")}));
         // A coordinate with a fraction of a second keeps it, with the list's point.
-        const QList<DistanceSheetRow> fraction
-            = distanceSheetRows(points({line(QStringLiteral("X"), 471300.25, 0, 13300)}), kBuiltInLoft);
+        const QList<DistanceSheetRow> fraction = distanceSheetRows(
+            points({line(QStringLiteral("X"), 471300.25, 0, 13300)}), kBuiltInLoft);
         QCOMPARE(fraction.first().lat, QStringLiteral("471300.25"));
     }
 
     void loftWithoutLatitude()
     {
         // Below one second of latitude the main window shows no distance.
-        const QList<DistanceSheetRow> rows
-            = distanceSheetRows(points({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}), Loft{0.5, 22011, 0});
+        const QList<DistanceSheetRow> rows = distanceSheetRows(
+            points({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}), Loft{0.5, 22011, 0});
         QCOMPARE(distanceSheetCells(rows.first()),
                  (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
                               QStringLiteral("13300"), QString(), QString()}));

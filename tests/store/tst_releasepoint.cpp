@@ -89,11 +89,11 @@ void TestReleasePoint::readsPoints_data()
     const QByteArray b = record(u"  BREST"_s, 482328.5, 0, 42911.25);
     const QByteArray c = record(u"CALAIS"_s, 505700, 15100, 0);
     QTest::newRow("file order") << c + a + b << -1 << QStringList{u"CALAIS"_s, u"ARRAS"_s, u"BREST"_s} << 0;
-    QTest::newRow("blank records skipped") << blankRecord() + a + blankRecord() + b << -1
-                                           << QStringList{u"ARRAS"_s, u"BREST"_s} << 0;
+    QTest::newRow("blank records skipped")
+        << blankRecord() + a + blankRecord() + b << -1 << QStringList{u"ARRAS"_s, u"BREST"_s} << 0;
     QTest::newRow("partial record ignored") << a + b.left(30) << -1 << QStringList{u"ARRAS"_s} << 0;
-    QTest::newRow("limit, blanks not counted") << a + blankRecord() + b + c << 2
-                                               << QStringList{u"ARRAS"_s, u"BREST"_s} << 1;
+    QTest::newRow("limit, blanks not counted")
+        << a + blankRecord() + b + c << 2 << QStringList{u"ARRAS"_s, u"BREST"_s} << 1;
     QTest::newRow("limit 0") << a + b << 0 << QStringList{} << 2;
     QTest::newRow("empty file") << QByteArray() << -1 << QStringList{} << 0;
     // More than one block of the reader (4096 records): a record across
@@ -200,7 +200,8 @@ void TestReleasePoint::refusesWhatIsNotARegularFile()
     const QStringList before = entries(dir.path());
     const PointFileRead read = readPointFile(path);
     QVERIFY(!read.ok);
-    QCOMPARE(read.error, u"Impossible de lire le fichier %1 : %2"_s.arg(path, fixtures::specialFileReason(kind)));
+    QCOMPARE(read.error,
+             u"Impossible de lire le fichier %1 : %2"_s.arg(path, fixtures::specialFileReason(kind)));
     QVERIFY(read.points.isEmpty());
     QCOMPARE(entries(dir.path()), before);
 }
@@ -222,7 +223,7 @@ void TestReleasePoint::unreadableFile()
 
 void TestReleasePoint::recordBytes_data()
 {
-    QTest::addColumn<QByteArray>("original");   // the record read, empty for none
+    QTest::addColumn<QByteArray>("original"); // the record read, empty for none
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("est");
@@ -230,15 +231,16 @@ void TestReleasePoint::recordBytes_data()
     QTest::addColumn<QByteArray>("expected");
     const double nan = fromBits(0x7FF8000000001234ULL);
     const QByteArray odd = record(u"ODD"_s, nan, 40000, 0);
-    QTest::newRow("unchanged: its own bytes") << odd << u"ODD"_s.leftJustified(25) << nan << 40000.0 << 0.0 << odd;
-    QTest::newRow("a value changed: from the values")
-        << odd << u"ODD"_s.leftJustified(25) << 500306.0 << 40000.0 << 0.0 << record(u"ODD"_s, 500306, 40000, 0);
-    QTest::newRow("-0 for 0 is a change")
-        << record(u"Z"_s, 1, 0.0, 2) << u"Z"_s.leftJustified(25) << 1.0 << -0.0 << 2.0 << record(u"Z"_s, 1, -0.0, 2);
+    QTest::newRow("unchanged: its own bytes")
+        << odd << u"ODD"_s.leftJustified(25) << nan << 40000.0 << 0.0 << odd;
+    QTest::newRow("a value changed: from the values") << odd << u"ODD"_s.leftJustified(25) << 500306.0
+                                                      << 40000.0 << 0.0 << record(u"ODD"_s, 500306, 40000, 0);
+    QTest::newRow("-0 for 0 is a change") << record(u"Z"_s, 1, 0.0, 2) << u"Z"_s.leftJustified(25) << 1.0
+                                          << -0.0 << 2.0 << record(u"Z"_s, 1, -0.0, 2);
     QTest::newRow("the name changed: from the values")
         << odd << u"Odd"_s.leftJustified(25) << nan << 40000.0 << 0.0 << record(u"Odd"_s, nan, 40000, 0);
-    QTest::newRow("no original: padded name") << QByteArray() << u"PAU"_s << 431800.0 << 0.0 << 2200.0
-                                              << record(u"PAU"_s, 431800, 0, 2200);
+    QTest::newRow("no original: padded name")
+        << QByteArray() << u"PAU"_s << 431800.0 << 0.0 << 2200.0 << record(u"PAU"_s, 431800, 0, 2200);
     QTest::newRow("no original: name cut to 25")
         << QByteArray() << u"SAINT-JEAN-PIED-DE-PORT NORD"_s << 431000.0 << 0.0 << 11400.0
         << record(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400);
@@ -276,11 +278,12 @@ void TestReleasePoint::writesUntouchedPointsByteForByte()
     const PointFileRead read = readPointFile(distgen.path());
     QVERIFY(read.ok);
     QList<ReleasePoint> points = read.points;
-    points[0].lat = 501725;   // changed by the user
+    points[0].lat = 501725; // changed by the user
     points.append(ReleasePoint::fromValues(u"NEUF"_s, 471300, 0, 13300.5));
     const SaveResult saved = writePointFile(distgen.path(), points, read.stamp);
     QVERIFY2(saved.ok, qPrintable(saved.error));
-    QCOMPARE(distgen.bytes(), record(u"ARRAS"_s, 501725, 24638, 0) + odd + record(u"NEUF"_s, 471300, 0, 13300.5));
+    QCOMPARE(distgen.bytes(),
+             record(u"ARRAS"_s, 501725, 24638, 0) + odd + record(u"NEUF"_s, 471300, 0, 13300.5));
 }
 
 void TestReleasePoint::writeRefusedWhenTheFileChanged_data()
@@ -304,11 +307,12 @@ void TestReleasePoint::writeRefusedWhenTheFileChanged()
     const PointFileRead read = readPointFile(distgen.path());
     QVERIFY(read.ok);
     QVERIFY(distgen.write(meanwhile));
-    const SaveResult saved =
-        writePointFile(distgen.path(), {ReleasePoint::fromValues(u"NEUF"_s, 1, 2, 0)}, read.stamp);
+    const SaveResult saved = writePointFile(distgen.path(), {ReleasePoint::fromValues(u"NEUF"_s, 1, 2, 0)},
+                                            read.stamp);
     QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, u"Le fichier %1 a été modifié par ailleurs depuis sa lecture : il n’est pas remplacé."_s
-                              .arg(distgen.path()));
+    QCOMPARE(saved.error,
+             u"Le fichier %1 a été modifié par ailleurs depuis sa lecture : il n’est pas remplacé."_s.arg(
+                 distgen.path()));
     QCOMPARE(distgen.bytes(), meanwhile);
 }
 
@@ -321,7 +325,8 @@ void TestReleasePoint::writeRefusedOnAReadOnlyFile()
     QVERIFY(QFile::setPermissions(distgen.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     const SaveResult saved = writePointFile(distgen.path(), {}, read.stamp);
     QVERIFY(!saved.ok);
-    QCOMPARE(saved.error, u"Le fichier %1 n’a pas pu être écrit : il est en lecture seule."_s.arg(distgen.path()));
+    QCOMPARE(saved.error,
+             u"Le fichier %1 n’a pas pu être écrit : il est en lecture seule."_s.arg(distgen.path()));
     QCOMPARE(distgen.bytes(), a);
 }
 
@@ -337,7 +342,7 @@ void TestReleasePoint::digestIgnoresPieces_data()
 void TestReleasePoint::digestIgnoresPieces()
 {
     QFETCH(int, piece);
-    const QByteArray bytes = fixtures::numberedRecords(4000);   // 196,000 bytes
+    const QByteArray bytes = fixtures::numberedRecords(4000); // 196,000 bytes
     ContentDigest digest;
     for (qsizetype at = 0; at < bytes.size(); at += piece)
         digest.add(QByteArrayView(bytes).sliced(at, qMin<qsizetype>(piece, bytes.size() - at)));
@@ -355,8 +360,8 @@ void TestReleasePoint::digestIgnoresPieces()
 void TestReleasePoint::findPoint_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("exact");            // findPoint
-    QTest::addColumn<QList<qsizetype>>("anyCase");   // findPoints, case ignored
+    QTest::addColumn<int>("exact");                // findPoint
+    QTest::addColumn<QList<qsizetype>>("anyCase"); // findPoints, case ignored
     QTest::newRow("as stored") << u"TOURS"_s << 1 << QList<qsizetype>{1, 2};
     QTest::newRow("blanks around ignored") << u"  TOURS "_s << 1 << QList<qsizetype>{1, 2};
     QTest::newRow("other case") << u"tours"_s << -1 << QList<qsizetype>{1, 2};
@@ -371,9 +376,9 @@ void TestReleasePoint::findPoint()
     QFETCH(QString, name);
     QFETCH(int, exact);
     QFETCH(QList<qsizetype>, anyCase);
-    const QList<ReleasePoint> points =
-        pointsOfRecords(record(u"NANTES"_s, 471300, 0, 13300) + record(u"TOURS"_s, 472300, 4100, 0)
-                        + record(u"  Tours"_s, 472400, 4100, 0) + record(u"NANTES SUD"_s, 471000, 0, 13300));
+    const QList<ReleasePoint> points = pointsOfRecords(
+        record(u"NANTES"_s, 471300, 0, 13300) + record(u"TOURS"_s, 472300, 4100, 0)
+        + record(u"  Tours"_s, 472400, 4100, 0) + record(u"NANTES SUD"_s, 471000, 0, 13300));
     QCOMPARE(::findPoint(points, name), qsizetype(exact));
     QCOMPARE(findPoints(points, name, Qt::CaseInsensitive), anyCase);
 }

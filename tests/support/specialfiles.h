@@ -21,7 +21,8 @@ namespace fixtures {
 // The kinds makeSpecialFile knows, for table-driven tests.
 inline QStringList specialFileKinds()
 {
-    return {QStringLiteral("fifo"), QStringLiteral("devzero"), QStringLiteral("folder"), QStringLiteral("socket")};
+    return {QStringLiteral("fifo"), QStringLiteral("devzero"), QStringLiteral("folder"),
+            QStringLiteral("socket")};
 }
 
 // Makes a thing of `kind` at `path`; false when it cannot. A socket stays
@@ -43,7 +44,7 @@ inline bool makeSpecialFile(const QString &kind, const QString &path)
         std::memcpy(address.sun_path, native.constData(), size_t(native.size()) + 1);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-               && ::listen(fd, 1) == 0;
+            && ::listen(fd, 1) == 0;
     }
     return false;
 }

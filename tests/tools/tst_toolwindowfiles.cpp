@@ -45,8 +45,10 @@ void TestToolWindowFiles::refusedFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(fixtures::makeSpecialFile(kind, path));
-    const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
-    const QString expected = u"Impossible de lire le fichier %1 : %2"_s.arg(path, fixtures::specialFileReason(kind));
+    const QStringList before =
+        QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    const QString expected = u"Impossible de lire le fichier %1 : %2"_s.arg(
+        path, fixtures::specialFileReason(kind));
     const CivilDate date{2027, 7, 24};
     if (window == u"carnet") {
         DistanceSheet sheet(path, kBuiltInLoft, date, nullptr);

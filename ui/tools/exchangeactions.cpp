@@ -41,7 +41,8 @@ QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const L
     return exportPointsTo(parent, path, points, loft);
 }
 
-QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points, const Loft &loft)
+QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points,
+                       const Loft &loft)
 {
     const exchange::ExportResult result = exchange::exportPoints(path, points, loft);
     const QString message = result.ok ? result.message : result.error;

@@ -20,7 +20,8 @@ namespace ExchangeActions {
 // not exactly exchangeable), or an empty string when the user cancelled.
 QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const Loft &loft);
 // The same for a file already chosen.
-QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points, const Loft &loft);
+QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points,
+                       const Loft &loft);
 
 // Asks for a file (.csv or .gpx), shows what importing it would do and, when
 // the user confirms, returns the points with those changed and added (every

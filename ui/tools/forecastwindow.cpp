@@ -35,7 +35,8 @@ QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
 
 ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
                                const QString &chosenName, QPrinter *printer, QWidget *parent)
-    : QDialog(parent), m_printer(printer)
+    : QDialog(parent)
+    , m_printer(printer)
 {
     setWindowTitle(QStringLiteral("Prévisions d'arrivée"));
     auto *layout = new QVBoxLayout(this);

@@ -28,9 +28,10 @@ QLineEdit *box(const QString &name, const QString &text, const QString &placehol
 
 } // namespace
 
-RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
-                         bool withArrival, QWidget *parent)
-    : QWidget(parent), m_loft(loft)
+RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date,
+                         const QString &chosenName, bool withArrival, QWidget *parent)
+    : QWidget(parent)
+    , m_loft(loft)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -65,7 +65,7 @@ private:
     bool refuse(QLineEdit *box, const QString &message);
 
     Loft m_loft;
-    QList<ReleasePoint> m_points;   // the file's points, in the point box's order
+    QList<ReleasePoint> m_points; // the file's points, in the point box's order
     QComboBox *m_point = nullptr;
     QLineEdit *m_releaseDate = nullptr, *m_releaseTime = nullptr;
     QLineEdit *m_arrivalDate = nullptr, *m_arrivalTime = nullptr;

@@ -28,7 +28,8 @@ QLabel *resultLabel(const QString &name, QWidget *parent)
 
 VelocityWindow::VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
                                const QString &chosenName, QPrinter *printer, QWidget *parent)
-    : QDialog(parent), m_printer(printer)
+    : QDialog(parent)
+    , m_printer(printer)
 {
     setWindowTitle(QStringLiteral("Calcul de vitesse"));
     auto *layout = new QVBoxLayout(this);
