@@ -1,6 +1,7 @@
 // Pelvaro: the command line is read first, without a display; with no
 // command the application starts through its splash window.
 #include "commandline.h"
+#include "displaycheck.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -24,6 +26,15 @@ int main(int argc, char *argv[])
     const cli::Invocation invocation = cli::run(arguments, cli::Streams{out, err});
     if (!invocation.startWindows)
         return invocation.status;
+
+    // Qt aborts, in English, when its platform cannot reach a display: say
+    // it in French first and stop cleanly.
+    if (const std::string problem = displayProblem(
+            [](const char *name) -> const char * { return std::getenv(name); });
+        !problem.empty()) {
+        err << QString::fromStdString(problem) << Qt::endl;
+        return cli::kFailed;
+    }
 
     QApplication app(argc, argv);
     setUpApplication(app);

@@ -2,9 +2,12 @@
 // works on, and the shape of a command. No widgets: QtCore, calc and store.
 //
 // Conventions of every command:
-//  - exit status 0 on success, 2 on any bad use (unknown option, a missing or
-//    extra value, a value that does not read, a refused input), 1 when the
-//    work itself fails (a file that cannot be read or written);
+//  - exit status 0 on success; 2 for anything decided from the command line
+//    alone (an unknown option, an option without its command, a missing or
+//    extra value, a value that does not read), checked before any file is
+//    touched; 1 for anything that needs a file (a folder that does not
+//    exist, a file that cannot be read or written, content that is refused,
+//    a point name not in the release-point file);
 //  - results on standard output, messages on standard error, in French.
 #pragma once
 

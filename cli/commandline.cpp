@@ -19,12 +19,14 @@ namespace {
 
 using AddOptions = void (*)(QCommandLineParser &);
 using IsCommand = bool (*)(const QCommandLineParser &);
+using CheckCommand = int (*)(const QCommandLineParser &, Streams);
 using RunCommand = int (*)(const QCommandLineParser &, const Environment &, Streams);
 
 struct Command {
     QStringList options;   // the options that name the command, for messages
     AddOptions add;
     IsCommand is;
+    CheckCommand check; // every option checked, no file touched
     RunCommand run;
     bool takesArguments;
 };
@@ -32,19 +34,119 @@ struct Command {
 QList<Command> commands()
 {
     return {
-        {{QStringLiteral("vitesse")}, addVelocityOptions, isVelocityCommand, runVelocityCommand, false},
-        {{QStringLiteral("previsions")}, nullptr, isForecastCommand, runForecastCommand, false},
+        {{QStringLiteral("vitesse")},
+         addVelocityOptions,
+         isVelocityCommand,
+         checkVelocityCommand,
+         runVelocityCommand,
+         false},
+        {{QStringLiteral("previsions")},
+         nullptr,
+         isForecastCommand,
+         checkForecastCommand,
+         runForecastCommand,
+         false},
         {{QStringLiteral("carnet"), QStringLiteral("calendrier"), QStringLiteral("tri")},
-         addSheetOptions, isSheetCommand, runSheetCommand, true},
-        {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"), QStringLiteral("couper")},
-         addExchangeOptions, isExchangeCommand, runExchangeCommand, false},
-        {{QStringLiteral("classement"), QStringLiteral("tous"), QStringLiteral("premiers")}, addRankingOptions,
-         isRankingCommand, runRankingCommand, false},
+         addSheetOptions,
+         isSheetCommand,
+         checkSheetCommand,
+         runSheetCommand,
+         true},
+        {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"),
+          QStringLiteral("couper")},
+         addExchangeOptions,
+         isExchangeCommand,
+         checkExchangeCommand,
+         runExchangeCommand,
+         false},
+        // These check their own options before touching any file.
+        {{QStringLiteral("classement"), QStringLiteral("tous"), QStringLiteral("premiers")},
+         addRankingOptions,
+         isRankingCommand,
+         nullptr,
+         runRankingCommand,
+         false},
         {{QStringLiteral("concours-importer"), QStringLiteral("concours-exporter"), QStringLiteral("concours-liste")},
-         addClubOptions, isClubCommand, runClubCommand, true},
+         addClubOptions,
+         isClubCommand,
+         nullptr,
+         runClubCommand,
+         true},
         {{QStringLiteral("carte"), QStringLiteral("controle"), QStringLiteral("largeur")},
-         addMapOptions, isMapCommand, runMapCommand, false},
+         addMapOptions,
+         isMapCommand,
+         nullptr,
+         runMapCommand,
+         false},
     };
+}
+
+// The options that only mean something with a command, and the commands
+// each belongs to.
+struct OwnedOption {
+    QString option;
+    QStringList commands;
+};
+
+QList<OwnedOption> ownedOptions()
+{
+    const QStringList race = {QStringLiteral("vitesse"), QStringLiteral("previsions")};
+    return {
+        {QStringLiteral("lieu"), race},
+        {QStringLiteral("lacher"), race},
+        {QStringLiteral("neutralisation"), race},
+        {QStringLiteral("constat"), {QStringLiteral("vitesse")}},
+        {QStringLiteral("vitesses"), {QStringLiteral("previsions")}},
+        {QStringLiteral("tri"), {QStringLiteral("carnet")}},
+        {QStringLiteral("appliquer"), {QStringLiteral("importer")}},
+        {QStringLiteral("couper"), {QStringLiteral("importer")}},
+    };
+}
+
+// The first option given without any of its commands, as a French message;
+// empty when there is none.
+QString optionWithoutItsCommand(const QCommandLineParser &parser)
+{
+    for (const OwnedOption &owned : ownedOptions()) {
+        if (!parser.isSet(owned.option))
+            continue;
+        bool withCommand = false;
+        for (const QString &command : owned.commands)
+            withCommand = withCommand || parser.isSet(command);
+        if (withCommand)
+            continue;
+        QStringList names;
+        for (const QString &command : owned.commands)
+            names << QStringLiteral("--") + command;
+        return QStringLiteral("L’option --%1 ne s’emploie qu’avec %2.")
+            .arg(owned.option, names.join(QStringLiteral(" ou ")));
+    }
+    return QString();
+}
+
+// The option named in one of Qt's parser errors ("Missing value after
+// '--lieu'."): the text between the first and the last quote.
+QString quotedOption(const QString &error)
+{
+    const qsizetype from = error.indexOf(u'\'');
+    const qsizetype to = error.lastIndexOf(u'\'');
+    return from >= 0 && to > from ? error.mid(from + 1, to - from - 1) : QString();
+}
+
+// A French message for every error of Qt's command-line parser: none of its
+// English texts reaches the user.
+QString frenchParseError(const QCommandLineParser &parser)
+{
+    const QString error = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("Option inconnue : %1.").arg(unknown.join(QStringLiteral(", ")));
+    const QString option = quotedOption(error);
+    if (error.startsWith(QLatin1String("Missing value after")) && !option.isEmpty())
+        return QStringLiteral("Il manque une valeur après l’option %1.").arg(option);
+    if (error.startsWith(QLatin1String("Unexpected value after")) && !option.isEmpty())
+        return QStringLiteral("L’option %1 ne prend pas de valeur.").arg(option);
+    return QStringLiteral("La ligne de commande ne peut pas être lue.");
 }
 
 const QString kHelpHint = QStringLiteral("Tapez « pelvaro --help » pour l’aide.");
@@ -57,9 +159,11 @@ QString frenchHelp(const QCommandLineParser &parser, const QString &distgenPath)
     text = QStringLiteral("Utilisation : pelvaro [options]") + text.mid(firstLineEnd);
     text.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOptions :\n"));
     text.replace(QStringLiteral("\nArguments:\n"), QStringLiteral("\nArguments :\n"));
-    text += QStringLiteral("\nSans commande, Pelvaro s’ouvre en fenêtres.\n"
-                           "Codes de retour : 0 réussite, 1 échec du travail (fichier illisible ou "
-                           "impossible à écrire), 2 mauvaise utilisation.\n");
+    text += QStringLiteral(
+        "\nSans commande, Pelvaro s’ouvre en fenêtres.\n"
+        "Codes de retour : 0 réussite ; 2 pour ce que la ligne de commande seule décide "
+        "(vérifié avant tout fichier) ; 1 pour ce qui dépend d’un fichier (dossier absent, "
+        "fichier illisible ou impossible à écrire, contenu refusé, lieu absent).\n");
     if (distgenPath.isEmpty())
         text += QStringLiteral("Le dossier choisi ne peut pas recevoir le fichier des lieux de lâcher.\n");
     else
@@ -108,11 +212,28 @@ QString userDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pelvaro");
 }
 
-QString distgenIn(const QString &folder, QString *problem)
+QString existingFolderProblem(const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+    if (!info.exists())
+        return QStringLiteral("Le dossier %1 n’existe pas : rien n’a été fait, et il n’est pas créé.")
+            .arg(path);
+    if (!info.isDir())
+        return QStringLiteral("%1 n’est pas un dossier : rien n’a été fait.").arg(path);
+    return QString();
+}
+
+QString distgenIn(const QString &folder, QString *problem, bool create)
 {
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
         *problem = QStringLiteral("%1 n’est pas un dossier : la liste des lieux de lâcher reste vide.")
+                       .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+        return QString();
+    }
+    if (!info.exists() && !create) {
+        *problem = QStringLiteral("Le dossier %1 n’existe pas : la liste des lieux de lâcher reste vide.")
                        .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
         return QString();
     }
@@ -166,17 +287,8 @@ Invocation run(const QStringList &arguments, Streams streams)
         return inv;
     };
 
-    if (!parser.parse(arguments)) {
-        QString message = parser.errorText();
-        // Qt's two usual errors, in French.
-        if (message.startsWith(QStringLiteral("Unknown option")))
-            message = QStringLiteral("Option inconnue : %1.").arg(parser.unknownOptionNames().join(QStringLiteral(", ")));
-        else if (message.startsWith(QStringLiteral("Missing value after")))
-            message = QStringLiteral("Une valeur manque après une option : %1").arg(message);
-        else if (message.startsWith(QStringLiteral("Unexpected value after")))
-            message = QStringLiteral("Cette option ne prend pas de valeur : %1").arg(message);
-        return badUse(message);
-    }
+    if (!parser.parse(arguments))
+        return badUse(frenchParseError(parser));
 
     // The release-point file of this run.
     const bool folder = parser.isSet(QStringLiteral("dossier"));
@@ -216,6 +328,9 @@ Invocation run(const QStringList &arguments, Streams streams)
     if (!readLoftOptions(parser, &inv.startLoft, &loftMessage))
         return badUse(loftMessage);
 
+    if (const QString alone = optionWithoutItsCommand(parser); !alone.isEmpty())
+        return badUse(alone);
+
     // The option by which a command was asked for.
     const auto given = [&parser](const Command &c) {
         for (const QString &name : c.options) {
@@ -235,8 +350,35 @@ Invocation run(const QStringList &arguments, Streams streams)
     if ((!chosen || !chosen->takesArguments) && !parser.positionalArguments().isEmpty())
         return badUse(QStringLiteral("Argument inattendu : %1").arg(parser.positionalArguments().constFirst()));
 
+    // Every option and value is checked before any file is touched.
+    if (chosen) {
+        if (const int status = chosen->check ? chosen->check(parser, streams) : kOk; status != kOk) {
+            streams.err.flush();
+            inv.status = status;
+            return inv;
+        }
+    }
+
+    // The folder: one given with --dossier must exist already and is never
+    // created; the user's data folder is made when missing.
     QString problem;
-    inv.distgenPath = distgenIn(chosenFolder, &problem);
+    if (folder) {
+        problem = existingFolderProblem(chosenFolder);
+        if (!problem.isEmpty()) {
+            streams.err << problem << u'\n';
+            streams.err.flush();
+            inv.status = kFailed;
+            return inv;
+        }
+    }
+    if (chosen && userFolder && !QFileInfo::exists(chosenFolder)) {
+        // A command creates nothing: with no data folder yet there are no
+        // release points.
+        inv.distgenPath =
+            QDir(QFileInfo(chosenFolder).absoluteFilePath()).filePath(QStringLiteral("distgen"));
+    } else {
+        inv.distgenPath = distgenIn(chosenFolder, &problem, userFolder);
+    }
     inv.folderProblem = problem;
 
     if (!chosen) {

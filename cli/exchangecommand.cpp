@@ -1,16 +1,14 @@
 #include "exchangecommand.h"
 
-#include "fileguard.h"
-
 #include "exchangeplan.h"
 #include "exchangeread.h"
 #include "exchangewrite.h"
-#include "lieux.h"
+#include "fileguard.h"
+#include "releasepoint.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QLockFile>
 
 namespace cli {
 
@@ -27,21 +25,20 @@ constexpr int kLockWaitMs = 2000;
 
 int exportTo(const QString &path, const Environment &env, Streams streams)
 {
-    const ReadResult read = lirelieux(env.distgenPath);
+    const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
         streams.err << read.error << '\n';
         return kFailed;
     }
-    if (exchange::formatOfPath(path) == exchange::Format::Unknown) {
-        streams.err << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml") << '\n';
-        return kBadUse;
-    }
-    const exchange::ExportResult result = exchange::exportPoints(path, read.lines, env.loft);
+    const exchange::ExportResult result = exchange::exportPoints(path, read.points, env.loft);
     if (!result.ok) {
         streams.err << result.error << '\n';
         return kFailed;
     }
-    streams.out << result.message << '\n';
+    streams.out << result.summary << '\n';
+    // The points left out or not given back exactly, and the save's notice.
+    if (!result.notice.isEmpty())
+        streams.err << result.notice << '\n';
     return kOk;
 }
 
@@ -63,53 +60,55 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
         streams.err << QStringLiteral("Impossible d’importer le fichier %1 : %2")
                            .arg(QDir::toNativeSeparators(path), file.error)
                     << '\n';
-        return file.readFailure ? kFailed : kBadUse;
+        return kFailed;
     }
 
     if (!apply) {
-        const ReadResult read = lirelieux(env.distgenPath);
+        const PointFileRead read = readPointFile(env.distgenPath);
         if (!read.ok) {
             streams.err << read.error << '\n';
             return kFailed;
         }
-        printPlan(exchange::makePlan(file.points, read.lines, cut), streams);
+        printPlan(exchange::makePlan(file.points, read.points, cut), streams);
         streams.out << QStringLiteral("Rien n’a été changé (--appliquer applique ce plan).") << '\n';
         return kOk;
     }
 
-    // The file is read, planned and rewritten under its lock, so that no
-    // editor or other command writes it in between.
-    QLockFile lock(editLockPath(env.distgenPath));
-    // Like the editor's: only a lock whose process has gone is stale, never
-    // one that is merely old (an editor may stay open for hours).
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(kLockWaitMs)) {
-        streams.err << QStringLiteral("Le fichier des lieux %1 est en cours de modification (éditeur ouvert ?) : "
-                                      "rien n’a été changé, réessayez quand il sera libre.")
-                           .arg(QDir::toNativeSeparators(env.distgenPath))
-                    << '\n';
+    // What is not a regular file is refused before the lock is made beside it.
+    if (const PointFileRead first = readPointFile(env.distgenPath); !first.ok) {
+        streams.err << first.error << '\n';
         return kFailed;
     }
-    const ReadResult read = lirelieux(env.distgenPath);
+    // The file is read, planned and rewritten under the editor's lock, so
+    // that no editor or other command writes it in between.
+    EditLock lock(env.distgenPath);
+    if (const EditLock::State state = lock.acquire(kLockWaitMs); state != EditLock::State::Held) {
+        streams.err << EditLock::problemText(state, env.distgenPath) << '\n';
+        return kFailed;
+    }
+    const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
         streams.err << read.error << '\n';
         return kFailed;
     }
-    const exchange::Plan plan = exchange::makePlan(file.points, read.lines, cut);
+    const exchange::Plan plan = exchange::makePlan(file.points, read.points, cut);
     printPlan(plan, streams);
     if (!plan.changesSomething()) {
         streams.out << QStringLiteral("Rien à changer dans le fichier des lieux.") << '\n';
         return kOk;
     }
-    QStringList lines = exchange::applyPlan(plan, read.lines);
-    exchange::sortLines(lines);
-    const WriteResult written = ecrirelieux(env.distgenPath, lines);
+    QList<ReleasePoint> points = exchange::applyPlan(plan, read.points);
+    exchange::sortPoints(points);
+    // Every point the plan leaves alone goes back by its original bytes.
+    const SaveResult written = writePointFile(env.distgenPath, points, read.stamp);
     if (!written.ok) {
         streams.err << written.error << '\n'
                     << QStringLiteral("Le fichier des lieux est resté tel qu’il était.") << '\n';
         return kFailed;
     }
-    streams.out << QStringLiteral("Fichier des lieux enregistré : %1 lieux.").arg(lines.size()) << '\n';
+    streams.out << QStringLiteral("Fichier des lieux enregistré : %1 lieux.").arg(points.size()) << '\n';
+    if (!written.notice.isEmpty())
+        streams.err << written.notice << '\n';
     return kOk;
 }
 
@@ -136,7 +135,7 @@ bool isExchangeCommand(const QCommandLineParser &parser)
     return parser.isSet(kExporter) || parser.isSet(kImporter) || parser.isSet(kAppliquer) || parser.isSet(kCouper);
 }
 
-int runExchangeCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
 {
     const bool exporting = parser.isSet(kExporter);
     const bool importing = parser.isSet(kImporter);
@@ -148,8 +147,10 @@ int runExchangeCommand(const QCommandLineParser &parser, const Environment &env,
         streams.err << QStringLiteral("--appliquer et --couper ne vont qu’avec --importer FICHIER.") << '\n';
         return kBadUse;
     }
-    if (!exporting && !importing)
+    if (!exporting && !importing) {
+        streams.err << QStringLiteral("--exporter FICHIER ou --importer FICHIER est attendu.") << '\n';
         return kBadUse;
+    }
     const QStringList values = parser.values(exporting ? kExporter : kImporter);
     if (values.size() != 1) {
         streams.err << QStringLiteral("--%1 ne prend qu’un fichier.").arg(exporting ? kExporter : kImporter) << '\n';
@@ -165,6 +166,33 @@ int runExchangeCommand(const QCommandLineParser &parser, const Environment &env,
                     << '\n';
         return kBadUse;
     }
+    const exchange::Format format = exchange::formatOfPath(path);
+    if (exporting && format == exchange::Format::Unknown) {
+        streams.err << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml")
+                    << '\n';
+        return kBadUse;
+    }
+    if (importing && format != exchange::Format::Csv && format != exchange::Format::Gpx) {
+        streams.err << QStringLiteral("Impossible d’importer le fichier %1 : %2")
+                           .arg(QDir::toNativeSeparators(path),
+                                format == exchange::Format::Kml
+                                    ? QStringLiteral(
+                                        "les fichiers KML ne peuvent pas être importés : seuls les "
+                                        "fichiers .csv et .gpx le peuvent")
+                                    : QStringLiteral(
+                                        "format inconnu : le nom du fichier doit finir par .csv ou .gpx"))
+                    << '\n';
+        return kBadUse;
+    }
+    return kOk;
+}
+
+int runExchangeCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    if (const int status = checkExchangeCommand(parser, streams); status != kOk)
+        return status;
+    const bool exporting = parser.isSet(kExporter);
+    const QString path = parser.value(exporting ? kExporter : kImporter);
     if (exporting)
         return exportTo(path, env, streams);
     return importFrom(path, parser.isSet(kAppliquer), parser.isSet(kCouper), env, streams);

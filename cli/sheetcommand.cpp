@@ -2,6 +2,7 @@
 #include "sheetcommand.h"
 
 #include "csv.h"
+#include "releasepoint.h"
 #include "sheetfiles.h"
 
 #include <QCommandLineParser>
@@ -20,39 +21,48 @@ int badUse(Streams streams, const QString &message)
     return kBadUse;
 }
 
-int runCarnet(const QCommandLineParser &parser, const Environment &env, Streams streams)
+// Reads --tri; kOk, or kBadUse after a French message.
+int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *order)
 {
     if (!parser.positionalArguments().isEmpty())
         return badUse(streams, QStringLiteral("--carnet ne prend pas d’argument : « %1 » est de trop.")
                                    .arg(parser.positionalArguments().constFirst()));
-    SheetOrder order = SheetOrder::Name;
+    *order = SheetOrder::Name;
     if (parser.isSet(kTri)) {
         const QStringList values = parser.values(kTri);
         if (values.size() > 1)
             return badUse(streams, QStringLiteral("--tri n’est attendu qu’une fois."));
         const QString value = values.constFirst().trimmed();
         if (value == QLatin1String("nom"))
-            order = SheetOrder::Name;
+            *order = SheetOrder::Name;
         else if (value == QLatin1String("distance"))
-            order = SheetOrder::Distance;
+            *order = SheetOrder::Distance;
         else
             return badUse(streams, QStringLiteral("--tri attend « nom » ou « distance », pas « %1 ».")
                                        .arg(values.constFirst()));
     }
+    return kOk;
+}
 
-    const ReleasePointsRead read = readReleasePoints(env.distgenPath);
+int runCarnet(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    SheetOrder order = SheetOrder::Name;
+    if (const int status = readOrder(parser, streams, &order); status != kOk)
+        return status;
+    const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
         streams.err << read.error << Qt::endl;
         return kFailed;
     }
-    QList<DistanceSheetRow> rows = distanceSheetRows(read.lines, env.loft);
+    QList<DistanceSheetRow> rows = distanceSheetRows(read.points, env.loft);
     sortDistanceSheet(rows, order);
     streams.out << QString::fromUtf8(csv::document(distanceSheetHeader(), distanceSheetTable(rows), false));
     streams.out.flush();
     return kOk;
 }
 
-int runCalendrier(const QCommandLineParser &parser, const Environment &env, Streams streams)
+// Reads the two dates of --calendrier; kOk, or kBadUse after a French message.
+int readRange(const QCommandLineParser &parser, Streams streams, CivilDate *first, CivilDate *last)
 {
     if (parser.isSet(kTri))
         return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
@@ -66,14 +76,21 @@ int runCalendrier(const QCommandLineParser &parser, const Environment &env, Stre
         return badUse(streams, QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : « %1 » est de trop.")
                                    .arg(rest.at(1)));
 
-    CivilDate first, last;
-    if (!readLongDate(values.constFirst(), &first))
+    if (!readLongDate(values.constFirst(), first))
         return badUse(streams, QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(values.constFirst()));
-    if (!readLongDate(rest.constFirst(), &last))
+    if (!readLongDate(rest.constFirst(), last))
         return badUse(streams, QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(rest.constFirst()));
-    const QString problem = calendarRangeProblem(first, last);
+    const QString problem = calendarRangeProblem(*first, *last);
     if (!problem.isEmpty())
         return badUse(streams, problem);
+    return kOk;
+}
+
+int runCalendrier(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    CivilDate first, last;
+    if (const int status = readRange(parser, streams, &first, &last); status != kOk)
+        return status;
 
     const std::vector<CalendarRow> rows = calendarRows(first, last, env.loft);
     streams.out << QString::fromUtf8(csv::document(calendarHeader(), calendarTable(rows), false));
@@ -103,19 +120,32 @@ bool isSheetCommand(const QCommandLineParser &parser)
     return parser.isSet(kCarnet) || parser.isSet(kCalendrier) || parser.isSet(kTri);
 }
 
-int runSheetCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+int checkSheetCommand(const QCommandLineParser &parser, Streams streams)
 {
     const bool carnet = parser.isSet(kCarnet);
     const bool calendrier = parser.isSet(kCalendrier);
     if (carnet && calendrier)
         return badUse(streams, QStringLiteral("--carnet et --calendrier ne peuvent pas être demandés ensemble."));
-    if (carnet)
-        return runCarnet(parser, env, streams);
-    if (calendrier)
-        return runCalendrier(parser, env, streams);
+    if (carnet) {
+        SheetOrder order;
+        return readOrder(parser, streams, &order);
+    }
+    if (calendrier) {
+        CivilDate first, last;
+        return readRange(parser, streams, &first, &last);
+    }
     if (parser.isSet(kTri))
         return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
     return badUse(streams, QStringLiteral("Ni --carnet ni --calendrier n’est demandé."));
+}
+
+int runSheetCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    if (const int status = checkSheetCommand(parser, streams); status != kOk)
+        return status;
+    if (parser.isSet(kCarnet))
+        return runCarnet(parser, env, streams);
+    return runCalendrier(parser, env, streams);
 }
 
 } // namespace cli

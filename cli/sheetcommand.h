@@ -13,6 +13,9 @@ namespace cli {
 
 void addSheetOptions(QCommandLineParser &parser);
 bool isSheetCommand(const QCommandLineParser &parser);
+// Checks every option of the sheets, touching no file: kOk, or kBadUse after
+// a French message on standard error. The run checks them again.
+int checkSheetCommand(const QCommandLineParser &parser, Streams streams);
 int runSheetCommand(const QCommandLineParser &parser, const Environment &env, Streams streams);
 
 } // namespace cli

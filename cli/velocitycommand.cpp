@@ -4,6 +4,7 @@
 
 #include "csv.h"
 #include "lieux.h"
+#include "releasepoint.h"
 #include "velocity.h"
 
 #include <QCommandLineOption>
@@ -38,8 +39,6 @@ QString withoutBlanks(QStringView text)
     return text.sliced(from, to - from).toString();
 }
 
-QString nameOf(const QString &line) { return withoutBlanks(QStringView(line).left(kNameLength)); }
-
 int refuse(Streams streams, const QString &message)
 {
     streams.err << message << '\n';
@@ -60,40 +59,46 @@ bool singleValue(const QCommandLineParser &parser, const QString &name, QString 
     return true;
 }
 
-// What both commands share: the checks of bad use, the point, the release
-// and the rule.
+// What the command line gives both commands, read and checked.
+struct Options {
+    QString pointText; // as given
+    velocity::Instant release = 0;
+    velocity::NightRule rule;
+    velocity::Instant arrival = 0; // the velocity only
+    velocity::SpeedRange range;    // the forecast only
+};
+
+// The point found and its coordinates.
 struct Common {
     QString name;                     // the point's name as listed, blanks trimmed
     velocity::PointCoordinates point;
-    velocity::Instant release = 0;
-    velocity::NightRule rule;
 };
 
 // A candidate as "NANTES : 471300 N, ouest 13300" (the west longitude when
 // the east one is 0, as the distance takes it).
-QString candidateText(const QString &line)
+QString candidateText(const ReleasePoint &point)
 {
-    const Lieu lieu = lireligne(line);
-    const QString longitude = lieu.est != 0
-                                  ? QStringLiteral("est ") + plainNumberText(lieu.est).trimmed()
-                                  : QStringLiteral("ouest ") + plainNumberText(lieu.ouest).trimmed();
-    return QStringLiteral("%1 : %2 N, %3").arg(nameOf(line), plainNumberText(lieu.lat).trimmed(), longitude);
+    const QString longitude = point.est != 0
+        ? QStringLiteral("est ") + plainNumberText(point.est).trimmed()
+        : QStringLiteral("ouest ") + plainNumberText(point.ouest).trimmed();
+    return QStringLiteral("%1 : %2 N, %3")
+        .arg(point.trimmedName(), plainNumberText(point.lat).trimmed(), longitude);
 }
 
-QString candidateList(const QStringList &lines)
+QString candidateList(const QList<ReleasePoint> &points)
 {
     QString text;
-    const int shown = int(std::min<qsizetype>(lines.size(), kMaxCandidates));
+    const int shown = int(std::min<qsizetype>(points.size(), kMaxCandidates));
     for (int i = 0; i < shown; ++i)
-        text += QStringLiteral("\n  ") + candidateText(lines.at(i));
-    if (lines.size() > shown)
-        text += QStringLiteral("\n  … et %1 autres").arg(lines.size() - shown);
+        text += QStringLiteral("\n  ") + candidateText(points.at(i));
+    if (points.size() > shown)
+        text += QStringLiteral("\n  … et %1 autres").arg(points.size() - shown);
     return text;
 }
 
-// Reads the options and the file. On failure returns the exit status to give.
-int readCommon(const QCommandLineParser &parser, const Environment &env, Streams streams, bool forecast,
-               Common *common)
+// Reads and checks every option of the command, without touching any file.
+// Returns kOk, or kBadUse after a French message.
+int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams, Options *options)
 {
     if (parser.isSet(kVelocity) && parser.isSet(kForecast))
         return refuse(streams, QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble."));
@@ -105,8 +110,8 @@ int readCommon(const QCommandLineParser &parser, const Environment &env, Streams
         return refuse(streams, QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions."));
 
     int status = kOk;
-    QString pointText, releaseText, ruleText;
-    if (!singleValue(parser, kPoint, &pointText, streams, &status)
+    QString releaseText, ruleText;
+    if (!singleValue(parser, kPoint, &options->pointText, streams, &status)
         || !singleValue(parser, kRelease, &releaseText, streams, &status)
         || !singleValue(parser, kRule, &ruleText, streams, &status))
         return status;
@@ -122,48 +127,87 @@ int readCommon(const QCommandLineParser &parser, const Environment &env, Streams
         return refuse(streams, QStringLiteral("Heure du lâcher illisible : « %1 ». Écrivez JJ/MM/AAAA HH:MM:SS, "
                                               "par exemple 24/07/2027 07:15:00.")
                                    .arg(releaseText));
-    common->release = *release;
+    options->release = *release;
 
     if (parser.isSet(kRule)) {
         const velocity::RuleReading rule = velocity::readNightRule(ruleText.toStdString());
         if (!rule.ok)
             return refuse(streams, fromStd(rule.error));
-        common->rule = rule.rule;
+        options->rule = rule.rule;
     }
 
-    const QString wanted = withoutBlanks(pointText).toUpper();
-    if (wanted.isEmpty())
+    if (withoutBlanks(options->pointText).isEmpty())
         return refuse(streams, QStringLiteral("Le nom du lieu de lâcher est vide."));
 
-    const ReadResult file = lirelieux(env.distgenPath);
-    if (!file.ok) {
-        streams.err << file.error << '\n';
+    if (!forecast) {
+        QString arrivalText;
+        if (!singleValue(parser, kArrival, &arrivalText, streams, &status))
+            return status;
+        if (!parser.isSet(kArrival))
+            return refuse(
+                streams,
+                QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
+        const auto arrival = velocity::readInstant(arrivalText.toStdString());
+        if (!arrival)
+            return refuse(streams,
+                          QStringLiteral("Heure du constat illisible : « %1 ». Écrivez JJ/MM/AAAA "
+                                         "HH:MM:SS, par exemple 25/07/2027 06:40:12.")
+                              .arg(arrivalText));
+        options->arrival = *arrival;
+    } else {
+        QString speedsText;
+        if (!singleValue(parser, kSpeeds, &speedsText, streams, &status))
+            return status;
+        if (parser.isSet(kSpeeds)) {
+            const velocity::RangeReading reading = velocity::readSpeedRange(speedsText.toStdString());
+            if (!reading.ok)
+                return refuse(streams, fromStd(reading.error));
+            options->range = reading.range;
+        }
+    }
+    return kOk;
+}
+
+// Finds the point in the release-point file. Returns kOk, or kFailed after a
+// French message: the file cannot be read, or holds no point of that name
+// or several.
+int findCommonPoint(const Options &options, const Environment &env, Streams streams, Common *common)
+{
+    const PointFileRead file = readPointFile(env.distgenPath);
+    const auto fail = [&streams](const QString &message) {
+        streams.err << message << '\n';
         streams.err.flush();
         return kFailed;
+    };
+    if (!file.ok)
+        return fail(file.error);
+    const QString given = withoutBlanks(options.pointText);
+    const QList<qsizetype> found = findPoints(file.points, given, Qt::CaseInsensitive);
+    if (found.size() > 1) {
+        QList<ReleasePoint> matches;
+        for (qsizetype i : found)
+            matches << file.points.at(i);
+        return fail(QStringLiteral("Plusieurs lieux de lâcher s'appellent « %1 » ; corrigez la liste dans "
+                                   "l'éditeur :%2")
+                        .arg(given, candidateList(matches)));
     }
-    QStringList matches, near;
-    for (const QString &line : file.lines) {
-        const QString upper = nameOf(line).toUpper();
-        if (upper == wanted)
-            matches << line;
-        else if (upper.contains(wanted))
-            near << line;
+    if (found.isEmpty()) {
+        if (file.points.isEmpty())
+            return fail(
+                QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste : la liste de %2 est vide.")
+                    .arg(given, env.distgenPath));
+        const QString wanted = given.toUpper();
+        QList<ReleasePoint> near;
+        for (const ReleasePoint &p : file.points) {
+            if (p.trimmedName().toUpper().contains(wanted))
+                near << p;
+        }
+        return fail(QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste. Lieux possibles :%2")
+                        .arg(given, candidateList(near.isEmpty() ? file.points : near)));
     }
-    if (matches.size() > 1)
-        return refuse(streams, QStringLiteral("Plusieurs lieux de lâcher s'appellent « %1 » ; "
-                                              "corrigez la liste dans l'éditeur :%2")
-                                   .arg(withoutBlanks(pointText), candidateList(matches)));
-    if (matches.isEmpty()) {
-        if (file.lines.isEmpty())
-            return refuse(streams, QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste : "
-                                                  "la liste de %2 est vide.")
-                                       .arg(withoutBlanks(pointText), env.distgenPath));
-        return refuse(streams, QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste. Lieux possibles :%2")
-                                   .arg(withoutBlanks(pointText), candidateList(near.isEmpty() ? file.lines : near)));
-    }
-    const Lieu lieu = lireligne(matches.first());
-    common->name = nameOf(matches.first());
-    common->point = velocity::PointCoordinates{lieu.lat, lieu.est, lieu.ouest};
+    const ReleasePoint &point = file.points.at(found.first());
+    common->name = point.trimmedName();
+    common->point = velocity::PointCoordinates{point.lat, point.est, point.ouest};
     return kOk;
 }
 
@@ -214,30 +258,34 @@ bool isForecastCommand(const QCommandLineParser &parser)
     return parser.isSet(kForecast);
 }
 
+int checkVelocityCommand(const QCommandLineParser &parser, Streams streams)
+{
+    Options options;
+    return readOptions(parser, false, streams, &options);
+}
+
+int checkForecastCommand(const QCommandLineParser &parser, Streams streams)
+{
+    Options options;
+    return readOptions(parser, true, streams, &options);
+}
+
 int runVelocityCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
+    Options options;
+    if (const int status = readOptions(parser, false, streams, &options); status != kOk)
+        return status;
     Common common;
-    if (const int status = readCommon(parser, env, streams, false, &common); status != kOk)
+    if (const int status = findCommonPoint(options, env, streams, &common); status != kOk)
         return status;
-    int status = kOk;
-    QString arrivalText;
-    if (!singleValue(parser, kArrival, &arrivalText, streams, &status))
-        return status;
-    if (!parser.isSet(kArrival))
-        return refuse(streams, QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
-    const auto arrival = velocity::readInstant(arrivalText.toStdString());
-    if (!arrival)
-        return refuse(streams, QStringLiteral("Heure du constat illisible : « %1 ». Écrivez JJ/MM/AAAA HH:MM:SS, "
-                                              "par exemple 25/07/2027 06:40:12.")
-                                   .arg(arrivalText));
 
-    const velocity::VelocityResult v =
-        velocity::raceVelocity(env.loft, common.point, common.rule, common.release, *arrival);
+    const velocity::VelocityResult v = velocity::raceVelocity(env.loft, common.point, options.rule,
+                                                              options.release, options.arrival);
     if (!v.ok)
         return refuse(streams, fromStd(v.error));
-    warnOutsideSummerTime(streams, common.release);
-    if (velocity::dateOf(*arrival) != velocity::dateOf(common.release))
-        warnOutsideSummerTime(streams, *arrival);
+    warnOutsideSummerTime(streams, options.release);
+    if (velocity::dateOf(options.arrival) != velocity::dateOf(options.release))
+        warnOutsideSummerTime(streams, options.arrival);
 
     streams.out << QStringLiteral("Lieu de lâcher : ") << common.name << '\n'
                 << QStringLiteral("Distance : %1 m").arg(v.distance) << '\n'
@@ -251,25 +299,18 @@ int runVelocityCommand(const QCommandLineParser &parser, const Environment &env,
 
 int runForecastCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
+    Options options;
+    if (const int status = readOptions(parser, true, streams, &options); status != kOk)
+        return status;
     Common common;
-    if (const int status = readCommon(parser, env, streams, true, &common); status != kOk)
+    if (const int status = findCommonPoint(options, env, streams, &common); status != kOk)
         return status;
-    int status = kOk;
-    QString speedsText;
-    if (!singleValue(parser, kSpeeds, &speedsText, streams, &status))
-        return status;
-    velocity::SpeedRange range;
-    if (parser.isSet(kSpeeds)) {
-        const velocity::RangeReading reading = velocity::readSpeedRange(speedsText.toStdString());
-        if (!reading.ok)
-            return refuse(streams, fromStd(reading.error));
-        range = reading.range;
-    }
 
-    const velocity::Forecast f = velocity::arrivalForecast(env.loft, common.point, common.rule, common.release, range);
+    const velocity::Forecast f = velocity::arrivalForecast(env.loft, common.point, options.rule,
+                                                           options.release, options.range);
     if (!f.ok)
         return refuse(streams, fromStd(f.error));
-    warnOutsideSummerTime(streams, common.release);
+    warnOutsideSummerTime(streams, options.release);
 
     QList<QStringList> rows;
     for (const velocity::ForecastRow &row : f.rows)

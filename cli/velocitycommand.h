@@ -7,7 +7,8 @@
 //
 // REGLE is colombier (the default), paris, aucune or HH:MM-HH:MM. Times are
 // the program's summer time, UT + 2 h. The point is found in the release-point
-// file by its name, blanks at both ends and capitals aside. The velocity
+// file by its name, blanks at both ends and capitals aside; a name that is
+// not there, or is there more than once, fails the run (status 1). The velocity
 // prints five lines; the forecast prints CSV (header "Vitesse (m/min);Arrivée",
 // no byte-order mark). See cliapi.h for the exit statuses.
 #pragma once
@@ -25,10 +26,14 @@ void addVelocityOptions(QCommandLineParser &parser);
 
 // The parsed options ask for the velocity (--vitesse).
 bool isVelocityCommand(const QCommandLineParser &parser);
+// Checks every option of the velocity, touching no file: kOk, or kBadUse
+// after a French message on standard error. The run checks them again.
+int checkVelocityCommand(const QCommandLineParser &parser, Streams streams);
 int runVelocityCommand(const QCommandLineParser &parser, const Environment &env, Streams streams);
 
 // The parsed options ask for the forecast (--previsions).
 bool isForecastCommand(const QCommandLineParser &parser);
+int checkForecastCommand(const QCommandLineParser &parser, Streams streams);
 int runForecastCommand(const QCommandLineParser &parser, const Environment &env, Streams streams);
 
 } // namespace cli

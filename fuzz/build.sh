@@ -3,7 +3,7 @@
 # (fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into fuzz/out/,
 # against the system's QtCore and GeographicLib.
 #
-# Every source of store/ and calc/ is compiled once, instrumented, into one
+# Every source of store/ and calc/ (and the map data decoder) is compiled once, instrumented, into one
 # static library that each target links against: the linker takes what a
 # target needs, so a target keeps building when store/ or calc/ gains a file
 # or a dependency between them.
@@ -24,7 +24,7 @@ read -r -a qt_flags <<< "$(pkg-config --cflags Qt6Core)"
 read -r -a qt_libs <<< "$(pkg-config --libs Qt6Core)"
 read -r -a geo_flags <<< "$(pkg-config --cflags geographiclib)"
 read -r -a geo_libs <<< "$(pkg-config --libs geographiclib)"
-includes=(-I"$root/store" -I"$root/calc")
+includes=(-I"$root/store" -I"$root/calc" -I"$root/map")
 
 # The targets: every fuzz_*.cpp, or those FUZZ_TARGETS names.
 targets=()
@@ -44,12 +44,12 @@ fi
 # keeps its own flag (no fused multiply-add), so the figures are those of the
 # program. An object is compiled again when its source or a header is newer.
 # Compiled FUZZ_JOBS at a time (default: the number of processors).
-newest_header="$(find "$root/store" "$root/calc" -name '*.h' -printf '%T@\n' | sort -n | tail -1)"
+newest_header="$(find "$root/store" "$root/calc" "$root/map" -name '*.h' -printf '%T@\n' | sort -n | tail -1)"
 jobs_max="${FUZZ_JOBS:-$(nproc)}"
 objects=()
 running=()
 failed=0
-for source in "$root"/store/*.cpp "$root"/calc/*.cpp; do
+for source in "$root"/store/*.cpp "$root"/calc/*.cpp "$root"/map/mapdata.cpp; do
     part="$(basename "$(dirname "$source")")"
     object="$out/objects/$part-$(basename "$source" .cpp).o"
     objects+=("$object")
@@ -87,38 +87,5 @@ ranlib "$library"
 for target in "${targets[@]}"; do
     echo "building $target"
     "$cxx" "${common[@]}" -fsanitize=fuzzer "${includes[@]}" "${qt_flags[@]}" \
-        "$here/$target.cpp" "$library" "${qt_libs[@]}" "${geo_libs[@]}" -o "$out/$target"
+        "$here/$target.cpp" "$library" "${qt_libs[@]}" "${geo_libs[@]}" -lsqlite3 -o "$out/$target"
 done
-
-# The race file's reader also needs the race's arithmetic and the night and
-# distance figures of calc, and the loft's typed coordinates.
-calc="$here/../calc"
-race_sources=("${sources[@]}" "$store/csv.cpp" "$store/keptloft.cpp" "$store/racefile.cpp"
-              "$calc/race.cpp" "$calc/velocity.cpp" "$calc/racetimes.cpp" "$calc/contexte.cpp"
-              "$calc/suntimes.cpp" "$calc/coordinates.cpp" "$calc/wholenumber.cpp")
-for target in fuzz_race_file; do
-    wanted "$target" || continue
-    echo "building $target"
-    "$cxx" "${flags[@]}" -ffp-contract=off -I"$store" -I"$calc" \
-        "$here/$target.cpp" "${race_sources[@]}" \
-        "${qt[@]}" -o "$out/$target"
-done
-
-# The club's database: its opening, checks and readers, with SQLite.
-for target in fuzz_clubdb; do
-    wanted "$target" || continue
-    echo "building $target"
-    "$cxx" "${flags[@]}" -I"$here/../store" \
-        "$here/$target.cpp" "$here/../store/clubdb.cpp" \
-        "${qt[@]}" -lsqlite3 -o "$out/$target"
-done
-
-# The map's data decoder, with the coast index it may build (calc and
-# GeographicLib).
-if wanted fuzz_mapdata; then
-    echo "building fuzz_mapdata"
-    "$cxx" "${flags[@]}" -I"$here/../map" -I"$here/../calc" -I"$here/../store" \
-        "$here/fuzz_mapdata.cpp" "$here/../map/mapdata.cpp" "$here/../calc/coastcheck.cpp" \
-        "$here/../calc/mapprojection.cpp" \
-        "${qt[@]}" $(pkg-config --cflags --libs geographiclib) -o "$out/fuzz_mapdata"
-fi

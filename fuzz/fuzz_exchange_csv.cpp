@@ -10,6 +10,7 @@
 #include "exchangeplan.h"
 #include "exchangeread.h"
 #include "exchangewrite.h"
+#include "releasepoint.h"
 #include "lieux.h"
 
 #include <cstdint>
@@ -27,15 +28,32 @@ void failAt(bool condition, int line)
 }
 #define check(condition) failAt((condition), __LINE__)
 
+// The points written as records and read back: the same points, with the
+// bytes they are stored as.
+bool storedExactly(const QList<ReleasePoint> &points)
+{
+    QByteArray bytes;
+    for (const ReleasePoint &p : points)
+        bytes += recordBytes(p);
+    const QList<ReleasePoint> back = pointsOfRecords(bytes);
+    if (back.size() != points.size())
+        return false;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (pointLine(back.at(i)) != pointLine(points.at(i)) || back.at(i).name != points.at(i).name)
+            return false;
+    }
+    return true;
+}
+
 void checkPlan(const QList<exchange::SourcePoint> &points, bool cut)
 {
     const exchange::Plan plan = exchange::makePlan(points, {}, cut);
     check(plan.entries.size() == points.size());
     check(plan.changed == 0 && plan.same == 0);
-    const QStringList lines = exchange::applyPlan(plan, {});
+    const QList<ReleasePoint> lines = exchange::applyPlan(plan, {});
     check(lines.size() == plan.added);
     // The file holds every accepted line exactly.
-    check(linesFromRecords(recordsFromLines(lines)) == lines);
+    check(storedExactly(lines));
     check(exchange::inexactPoints(lines).isEmpty());
 
     const exchange::Plan again = exchange::makePlan(points, lines, cut);

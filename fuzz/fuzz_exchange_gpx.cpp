@@ -9,6 +9,7 @@
 #include "exchangeplan.h"
 #include "exchangeread.h"
 #include "exchangewrite.h"
+#include "releasepoint.h"
 #include "lieux.h"
 
 #include <cstdint>
@@ -26,6 +27,23 @@ void failAt(bool condition, int line)
 }
 #define check(condition) failAt((condition), __LINE__)
 
+// The points written as records and read back: the same points, with the
+// bytes they are stored as.
+bool storedExactly(const QList<ReleasePoint> &points)
+{
+    QByteArray bytes;
+    for (const ReleasePoint &p : points)
+        bytes += recordBytes(p);
+    const QList<ReleasePoint> back = pointsOfRecords(bytes);
+    if (back.size() != points.size())
+        return false;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (pointLine(back.at(i)) != pointLine(points.at(i)) || back.at(i).name != points.at(i).name)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -42,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (bool cut : {false, true}) {
         const exchange::Plan plan = exchange::makePlan(file.points, {}, cut);
         check(plan.entries.size() == file.points.size());
-        const QStringList lines = exchange::applyPlan(plan, {});
+        const QList<ReleasePoint> lines = exchange::applyPlan(plan, {});
         check(lines.size() == plan.added);
-        check(linesFromRecords(recordsFromLines(lines)) == lines);
+        check(storedExactly(lines));
         check(exchange::inexactPoints(lines).isEmpty());
 
         QStringList skipped;

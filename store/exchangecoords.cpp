@@ -318,9 +318,9 @@ QString trimBlanks(QStringView name)
     return name.mid(from, to - from).toString();
 }
 
-QString inexactReason(QStringView line)
+QString inexactReason(const ReleasePoint &point)
 {
-    const Lieu l = lireligne(line);
+    const Lieu l = point.lieu();
     if (l.nom.startsWith(u' '))
         return QStringLiteral("blancs au début du nom");
     for (QChar ch : l.nom)
@@ -340,6 +340,8 @@ QString inexactReason(QStringView line)
             return QStringLiteral("%1 non numérique").arg(label);
         if (std::signbit(v.v))
             return QStringLiteral("%1 négative").arg(label);
+        if (!isCoordinate(v.v, v.max == kMaxLatitudeHundredths ? Axis::Latitude : Axis::Longitude))
+            return QStringLiteral("%1 hors limites").arg(label);
         const std::int64_t h = exactHundredths(v.v);
         if (h < 0)
             return QStringLiteral("%1 avec plus de deux décimales").arg(label);

@@ -10,6 +10,8 @@
 // Uses QtCore at most.
 #pragma once
 
+#include "releasepoint.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -22,7 +24,8 @@ constexpr std::int64_t kMaxLatitudeHundredths = 89595999;
 constexpr std::int64_t kMaxLongitudeHundredths = 99595999;
 constexpr std::int64_t kArcHundredthsPerDegree = 360000;
 
-enum class Axis { Latitude, Longitude };
+// Latitude or longitude: the one Axis of releasepoint.h.
+using Axis = ::Axis;
 
 // How a cell's number is to be read.
 enum class CellKind {
@@ -69,11 +72,13 @@ QString degreesText(double ddmmss, bool negative, QChar decimalSeparator);
 // Degrees as a double (for range checks of GPX and KML); NaN when not finite.
 double degreesOf(double ddmmss);
 
-// Why a list line would not come back exactly after an export and an
-// import: empty when it would. (Blanks before the name, more than two
-// decimals, minutes or seconds of 60 or more, a negative value or a value out
-// of range, an east and a west longitude at once, a control character.)
-QString inexactReason(QStringView line);
+// Why a point would not come back exactly after an export and an import:
+// empty when it would. (Blanks before the name, a value that is not a
+// number, more than two decimals, minutes or seconds of 60 or more, a
+// negative value or a value out of range, an east and a west longitude at
+// once, a control character.) The point's own values are judged, not its
+// list line.
+QString inexactReason(const ReleasePoint &point);
 
 // The name with its blanks (spaces) taken off at both ends.
 QString trimBlanks(QStringView name);

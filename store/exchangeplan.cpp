@@ -36,13 +36,13 @@ QString plural(int n, const QString &word)
 
 } // namespace
 
-Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool cutNames)
+Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &current, bool cutNames)
 {
     Plan plan;
     QHash<QString, int> listed;   // name key -> index in current
     listed.reserve(current.size());
     for (int i = 0; i < current.size(); ++i)
-        listed.insert(key(trimBlanks(QStringView(current.at(i)).left(kNameLength))), i);   // last one wins
+        listed.insert(key(current.at(i).trimmedName()), i); // last one wins
     QHash<QString, int> seen;     // name key -> line of the file
     qsizetype total = current.size();
 
@@ -98,15 +98,13 @@ Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool
             refuse(QStringLiteral("le lieu « %1 » figure déjà à la ligne %2 du fichier").arg(name).arg(*again));
             continue;
         }
-        Lieu lieu;
-        lieu.nom = name;
-        lieu.lat = ddmmssValue(p.lat);
-        lieu.est = ddmmssValue(p.est);
-        lieu.ouest = ddmmssValue(p.ouest);
-        e.newLine = formligne(lieu);
+        e.newPoint = ReleasePoint::fromValues(name, ddmmssValue(p.lat), ddmmssValue(p.est),
+                                              ddmmssValue(p.ouest));
+        e.newLine = pointLine(e.newPoint);
         const auto found = listed.constFind(k);
         if (found != listed.constEnd()) {
-            e.oldLine = current.at(*found);
+            e.current = *found;
+            e.oldLine = pointLine(current.at(*found));
             e.action = e.oldLine == e.newLine ? Action::Same : Action::Changed;
             ++(e.action == Action::Same ? plan.same : plan.changed);
         } else {
@@ -124,22 +122,16 @@ Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool
     return plan;
 }
 
-QStringList applyPlan(const Plan &plan, const QStringList &current)
+QList<ReleasePoint> applyPlan(const Plan &plan, const QList<ReleasePoint> &current)
 {
-    QStringList lines = current;
-    QHash<QString, int> index;
-    for (int i = 0; i < lines.size(); ++i)
-        index.insert(lines.at(i), i);
+    QList<ReleasePoint> points = current;
     for (const PlanEntry &e : plan.entries) {
-        if (e.action == Action::Changed) {
-            const auto it = index.constFind(e.oldLine);
-            if (it != index.constEnd())
-                lines[*it] = e.newLine;
-        } else if (e.action == Action::Added) {
-            lines.append(e.newLine);
-        }
+        if (e.action == Action::Changed && e.current >= 0 && e.current < points.size())
+            points[e.current] = e.newPoint;
+        else if (e.action == Action::Added)
+            points.append(e.newPoint);
     }
-    return lines;
+    return points;
 }
 
 QString actionText(Action action)
@@ -175,6 +167,11 @@ QString countsText(const Plan &plan)
 void sortLines(QStringList &lines)
 {
     LineOrder().sort(lines);
+}
+
+void sortPoints(QList<ReleasePoint> &points)
+{
+    LineOrder().sort(points);
 }
 
 QString distgenLockPath(const QString &distgenPath)

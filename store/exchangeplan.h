@@ -10,6 +10,7 @@
 #pragma once
 
 #include "exchangeread.h"
+#include "releasepoint.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,9 @@ struct PlanEntry {
     QString reason;        // French, when refused
     QString newLine;       // the list line the point becomes (not when refused)
     QString oldLine;       // the list line it replaces (when changed or the same)
+    ReleasePoint newPoint; // the point it becomes (not when refused)
+    qsizetype current = -1; // index in the current list of the point it
+                            // replaces (when changed or the same)
     bool cut = false;      // the name was cut to 25 characters
     bool tooLong = false;  // refused only because the name is longer than 25 characters
 };
@@ -37,13 +41,16 @@ struct Plan {
     bool changesSomething() const { return added + changed > 0; }
 };
 
-// The plan of importing `points` into the list `current` (list lines). With
-// `cutNames`, names longer than 25 characters are cut instead of refused.
-Plan makePlan(const QList<SourcePoint> &points, const QStringList &current, bool cutNames);
+// The plan of importing `points` into the list `current`. With `cutNames`,
+// names longer than 25 characters are cut instead of refused. A point is the
+// same when the list shows it with the same line.
+Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &current, bool cutNames);
 
-// The list after the plan: changed lines replaced where they are, added
-// lines at the end, in file order (the editor puts them in its order).
-QStringList applyPlan(const Plan &plan, const QStringList &current);
+// The list after the plan: changed points replaced where they are, added
+// points at the end, in file order (sortPoints puts them in the editor's
+// order). Every point the plan does not change is kept as it is, with its
+// original bytes.
+QList<ReleasePoint> applyPlan(const Plan &plan, const QList<ReleasePoint> &current);
 
 // "ajouté", "modifié", "identique", "refusé".
 QString actionText(Action action);
@@ -57,6 +64,8 @@ QString countsText(const Plan &plan);
 // alphabetical order, letter case ignored, lines equal to the collator put
 // in order of their characters.
 void sortLines(QStringList &lines);
+// The points in the same order, by their list lines.
+void sortPoints(QList<ReleasePoint> &points);
 
 // The lock file beside the release-point file, taken by whoever rewrites it.
 QString distgenLockPath(const QString &distgenPath);

@@ -21,11 +21,6 @@ QString column(const QString &line, int index)
     return line.mid(kNameLength + index * kColumnWidth, kColumnWidth).trimmed();
 }
 
-QString nameOf(const QString &line)
-{
-    return trimBlanks(QStringView(line).left(kNameLength));
-}
-
 // A name as XML 1.0 can hold it: characters it cannot hold become '?'.
 QString xmlText(const QString &text)
 {
@@ -64,7 +59,7 @@ Position positionOf(const Lieu &l)
     return p;
 }
 
-// Degrees with 8 decimals and a point, or empty when outside the globe.
+// Degrees with 8 decimals and a point; false when outside the globe.
 bool xmlDegrees(const Position &p, QString &lat, QString &lon)
 {
     const double la = degreesOf(p.lat);
@@ -88,7 +83,7 @@ QString listText(const QStringList &items, int max)
 
 } // namespace
 
-QByteArray csvContent(const QStringList &lines)
+QByteArray csvContent(const QList<ReleasePoint> &points)
 {
     const QStringList header = {QStringLiteral("Lieu"),
                                 QStringLiteral("Latitude"),
@@ -97,16 +92,22 @@ QByteArray csvContent(const QStringList &lines)
                                 QStringLiteral("Latitude (degrés)"),
                                 QStringLiteral("Longitude (degrés)")};
     QList<QStringList> rows;
-    rows.reserve(lines.size());
-    for (const QString &line : lines) {
-        const Position p = positionOf(lireligne(line));
-        rows.append({nameOf(line), column(line, 0), column(line, 1), column(line, 2),
-                     degreesText(p.lat, false, u','), degreesText(p.lonValue, p.west, u',')});
+    rows.reserve(points.size());
+    for (const ReleasePoint &point : points) {
+        const QString line = pointLine(point);
+        QStringList row = {point.trimmedName(), column(line, 0), column(line, 1), column(line, 2)};
+        if (hasCoordinates(point)) {
+            const Position p = positionOf(point.lieu());
+            row << degreesText(p.lat, false, u',') << degreesText(p.lonValue, p.west, u',');
+        } else {
+            row << QString() << QString();
+        }
+        rows.append(row);
     }
     return csv::document(header, rows, true);
 }
 
-QByteArray gpxContent(const QStringList &lines, QStringList *skipped)
+QByteArray gpxContent(const QList<ReleasePoint> &points, QStringList *skipped)
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -117,17 +118,17 @@ QByteArray gpxContent(const QStringList &lines, QStringList *skipped)
     w.writeStartElement(QStringLiteral("gpx"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
     w.writeAttribute(QStringLiteral("creator"), QStringLiteral("Pelvaro"));
-    for (const QString &line : lines) {
+    for (const ReleasePoint &point : points) {
         QString lat, lon;
-        if (!xmlDegrees(positionOf(lireligne(line)), lat, lon)) {
+        if (!hasCoordinates(point) || !xmlDegrees(positionOf(point.lieu()), lat, lon)) {
             if (skipped)
-                skipped->append(nameOf(line));
+                skipped->append(point.trimmedName());
             continue;
         }
         w.writeStartElement(QStringLiteral("wpt"));
         w.writeAttribute(QStringLiteral("lat"), lat);
         w.writeAttribute(QStringLiteral("lon"), lon);
-        w.writeTextElement(QStringLiteral("name"), xmlText(nameOf(line)));
+        w.writeTextElement(QStringLiteral("name"), xmlText(point.trimmedName()));
         w.writeEndElement();
     }
     w.writeEndElement();
@@ -135,7 +136,7 @@ QByteArray gpxContent(const QStringList &lines, QStringList *skipped)
     return out;
 }
 
-QByteArray kmlContent(const QStringList &lines, const Loft &loft, QStringList *skipped)
+QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStringList *skipped)
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -164,15 +165,16 @@ QByteArray kmlContent(const QStringList &lines, const Loft &loft, QStringList *s
         home.west = true;
     }
     QString lat, lon;
-    if (xmlDegrees(home, lat, lon))
+    if (isCoordinate(home.lat, Axis::Latitude) && isCoordinate(home.lonValue, Axis::Longitude)
+        && xmlDegrees(home, lat, lon))
         placemark(QStringLiteral("Colombier"), lat, lon);
-    for (const QString &line : lines) {
-        if (!xmlDegrees(positionOf(lireligne(line)), lat, lon)) {
+    for (const ReleasePoint &point : points) {
+        if (!hasCoordinates(point) || !xmlDegrees(positionOf(point.lieu()), lat, lon)) {
             if (skipped)
-                skipped->append(nameOf(line));
+                skipped->append(point.trimmedName());
             continue;
         }
-        placemark(nameOf(line), lat, lon);
+        placemark(point.trimmedName(), lat, lon);
     }
     w.writeEndElement();
     w.writeEndElement();
@@ -180,13 +182,13 @@ QByteArray kmlContent(const QStringList &lines, const Loft &loft, QStringList *s
     return out;
 }
 
-QStringList inexactPoints(const QStringList &lines)
+QStringList inexactPoints(const QList<ReleasePoint> &points)
 {
     QStringList out;
     QHash<QString, int> seen;
-    for (const QString &line : lines) {
-        const QString name = nameOf(line);
-        QString reason = inexactReason(line);
+    for (const ReleasePoint &point : points) {
+        const QString name = point.trimmedName();
+        QString reason = inexactReason(point);
         const QString key = name.toUpper();
         if (reason.isEmpty() && seen.contains(key))
             reason = QStringLiteral("nom en double");
@@ -197,20 +199,20 @@ QStringList inexactPoints(const QStringList &lines)
     return out;
 }
 
-ExportResult exportPoints(const QString &path, const QStringList &lines, const Loft &loft)
+ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points, const Loft &loft)
 {
     ExportResult r;
     const Format format = formatOfPath(path);
     QByteArray content;
     switch (format) {
     case Format::Csv:
-        content = csvContent(lines);
+        content = csvContent(points);
         break;
     case Format::Gpx:
-        content = gpxContent(lines, &r.skipped);
+        content = gpxContent(points, &r.skipped);
         break;
     case Format::Kml:
-        content = kmlContent(lines, loft, &r.skipped);
+        content = kmlContent(points, loft, &r.skipped);
         break;
     default:
         r.ok = false;
@@ -225,18 +227,26 @@ ExportResult exportPoints(const QString &path, const QStringList &lines, const L
         r.error = saved.error;
         return r;
     }
-    r.exported = int(lines.size() - r.skipped.size());
-    r.inexact = inexactPoints(lines);
-    r.message = r.exported > 1 ? QStringLiteral("%1 lieux exportés dans %2.")
+    r.exported = int(points.size() - r.skipped.size());
+    r.inexact = inexactPoints(points);
+    r.summary = r.exported > 1 ? QStringLiteral("%1 lieux exportés dans %2.")
                                : QStringLiteral("%1 lieu exporté dans %2.");
-    r.message = r.message.arg(r.exported).arg(QDir::toNativeSeparators(path));
+    r.summary = r.summary.arg(r.exported).arg(QDir::toNativeSeparators(path));
+    QStringList notices;
     if (!r.skipped.isEmpty())
-        r.message += QStringLiteral("\n\nCes lieux n’ont pas pu être exportés (coordonnées hors du globe) :")
-            + listText(r.skipped, 20);
+        notices << QStringLiteral("Ces lieux n’ont pas pu être exportés (leurs valeurs ne sont pas des "
+                                  "coordonnées) :")
+                + listText(r.skipped, 20);
     if (!r.inexact.isEmpty())
-        r.message += QStringLiteral("\n\nCes lieux ne sont pas exactement échangeables : une importation de ce "
-                                    "fichier ne les redonnerait pas à l’identique :")
-            + listText(r.inexact, 20);
+        notices << QStringLiteral("Ces lieux ne sont pas exactement échangeables : une importation de ce "
+                                  "fichier ne les redonnerait pas à l’identique :")
+                + listText(r.inexact, 20);
+    r.notice = notices.join(QStringLiteral("\n\n"));
+    if (!saved.notice.isEmpty())
+        r.notice += (r.notice.isEmpty() ? QString() : QStringLiteral("\n")) + saved.notice;
+    r.message = r.summary;
+    if (!notices.isEmpty())
+        r.message += QStringLiteral("\n\n") + notices.join(QStringLiteral("\n\n"));
     if (!saved.notice.isEmpty())
         r.message += u'\n' + saved.notice;
     return r;

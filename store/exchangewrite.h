@@ -13,6 +13,7 @@
 #pragma once
 
 #include "racetimes.h"
+#include "releasepoint.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,27 +21,32 @@
 
 namespace exchange {
 
-QByteArray csvContent(const QStringList &lines);
-// Points whose coordinates are not numbers within the globe are left out and
-// named in *skipped.
-QByteArray gpxContent(const QStringList &lines, QStringList *skipped = nullptr);
+// A point that is not a coordinate (hasCoordinates false) is written to CSV
+// with its columns as the list shows them and no degrees; GPX and KML leave
+// it out and name it in *skipped.
+QByteArray csvContent(const QList<ReleasePoint> &points);
+QByteArray gpxContent(const QList<ReleasePoint> &points, QStringList *skipped = nullptr);
 // The loft comes first, as the placemark "Colombier".
-QByteArray kmlContent(const QStringList &lines, const Loft &loft, QStringList *skipped = nullptr);
+QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStringList *skipped = nullptr);
 
-// The points of the list that an export and an import would not give back
-// exactly, each as "NAME : reason" (see inexactReason; also a name given twice).
-QStringList inexactPoints(const QStringList &lines);
+// The points that an export and an import would not give back exactly,
+// each as "NAME : reason" (see inexactReason; also a name given twice).
+QStringList inexactPoints(const QList<ReleasePoint> &points);
 
 struct ExportResult {
     bool ok = true;
     QString error;        // French reason when !ok: nothing was written
-    QString message;      // French summary when ok, naming the points not exactly exchangeable
+    QString message;      // French summary when ok, then the notice
+    QString summary;      // "12 lieux exportés dans …"
+    QString notice;       // French notice naming the points left out or not
+                          // exactly exchangeable, and the save's notice;
+                          // empty when there is nothing to say
     int exported = 0;
     QStringList inexact;  // as inexactPoints
     QStringList skipped;  // points left out of a GPX or KML file
 };
 
-// Writes the lines to `path` in the format its extension names (.csv, .gpx, .kml).
-ExportResult exportPoints(const QString &path, const QStringList &lines, const Loft &loft);
+// Writes the points to `path` in the format its extension names (.csv, .gpx, .kml).
+ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points, const Loft &loft);
 
 } // namespace exchange

@@ -2,10 +2,13 @@
 
 #include "filereasons.h"
 
+#include <QHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -65,7 +68,7 @@ RecordFileRead readRecordFile(const QString &path)
     result.stamp.exists = true;
     result.stamp.size = QFileInfo(path).size();
     result.stamp.modified = QFileInfo(path).lastModified();
-    result.stamp.content = bytes;
+    result.stamp.digest = contentDigest(bytes);
     return result;
 }
 
@@ -80,12 +83,64 @@ FileStamp currentStamp(const QString &path)
     stamp.modified = info.lastModified();
     if (info.isFile()) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            stamp.content = file.readAll();
+        ContentDigest digest;
+        bool read = file.open(QIODevice::ReadOnly);
+        QByteArray block(256 * 1024, Qt::Uninitialized);
+        while (read) {
+            const qint64 n = file.read(block.data(), block.size());
+            if (n <= 0) {
+                read = n == 0;
+                break;
+            }
+            digest.add(QByteArrayView(block.constData(), n));
+        }
+        if (read)
+            stamp.digest = digest.result();
         else
             stamp.size = -1; // unreadable now: never the same file as one read
     }
     return stamp;
+}
+
+void ContentDigest::fold(QByteArrayView piece)
+{
+    m_first = qHashBits(piece.data(), size_t(piece.size()), m_first);
+    m_second = qHashBits(piece.data(), size_t(piece.size()), m_second ^ 0x5851F42D4C957F2Du);
+}
+
+void ContentDigest::add(QByteArrayView bytes)
+{
+    if (!m_pending.isEmpty()) {
+        const qsizetype take = qMin(kPiece - m_pending.size(), bytes.size());
+        m_pending.append(bytes.data(), take);
+        bytes = bytes.sliced(take);
+        if (m_pending.size() < kPiece)
+            return;
+        fold(m_pending);
+        m_pending.clear();
+    }
+    while (bytes.size() >= kPiece) {
+        fold(bytes.first(kPiece));
+        bytes = bytes.sliced(kPiece);
+    }
+    m_pending.append(bytes.data(), bytes.size());
+}
+
+QByteArray ContentDigest::result() const
+{
+    ContentDigest last = *this;
+    last.fold(last.m_pending);
+    QByteArray out(2 * sizeof(size_t), Qt::Uninitialized);
+    std::memcpy(out.data(), &last.m_first, sizeof(size_t));
+    std::memcpy(out.data() + sizeof(size_t), &last.m_second, sizeof(size_t));
+    return out;
+}
+
+QByteArray contentDigest(const QByteArray &bytes)
+{
+    ContentDigest digest;
+    digest.add(bytes);
+    return digest.result();
 }
 
 bool sameFile(const FileStamp &then, const FileStamp &now)
@@ -94,7 +149,7 @@ bool sameFile(const FileStamp &then, const FileStamp &now)
         return false;
     if (!then.exists)
         return true;
-    return then.size == now.size && then.modified == now.modified && then.content == now.content;
+    return then.size == now.size && then.modified == now.modified && then.digest == now.digest;
 }
 
 SaveResult saveRecordFile(const QString &path, const QByteArray &bytes)
@@ -131,7 +186,7 @@ EditLock::EditLock(const QString &path)
 
 EditLock::~EditLock() = default;
 
-EditLock::State EditLock::acquire()
+EditLock::State EditLock::acquire(int waitMs)
 {
     if (m_held)
         return State::Held;
@@ -139,11 +194,30 @@ EditLock::State EditLock::acquire()
     // An editor may stay open for hours: only a lock whose process has gone
     // is stale, never one that is merely old.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (m_lock->tryLock(waitMs)) {
         m_held = true;
         return State::Held;
     }
     const QLockFile::LockError error = m_lock->error();
     m_lock.reset();
     return error == QLockFile::LockFailedError ? State::Elsewhere : State::NotPossible;
+}
+
+QString EditLock::problemText(State state, const QString &path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (state) {
+    case State::Held:
+        return QString();
+    case State::Elsewhere:
+        return QStringLiteral("Le fichier des lieux %1 est en cours de modification (éditeur ouvert ?) : "
+                              "rien n’a été changé, réessayez quand il sera libre.")
+            .arg(file);
+    case State::NotPossible:
+        break;
+    }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(editLockPath(path)).absolutePath());
+    return QStringLiteral("Le dossier %1 ne peut pas être écrit : le fichier des lieux %2 ne peut pas y être "
+                          "protégé pendant sa modification, rien n’a été changé.")
+        .arg(folder, file);
 }

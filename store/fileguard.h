@@ -16,13 +16,34 @@
 #include <memory>
 
 // The file as read: whether it existed, its size, its modification time and
-// its bytes.
+// a digest of its bytes (so that a stamp never holds the file itself).
 struct FileStamp {
     bool exists = false;
     qint64 size = 0;
     QDateTime modified;
-    QByteArray content;
+    QByteArray digest;
 };
+
+// The digest of a file's bytes as a stamp holds it: 128 bits that tell a
+// change of content (beside the size and the modification time), not a
+// cryptographic hash. The bytes may come in pieces of any size: the digest
+// only depends on the bytes.
+class ContentDigest {
+public:
+    void add(QByteArrayView bytes);
+    QByteArray result() const;
+
+private:
+    void fold(QByteArrayView piece);
+
+    static constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray m_pending; // fewer than kPiece bytes not folded in yet
+    size_t m_first = 0x9E3779B97F4A7C15u;
+    size_t m_second = 0xC2B2AE3D27D4EB4Fu;
+};
+
+// The digest of bytes, as a stamp holds it.
+QByteArray contentDigest(const QByteArray &bytes);
 
 struct RecordFileRead {
     bool ok = true;     // false: the file exists but cannot be read
@@ -40,7 +61,7 @@ RecordFileRead readRecordFile(const QString &path);
 FileStamp currentStamp(const QString &path);
 
 // True when the file is still the one stamped: it exists or not as then,
-// and has the same size, modification time and bytes.
+// and has the same size, modification time and digest of its bytes.
 bool sameFile(const FileStamp &then, const FileStamp &now);
 
 // Writes the bytes through the checked save, except over a file that nobody
@@ -68,8 +89,16 @@ public:
     EditLock(const EditLock &) = delete;
     EditLock &operator=(const EditLock &) = delete;
 
-    State acquire();
+    // Tries to take the lock, waiting at most `waitMs` milliseconds for
+    // another holder to let go.
+    State acquire(int waitMs = 0);
     QString lockPath() const { return m_lockPath; }
+
+    // What a state other than Held means for the release-point file at
+    // `path`, in French, for the editor and the commands alike: another
+    // Pelvaro is changing it, or its folder cannot be written (the lock file
+    // cannot be made there). Empty for Held.
+    static QString problemText(State state, const QString &path);
 
 private:
     QString m_lockPath;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -33,6 +34,39 @@ ReleasePoint pointOfRecord(const char *rec)
     p.ouest = qFromLittleEndian<double>(rec + kNameLength + 16);
     p.original = QByteArray(rec, kRecordSize);
     return p;
+}
+
+// Whether the record's original bytes still hold the point's name and the
+// exact bits of its values.
+bool originalHolds(const ReleasePoint &p)
+{
+    const char *rec = p.original.constData();
+    const double values[3] = {p.lat, p.est, p.ouest};
+    for (int i = 0; i < 3; ++i) {
+        if (qFromLittleEndian<quint64>(rec + kNameLength + 8 * i) != std::bit_cast<quint64>(values[i]))
+            return false;
+    }
+    if (p.name.size() != kNameLength)
+        return false;
+    char16_t decoded[kNameLength];
+    cp1252::decode(rec, kNameLength, decoded);
+    return std::memcmp(decoded, p.name.constData(), sizeof decoded) == 0;
+}
+
+// Appends the points of the `count` whole records at `rec`, blank names
+// skipped, keeping at most `limit` points in all (all when negative) and
+// counting the others in `notKept`.
+void appendPoints(const char *rec, qsizetype count, qsizetype limit, QList<ReleasePoint> &points,
+                  qsizetype &notKept)
+{
+    for (qsizetype i = 0; i < count; ++i, rec += kRecordSize) {
+        if (std::memcmp(rec, kBlankName, kNameLength) == 0)
+            continue;
+        if (limit >= 0 && points.size() >= limit)
+            ++notKept;
+        else
+            points.append(pointOfRecord(rec));
+    }
 }
 
 QStringView trimmedView(QStringView name)
@@ -70,7 +104,7 @@ ReleasePoint ReleasePoint::fromValues(const QString &name, double lat, double es
 
 QByteArray recordBytes(const ReleasePoint &point)
 {
-    if (point.original.size() == kRecordSize)
+    if (point.original.size() == kRecordSize && originalHolds(point))
         return point.original;
     QByteArray rec(kRecordSize, ' ');
     char *d = rec.data();
@@ -80,6 +114,21 @@ QByteArray recordBytes(const ReleasePoint &point)
     qToLittleEndian<double>(point.est, d + kNameLength + 8);
     qToLittleEndian<double>(point.ouest, d + kNameLength + 16);
     return rec;
+}
+
+QList<ReleasePoint> pointsOfRecords(const QByteArray &bytes, qsizetype limit, qsizetype *notKept)
+{
+    QList<ReleasePoint> points;
+    qsizetype beyond = 0;
+    appendPoints(bytes.constData(), bytes.size() / kRecordSize, limit, points, beyond);
+    if (notKept)
+        *notKept = beyond;
+    return points;
+}
+
+QString pointLine(const ReleasePoint &point)
+{
+    return formligne(point.lieu());
 }
 
 bool isCoordinate(double value, Axis axis)
@@ -121,10 +170,13 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
         return result;
     }
 
+    // The file is read a block at a time: memory holds the points kept and
+    // one block, never the whole file.
     constexpr qsizetype kBlockRecords = 4096;
     QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
-    QByteArray content;   // the bytes read, for the stamp
-    qsizetype held = 0;
+    ContentDigest digest;
+    qint64 total = 0;
+    qsizetype held = 0; // bytes of `block` not yet turned into points
     for (;;) {
         const ssize_t n = ::read(fd, block.data() + held, size_t(block.size() - held));
         if (n < 0) {
@@ -132,31 +184,27 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
                 continue;
             const int e = errno;
             ::close(fd);
-            return PointFileRead{false, readError(path, fileErrorReason(e, QFileDevice::ReadError)), {}, 0, {}};
+            PointFileRead failed;
+            failed.ok = false;
+            failed.error = readError(path, fileErrorReason(e, QFileDevice::ReadError));
+            return failed;
         }
         if (n == 0)
-            break;
-        content.append(block.constData() + held, n);
+            break; // the end of the file (which may have become shorter meanwhile)
+        digest.add(QByteArrayView(block.constData() + held, n));
+        total += n;
         held += n;
         const qsizetype whole = held / kRecordSize;
-        const char *rec = block.constData();
-        for (qsizetype i = 0; i < whole; ++i, rec += kRecordSize) {
-            if (std::memcmp(rec, kBlankName, kNameLength) == 0)
-                continue;
-            if (limit >= 0 && result.points.size() >= limit)
-                ++result.notKept;
-            else
-                result.points.append(pointOfRecord(rec));
-        }
+        appendPoints(block.constData(), whole, limit, result.points, result.notKept);
         const qsizetype rest = held - whole * kRecordSize;
         std::memmove(block.data(), block.constData() + whole * kRecordSize, size_t(rest));
         held = rest;
     }
     ::close(fd);
     result.stamp.exists = true;
-    result.stamp.size = content.size();
+    result.stamp.size = total;
     result.stamp.modified = QFileInfo(path).lastModified();
-    result.stamp.content = content;
+    result.stamp.digest = digest.result();
     return result;
 }
 
@@ -175,6 +223,17 @@ SaveResult writePointFile(const QString &path, const QList<ReleasePoint> &points
     for (const ReleasePoint &p : points)
         bytes.append(recordBytes(p));
     return saveRecordFile(path, bytes);
+}
+
+QList<qsizetype> findPoints(const QList<ReleasePoint> &points, QStringView name, Qt::CaseSensitivity cs)
+{
+    const QStringView wanted = trimmedView(name);
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (trimmedView(points.at(i).name).compare(wanted, cs) == 0)
+            found.append(i);
+    }
+    return found;
 }
 
 qsizetype findPoint(const QList<ReleasePoint> &points, QStringView name)

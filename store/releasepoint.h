@@ -26,6 +26,8 @@ struct ReleasePoint {
     double ouest = 0;      // DDMMSS, 0 when the point lies east
     QByteArray original;   // the record's 49 bytes as read; empty for a point
                            // added or changed since, written from its values
+                           // (bytes that no longer hold the name and values
+                           // above are never written: see recordBytes)
 
     // The name without the blanks around it, as lists and messages show it.
     QString trimmedName() const;
@@ -40,10 +42,21 @@ struct ReleasePoint {
 // name, so that a point stored unchanged keeps its bytes.
 QString trimmedName(QStringView name);
 
-// The 49 bytes a point is written as: its original bytes when it has them,
+// The 49 bytes a point is written as: its original bytes when it has them
+// and they still hold its name and the exact bits of its three values,
 // otherwise its name (cut or blank-padded to 25 characters, Windows-1252) and
 // its three values as little-endian binary64.
 QByteArray recordBytes(const ReleasePoint &point);
+
+// The points of the records in `bytes` (the content of a release-point file):
+// file order, blank names skipped, a trailing partial record ignored. At most
+// `limit` points are kept (all when negative); the others are counted in
+// *notKept when it is given.
+QList<ReleasePoint> pointsOfRecords(const QByteArray &bytes, qsizetype limit = -1,
+                                    qsizetype *notKept = nullptr);
+
+// The 55-character list line that shows the point (formligne).
+QString pointLine(const ReleasePoint &point);
 
 // ---- what is a coordinate ------------------------------------------------------
 // A DDMMSS value is a coordinate when it is finite, not negative, and at most
@@ -80,3 +93,7 @@ SaveResult writePointFile(const QString &path, const QList<ReleasePoint> &points
 // The index of the first point whose name, blanks around trimmed, equals
 // `name` with its blanks trimmed (exact case); -1 when there is none.
 qsizetype findPoint(const QList<ReleasePoint> &points, QStringView name);
+// The indexes, in list order, of every point whose name matches `name` as
+// findPoint compares them, letter case as `cs` says.
+QList<qsizetype> findPoints(const QList<ReleasePoint> &points, QStringView name,
+                            Qt::CaseSensitivity cs = Qt::CaseSensitive);

@@ -14,29 +14,6 @@
 #include <algorithm>
 #include <numeric>
 
-ReleasePointsRead readReleasePoints(const QString &chemin)
-{
-    ReleasePointsRead result;
-    QFile file(chemin);
-    if (!file.exists())
-        return result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.ok = false;
-        result.error = QStringLiteral("Le fichier des lieux « %1 » n’a pas pu être lu : %2")
-                           .arg(QFileInfo(chemin).fileName(), file.errorString());
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.ok = false;
-        result.error = QStringLiteral("Le fichier des lieux « %1 » n’a pas pu être lu : %2")
-                           .arg(QFileInfo(chemin).fileName(), file.errorString());
-        return result;
-    }
-    result.lines = linesFromRecords(bytes);
-    return result;
-}
-
 // One rule for every text of the loft: the velocity calculation's.
 QString loftText(const Loft &loft)
 {
@@ -45,20 +22,20 @@ QString loftText(const Loft &loft)
 
 // ---- distance sheet -------------------------------------------------------------------
 
-QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &loft)
+QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, const Loft &loft)
 {
     // A loft latitude below one second gives the main window no distance:
     // the sheet has none either.
     const bool withDistance = hasDistanceLatitude(loft);
     QList<DistanceSheetRow> rows;
-    rows.reserve(lines.size());
-    for (const QString &line : lines) {
-        const Lieu lieu = lireligne(line);
+    rows.reserve(points.size());
+    for (const ReleasePoint &point : points) {
+        const Lieu lieu = point.lieu();
         DistanceSheetRow row;
-        row.line = line;
+        row.line = pointLine(point);
         row.name = lieu.nom.left(kNameLength).trimmed();
         // The list's own columns, as the list shows them.
-        const QString columns = line.size() == kLineLength ? line : formligne(lieu);
+        const QString &columns = row.line;
         row.lat = QStringView(columns).mid(kNameLength, kColumnWidth).trimmed().toString();
         row.est = QStringView(columns).mid(kNameLength + kColumnWidth, kColumnWidth).trimmed().toString();
         row.ouest = QStringView(columns).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString();

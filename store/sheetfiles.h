@@ -7,6 +7,7 @@
 #pragma once
 
 #include "racetimes.h"
+#include "releasepoint.h"
 #include "sheets.h"
 
 #include <QList>
@@ -15,16 +16,6 @@
 #include <QStringView>
 
 #include <vector>
-
-// ---- the release points ----------------------------------------------------------
-struct ReleasePointsRead {
-    bool ok = true;
-    QString error;        // French reason when !ok
-    QStringList lines;    // list lines in file order, blank names skipped
-};
-// The list lines of the release-point file, without creating it: a missing
-// file gives no lines.
-ReleasePointsRead readReleasePoints(const QString &chemin);
 
 // The loft as the main window's labels show it:
 // "48:50:00,00 N, 02:20:11,00 E" (or "O" for a west longitude).
@@ -44,8 +35,8 @@ enum class SheetOrder {
     Distance,   // nearest first; equal distances in name order
 };
 
-// One row per list line, in the lines' order.
-QList<DistanceSheetRow> distanceSheetRows(const QStringList &lines, const Loft &loft);
+// One row per point, in the points' order.
+QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, const Loft &loft);
 void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order);
 
 // "Lieu;Latitude;Longitude est;Longitude ouest;Distance (m);Cap (°)" as fields.

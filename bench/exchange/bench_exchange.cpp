@@ -10,6 +10,7 @@
 #include "exchangeread.h"
 #include "exchangewrite.h"
 #include "lieux.h"
+#include "releasepoint.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,6 +46,21 @@ const QStringList &lines()
     return all;
 }
 
+// The same points as values, as the reader gives them.
+const QList<ReleasePoint> &points()
+{
+    static const QList<ReleasePoint> all = [] {
+        QList<ReleasePoint> out;
+        out.reserve(kMaxLines);
+        for (const QString &line : lines()) {
+            const Lieu l = lireligne(line);
+            out.append(ReleasePoint::fromValues(l.nom, l.lat, l.est, l.ouest));
+        }
+        return out;
+    }();
+    return all;
+}
+
 QString pathOf(const char *name)
 {
     return workDir->filePath(QString::fromLatin1(name));
@@ -52,14 +68,14 @@ QString pathOf(const char *name)
 
 QByteArray contentOf(bool gpx)
 {
-    return gpx ? exchange::gpxContent(lines()) : exchange::csvContent(lines());
+    return gpx ? exchange::gpxContent(points()) : exchange::csvContent(points());
 }
 
 void exportFile(benchmark::State &state, bool gpx)
 {
     const QString path = pathOf(gpx ? "export.gpx" : "export.csv");
     for (auto _ : state) {
-        const exchange::ExportResult r = exchange::exportPoints(path, lines(), kBuiltInLoft);
+        const exchange::ExportResult r = exchange::exportPoints(path, points(), kBuiltInLoft);
         if (!r.ok || r.exported != kMaxLines)
             state.SkipWithError("export failed");
         benchmark::DoNotOptimize(r);
@@ -91,7 +107,7 @@ void importFile(benchmark::State &state, bool gpx)
     for (auto _ : state) {
         const exchange::SourceFile file = exchange::readPointsFile(path);
         const exchange::Plan plan = exchange::makePlan(file.points, {}, false);
-        const QStringList result = exchange::applyPlan(plan, {});
+        const QList<ReleasePoint> result = exchange::applyPlan(plan, {});
         if (result.size() != kMaxLines)
             state.SkipWithError("import refused points");
         benchmark::DoNotOptimize(result);

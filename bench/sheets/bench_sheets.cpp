@@ -17,6 +17,17 @@ namespace {
 
 // 32,767 points spread over France and around, east and west, named so that
 // they come in the editor's order, as a file written by the editor does.
+QList<ReleasePoint> pointsOf(const QStringList &lines)
+{
+    QList<ReleasePoint> out;
+    out.reserve(lines.size());
+    for (const QString &line : lines) {
+        const Lieu l = lireligne(line);
+        out.append(ReleasePoint::fromValues(l.nom, l.lat, l.est, l.ouest));
+    }
+    return out;
+}
+
 const QStringList &fullFile()
 {
     static const QStringList lines = [] {
@@ -34,7 +45,7 @@ const QStringList &fullFile()
             out << formligne(Lieu{QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), lat, west ? 0 : lon,
                                   west ? lon : 0});
         }
-        QList<DistanceSheetRow> rows = distanceSheetRows(out, kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(out), kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);
         out.clear();
         for (const DistanceSheetRow &row : rows)
@@ -84,16 +95,17 @@ void BM_FiguresAlone(benchmark::State &state)
 }
 BENCHMARK(BM_FiguresAlone)->Unit(benchmark::kMillisecond);
 
-// What the window does when it opens: every row computed from its list line,
+// What the window does when it opens: every row computed from its point,
 // put in the editor's order and handed to the model behind the view.
 void BM_SheetFilled(benchmark::State &state)
 {
     const QStringList &lines = fullFile();
+    const QList<ReleasePoint> points = pointsOf(lines);
     DistanceSheetModel model;
     QTableView view;
     view.setModel(&model);
     for (auto _ : state) {
-        QList<DistanceSheetRow> rows = distanceSheetRows(lines, kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(points, kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);
         model.setRows(std::move(rows));
         benchmark::DoNotOptimize(model.rowCount());
@@ -108,7 +120,7 @@ void BM_SortByDistance(benchmark::State &state)
     DistanceSheetModel model;
     QTableView view;
     view.setModel(&model);
-    const QList<DistanceSheetRow> rows = distanceSheetRows(fullFile(), kBuiltInLoft);
+    const QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(fullFile()), kBuiltInLoft);
     for (auto _ : state) {
         state.PauseTiming();
         model.setRows(rows);

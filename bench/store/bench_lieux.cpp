@@ -1,12 +1,14 @@
 // Reading and writing a full release-point file (32,767 records), each beside
 // a floor measured in the same run: the same bytes read plainly into memory,
 // and the same bytes written through Qt's atomic replace and through the
-// checked save. The highest memory use of reading is measured in a child
+// checked save. The one reader (readPointFile) and the one writer
+// (writePointFile, every point untouched) are measured beside the same floors. The highest memory use of reading is measured in a child
 // process (counter peak_kB), beside a child that only reads the bytes and one
 // that does nothing.
 
 #include "checkedsave.h"
 #include "lieux.h"
+#include "releasepoint.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -85,6 +87,32 @@ void readLirelieux(benchmark::State &state)
         if (r.lines.size() != kMaxLines)
             state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(r.lines.data());
+    }
+}
+
+void readPointFileBench(benchmark::State &state)
+{
+    prepareFile();
+    for (auto _ : state) {
+        PointFileRead r = readPointFile(filePath());
+        if (r.points.size() != kMaxLines)
+            state.SkipWithError("wrong point count");
+        benchmark::DoNotOptimize(r.points.data());
+    }
+}
+
+void writePointFileBench(benchmark::State &state)
+{
+    prepareFile();
+    PointFileRead read = readPointFile(filePath());
+    for (auto _ : state) {
+        const SaveResult saved = writePointFile(filePath(), read.points, read.stamp);
+        if (!saved.ok)
+            state.SkipWithError("writePointFile");
+        // The file rewritten is a new one: the next write checks against it.
+        state.PauseTiming();
+        read.stamp = currentStamp(filePath());
+        state.ResumeTiming();
     }
 }
 
@@ -183,6 +211,20 @@ void peakLirelieux(benchmark::State &state)
     reportPeak(state, peak);
 }
 
+void peakReadPointFile(benchmark::State &state)
+{
+    prepareFile();
+    long peak = 0;
+    for (auto _ : state)
+        peak = peakOfChild([] {
+            PointFileRead r = readPointFile(filePath());
+            if (r.points.size() != kMaxLines)
+                ::_exit(1);
+            benchmark::DoNotOptimize(r.points.data());
+        });
+    reportPeak(state, peak);
+}
+
 void encodeOnly(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -195,14 +237,17 @@ void encodeOnly(benchmark::State &state)
 
 BENCHMARK(readFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(readLirelieux)->Unit(benchmark::kMicrosecond);
+BENCHMARK(readPointFileBench)->Name("readPointFile")->Unit(benchmark::kMicrosecond);
 BENCHMARK(parseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeCheckedSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeEcrirelieux)->Unit(benchmark::kMicrosecond);
+BENCHMARK(writePointFileBench)->Name("writePointFile")->Unit(benchmark::kMicrosecond);
 BENCHMARK(encodeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(peakIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(peakReadFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(peakLirelieux)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(peakReadPointFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,8 @@
 
 #include "exchangecommand.h"
 #include "lieux.h"
+#include "permissions.h"
+#include "records.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -12,6 +14,11 @@
 #include <QTest>
 
 #include <memory>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,6 +77,12 @@ private slots:
     void importBadFiles();
     void failedWriteKeepsTheFile();
     void lockedFileIsLeftAlone();
+    void lockImpossibleInAReadOnlyFolder();
+    void importKeepsEveryUntouchedByte_data();
+    void importKeepsEveryUntouchedByte();
+    void importByAnotherUserPrintsTheNotice();
+    void exportNamesWhatItCannotGiveBack_data();
+    void exportNamesWhatItCannotGiveBack();
 
 private:
     Run run(const QStringList &arguments, const Loft &loft = kBuiltInLoft);
@@ -273,15 +286,16 @@ void TestExchangeCommand::importBadFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("status"); // 1: the file is refused; 2: its name alone is
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << u"a.csv"_s << QByteArray() << int(cli::kBadUse) << u"le fichier est vide"_s;
-    QTest::newRow("binary") << u"a.csv"_s << QByteArray("\x00\x01\x02\x03", 4) << int(cli::kBadUse)
+    QTest::newRow("empty") << u"a.csv"_s << QByteArray() << int(cli::kFailed) << u"le fichier est vide"_s;
+    QTest::newRow("binary") << u"a.csv"_s << QByteArray("\x00\x01\x02\x03", 4) << int(cli::kFailed)
                             << u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s;
-    QTest::newRow("malformed") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\">") << int(cli::kBadUse)
-                               << u"le fichier GPX est mal formé (ligne 1)"_s;
-    QTest::newRow("not what it says") << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kBadUse)
-                                      << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
+    QTest::newRow("malformed") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"1\">")
+                               << int(cli::kFailed) << u"le fichier GPX est mal formé (ligne 1)"_s;
+    QTest::newRow("not what it says")
+        << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kFailed)
+        << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
     QTest::newRow("kml") << u"a.kml"_s << QByteArray("<kml/>") << int(cli::kBadUse)
                          << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
     QTest::newRow("missing") << u""_s << QByteArray() << int(cli::kFailed) << u"le fichier n’existe pas"_s;
@@ -315,8 +329,9 @@ void TestExchangeCommand::failedWriteKeepsTheFile()
     const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
     QFile::setPermissions(m_distgen, QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(r.status, cli::kFailed);
-    QCOMPARE(r.err, u"Impossible d’écrire le fichier %1 : le fichier est en lecture seule\n"
-                    "Le fichier des lieux est resté tel qu’il était.\n"_s.arg(m_distgen));
+    QCOMPARE(r.err,
+             u"Le fichier %1 n’a pas pu être écrit : il est en lecture seule.\n"
+             "Le fichier des lieux est resté tel qu’il était.\n"_s.arg(m_distgen));
     QCOMPARE(readAll(m_distgen), before);
 }
 
@@ -335,6 +350,161 @@ void TestExchangeCommand::lockedFileIsLeftAlone()
     QCOMPARE(readAll(m_distgen), before);
     // The plan alone needs no lock.
     QCOMPARE(run({u"--importer"_s, path}).status, cli::kOk);
+}
+
+void TestExchangeCommand::lockImpossibleInAReadOnlyFolder()
+{
+    const QString path = m_dir->filePath(u"import.csv"_s);
+    write(path, "Lieu;Latitude;Longitude\nREIMS;491509;40205\n");
+    const QByteArray before = readAll(m_distgen);
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    Run r;
+    {
+        PermissionsApply apply;
+        if (!apply.applies()) {
+            QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("permission bits do not apply to this process");
+        }
+        r = run({u"--importer"_s, path, u"--appliquer"_s});
+    }
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(r.status, cli::kFailed);
+    QCOMPARE(r.out, QString());
+    // Not "being edited": the folder cannot be written, and it is named.
+    QCOMPARE(r.err,
+             u"Le dossier %1 ne peut pas être écrit : le fichier des lieux %2 ne peut pas y être protégé "
+             "pendant sa modification, rien n’a été changé.\n"_s.arg(m_dir->path(), m_distgen));
+    QCOMPARE(readAll(m_distgen), before);
+}
+
+void TestExchangeCommand::importKeepsEveryUntouchedByte_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << u"csv"_s;
+    QTest::newRow("gpx") << u"gpx"_s;
+}
+
+void TestExchangeCommand::importKeepsEveryUntouchedByte()
+{
+    // Values no list line shows as they are. The names sort as the file
+    // holds them, so that the import's order keeps them where they are.
+    using fixtures::fromBits;
+    using fixtures::record;
+    const QByteArray odd = record(u"A1"_s, 500306.1234, 40000, 0)     // 181 km, not 5,407 km
+        + record(u"A2"_s, fromBits(0x7FF8000000001234ULL), 40000, 0)  // NaN with a payload
+        + record(u"A3"_s, 471300, fromBits(0x7FF0000000000000ULL), 0) // +Inf
+        + record(u"A4"_s, 471300, 0, fromBits(0xFFF0000000000000ULL)) // -Inf
+        + record(u"A5"_s, 1e15, 10000, 0) + record(u"A6"_s, 471300, -0.0, 13300)
+        + record(u"A7"_s, 471300, fromBits(1), 0)                     // 5e-324
+        + record(u"A8"_s, fromBits(0x411E894800000001ULL), 40000, 0); // 500306 one bit off
+    write(m_distgen, odd + record(u"A9"_s, 471300, 0, 13300));
+    const QString path = m_dir->filePath(u"import."_s + QTest::currentDataTag());
+    if (QByteArray(QTest::currentDataTag()) == "csv")
+        write(path, "Lieu;Latitude;Longitude est;Longitude ouest\nB;491509;40205;0\nA9;471300;0;13300.5\n");
+    else
+        write(path,
+              "<gpx version=\"1.1\"><wpt lat=\"49.25250000\" lon=\"4.03472222\"><name>B</name></wpt>"
+              "<wpt lat=\"47.21666667\" lon=\"-1.55013889\"><name>A9</name></wpt></gpx>");
+    const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, cli::kOk);
+    // 49.2525° is 49:15:09, 4.03472222° is 4:02:05; -1.55013889° is 1:33:00,5 west.
+    QCOMPARE(readAll(m_distgen),
+             odd + record(u"A9"_s, 471300, 0, 13300.5) + record(u"B"_s, 491509, 40205, 0));
+}
+
+void TestExchangeCommand::importByAnotherUserPrintsTheNotice()
+{
+    // A file of group "users" rewritten by a user outside that group: the
+    // save cannot keep the group, and the command says so.
+    if (::geteuid() != 0)
+        QSKIP("needs root to hand the file to another user and group");
+    const group *users = ::getgrnam("users");
+    if (!users)
+        QSKIP("no group named users");
+    const uid_t nobody = 65534;
+    const QString path = m_dir->filePath(u"import.csv"_s);
+    write(path, "Lieu;Latitude;Longitude\nREIMS;491509;40205\n");
+    const QByteArray before = readAll(m_distgen);
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+    QVERIFY(::chown(QFile::encodeName(m_distgen).constData(), nobody, users->gr_gid) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_distgen).constData(), 0664) == 0);
+
+    int pipeFds[2];
+    QVERIFY(::pipe(pipeFds) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(99);
+        const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
+        const QByteArray err = r.err.toUtf8();
+        (void)!::write(pipeFds[1], err.constData(), size_t(err.size()));
+        ::_exit(r.status);
+    }
+    ::close(pipeFds[1]);
+    QByteArray err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), cli::kOk);
+    QCOMPARE(
+        QString::fromUtf8(err),
+        u"Le groupe du fichier %1 a changé : c’est maintenant nogroup au lieu de users.\n"_s.arg(m_distgen));
+    QCOMPARE(readAll(m_distgen), before + fixtures::record(u"REIMS"_s, 491509, 40205, 0));
+}
+
+void TestExchangeCommand::exportNamesWhatItCannotGiveBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftOut"); // left out of the file (GPX and KML); CSV writes them
+    QTest::newRow("gpx") << u"l.gpx"_s << true;
+    QTest::newRow("kml") << u"l.kml"_s << true;
+    QTest::newRow("csv") << u"l.csv"_s << false;
+}
+
+void TestExchangeCommand::exportNamesWhatItCannotGiveBack()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, leftOut);
+    using fixtures::fromBits;
+    using fixtures::record;
+    write(m_distgen,
+          record(u"ARRAS"_s, 501724, 24638, 0) + record(u"SANS"_s, fromBits(0x7FF8000000001234ULL), 40000, 0)
+              + record(u"INFINI"_s, 471300, fromBits(0x7FF0000000000000ULL), 0)
+              + record(u"LOIN"_s, 1e15, 10000, 0) + record(u"SUD"_s, 471300, 0, -13300));
+    const QString path = m_dir->filePath(name);
+    const Run r = run({u"--exporter"_s, path});
+    QCOMPARE(r.status, cli::kOk);
+    const QByteArray file = readAll(path);
+    const QString exactness =
+        u"Ces lieux ne sont pas exactement échangeables : une importation de ce fichier ne "
+        "les redonnerait pas à l’identique :\n  SANS : latitude non numérique\n"
+        "  INFINI : longitude est non numérique\n  LOIN : latitude hors limites\n"
+        "  SUD : longitude ouest négative\n"_s;
+    if (leftOut) {
+        QCOMPARE(r.out, u"1 lieu exporté dans %1.\n"_s.arg(path));
+        QCOMPARE(r.err,
+                 u"Ces lieux n’ont pas pu être exportés (leurs valeurs ne sont pas des coordonnées) :\n"
+                 "  SANS\n  INFINI\n  LOIN\n  SUD\n\n"_s
+                     + exactness);
+        for (const char *absent : {"SANS", "INFINI", "LOIN", "SUD", "\"0.00000000\"", ">0.00000000,"})
+            QVERIFY2(!file.contains(absent), absent);
+        QVERIFY(file.contains("ARRAS"));
+    } else {
+        QCOMPARE(r.out, u"5 lieux exportés dans %1.\n"_s.arg(path));
+        QCOMPARE(r.err, exactness);
+        // The values as the list shows them, and no degrees for what is not a coordinate.
+        QVERIFY(file.contains("\nSANS;NaN;40000;0;;\n"));
+        QVERIFY(file.contains("\nINFINI;471300;Inf;0;;\n"));
+        QVERIFY(file.contains("\nSUD;471300;0;-13300;;\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExchangeCommand)

@@ -168,77 +168,109 @@ void TestVelocityCommand::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("status"); // 1 when the file decides, 2 when the command line alone does
     const QStringList release{"--lacher", "24/07/2027 07:15:00"};
     QTest::newRow("unknown point")
         << QStringList{"--vitesse", "--lieu", "nant", "--constat", "25/07/2027 06:40:12"} + release
         << QStringLiteral("Le lieu de lâcher « nant » n'est pas dans la liste. Lieux possibles :\n"
-                          "  NANTES : 471300 N, ouest 13300\n  NANTES SUD : 471000 N, ouest 13300\n");
+                          "  NANTES : 471300 N, ouest 13300\n  NANTES SUD : 471000 N, ouest 13300\n")
+        << int(cli::kFailed);
     QTest::newRow("unknown point, nothing near")
         << QStringList{"--previsions", "--lieu", " LILLE "} + release
         << QStringLiteral("Le lieu de lâcher « LILLE » n'est pas dans la liste. Lieux possibles :\n"
                           "  NANTES : 471300 N, ouest 13300\n  NANTES SUD : 471000 N, ouest 13300\n"
                           "  CHIMAY : 500306 N, est 40000\n  Barcelone : 412300 N, est 21000\n"
-                          "  TOURS : 472300 N, est 4100\n  Tours : 472400 N, est 4100\n");
+                          "  TOURS : 472300 N, est 4100\n  Tours : 472400 N, est 4100\n")
+        << int(cli::kFailed);
     QTest::newRow("two points of that name")
         << QStringList{"--vitesse", "--lieu", "tours", "--constat", "25/07/2027 06:40:12"} + release
-        << QStringLiteral("Plusieurs lieux de lâcher s'appellent « tours » ; corrigez la liste dans l'éditeur :\n"
-                          "  TOURS : 472300 N, est 4100\n  Tours : 472400 N, est 4100\n");
+        << QStringLiteral(
+               "Plusieurs lieux de lâcher s'appellent « tours » ; corrigez la liste dans l'éditeur :\n"
+               "  TOURS : 472300 N, est 4100\n  Tours : 472400 N, est 4100\n")
+        << int(cli::kFailed);
     QTest::newRow("arrival before release")
         << QStringList{"--vitesse", "--lieu", "NANTES", "--constat", "24/07/2027 07:14:59"} + release
-        << QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.\n");
+        << QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.\n")
+        << int(cli::kBadUse);
     QTest::newRow("zero flight")
-        << QStringList{"--vitesse", "--lieu", "NANTES", "--lacher", "24/07/2027 23:00:00", "--constat",
+        << QStringList{"--vitesse",
+                       "--lieu",
+                       "NANTES",
+                       "--lacher",
+                       "24/07/2027 23:00:00",
+                       "--constat",
                        "25/07/2027 05:00:00"}
-        << QStringLiteral("Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.\n");
+        << QStringLiteral(
+               "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.\n")
+        << int(cli::kBadUse);
     QTest::newRow("fixed hours backwards")
         << QStringList{"--previsions", "--lieu", "NANTES", "--neutralisation", "05:00-22:00"} + release
-        << QStringLiteral("Heures de neutralisation refusées : « 05:00-22:00 ». La nuit commence le soir et finit "
-                          "le lendemain matin : la première heure doit être plus tardive que la seconde.\n");
+        << QStringLiteral(
+               "Heures de neutralisation refusées : « 05:00-22:00 ». La nuit commence le soir et finit "
+               "le lendemain matin : la première heure doit être plus tardive que la seconde.\n")
+        << int(cli::kBadUse);
     QTest::newRow("release unreadable")
         << QStringList{"--previsions", "--lieu", "NANTES", "--lacher", "24/07/27 07:15"}
         << QStringLiteral("Heure du lâcher illisible : « 24/07/27 07:15 ». Écrivez JJ/MM/AAAA HH:MM:SS, par "
-                          "exemple 24/07/2027 07:15:00.\n");
+                          "exemple 24/07/2027 07:15:00.\n")
+        << int(cli::kBadUse);
     QTest::newRow("arrival unreadable")
         << QStringList{"--vitesse", "--lieu", "NANTES", "--constat", "31/06/2027 06:40:12"} + release
-        << QStringLiteral("Heure du constat illisible : « 31/06/2027 06:40:12 ». Écrivez JJ/MM/AAAA HH:MM:SS, par "
-                          "exemple 25/07/2027 06:40:12.\n");
-    QTest::newRow("no arrival") << QStringList{"--vitesse", "--lieu", "NANTES"} + release
-                                << QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\".\n");
-    QTest::newRow("no release") << QStringList{"--previsions", "--lieu", "NANTES"}
-                                << QStringLiteral("--previsions demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".\n");
+        << QStringLiteral(
+               "Heure du constat illisible : « 31/06/2027 06:40:12 ». Écrivez JJ/MM/AAAA HH:MM:SS, par "
+               "exemple 25/07/2027 06:40:12.\n")
+        << int(cli::kBadUse);
+    QTest::newRow("no arrival")
+        << QStringList{"--vitesse", "--lieu", "NANTES"} + release
+        << QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\".\n")
+        << int(cli::kBadUse);
+    QTest::newRow("no release")
+        << QStringList{"--previsions", "--lieu", "NANTES"}
+        << QStringLiteral("--previsions demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".\n")
+        << int(cli::kBadUse);
     QTest::newRow("no point") << QStringList{"--previsions"} + release
-                              << QStringLiteral("--previsions demande le lieu de lâcher : --lieu NOM.\n");
+                              << QStringLiteral("--previsions demande le lieu de lâcher : --lieu NOM.\n")
+                              << int(cli::kBadUse);
     QTest::newRow("blank point") << QStringList{"--previsions", "--lieu", "  "} + release
-                                 << QStringLiteral("Le nom du lieu de lâcher est vide.\n");
+                                 << QStringLiteral("Le nom du lieu de lâcher est vide.\n")
+                                 << int(cli::kBadUse);
     QTest::newRow("speeds with the velocity")
-        << QStringList{"--vitesse", "--lieu", "NANTES", "--constat", "25/07/2027 06:40:12", "--vitesses",
-                       "800-900/50"} + release
-        << QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions.\n");
+        << QStringList{"--vitesse",           "--lieu",     "NANTES",    "--constat",
+                       "25/07/2027 06:40:12", "--vitesses", "800-900/50"}
+            + release
+        << QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions.\n") << int(cli::kBadUse);
     QTest::newRow("arrival with the forecast")
         << QStringList{"--previsions", "--lieu", "NANTES", "--constat", "25/07/2027 06:40:12"} + release
-        << QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse.\n");
-    QTest::newRow("both commands") << QStringList{"--previsions", "--vitesse", "--lieu", "NANTES"} + release
-                                   << QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble.\n");
+        << QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse.\n") << int(cli::kBadUse);
+    QTest::newRow("both commands") << QStringList{"--previsions", "--vitesse", "--lieu", "NANTES"}
+            + release << QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble.\n")
+                                   << int(cli::kBadUse);
     QTest::newRow("stray argument") << QStringList{"--previsions", "--lieu", "NANTES", "en trop"} + release
-                                    << QStringLiteral("Argument en trop : « en trop ».\n");
-    QTest::newRow("point twice") << QStringList{"--previsions", "--lieu", "NANTES", "--lieu", "CHIMAY"} + release
-                                 << QStringLiteral("L'option --lieu est donnée plusieurs fois.\n");
+                                    << QStringLiteral("Argument en trop : « en trop ».\n")
+                                    << int(cli::kBadUse);
+    QTest::newRow("point twice") << QStringList{"--previsions", "--lieu", "NANTES", "--lieu", "CHIMAY"}
+            + release << QStringLiteral("L'option --lieu est donnée plusieurs fois.\n")
+                                 << int(cli::kBadUse);
     QTest::newRow("speeds unreadable")
         << QStringList{"--previsions", "--lieu", "NANTES", "--vitesses", "800..1800"} + release
-        << QStringLiteral("Vitesses illisibles : « 800..1800 ». Écrivez la première, la dernière et le pas en m/min, "
-                          "par exemple 800-1800/50.\n");
+        << QStringLiteral(
+               "Vitesses illisibles : « 800..1800 ». Écrivez la première, la dernière et le pas en m/min, "
+               "par exemple 800-1800/50.\n")
+        << int(cli::kBadUse);
     QTest::newRow("speeds backwards")
         << QStringList{"--previsions", "--lieu", "NANTES", "--vitesses", "1800-800/50"} + release
-        << QStringLiteral("Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.\n");
+        << QStringLiteral("Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.\n")
+        << int(cli::kBadUse);
 }
 
 void TestVelocityCommand::refusals()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
+    QFETCH(int, status);
     const Run r = run(arguments);
     QCOMPARE(r.err, error);
-    QCOMPARE(r.status, cli::kBadUse);
+    QCOMPARE(r.status, status);
     QCOMPARE(r.out, QString());
 }
 

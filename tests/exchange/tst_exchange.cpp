@@ -34,6 +34,25 @@ QString line(const QString &name, double lat, double est, double ouest)
     return formligne(l);
 }
 
+// The points the lines show, as the editor would store them.
+QList<ReleasePoint> points(const QStringList &lines)
+{
+    QList<ReleasePoint> out;
+    for (const QString &l : lines) {
+        const Lieu lieu = lireligne(l);
+        out.append(ReleasePoint::fromValues(lieu.nom, lieu.lat, lieu.est, lieu.ouest));
+    }
+    return out;
+}
+
+QStringList linesOf(const QList<ReleasePoint> &points)
+{
+    QStringList out;
+    for (const ReleasePoint &p : points)
+        out.append(pointLine(p));
+    return out;
+}
+
 QByteArray bom(const char *text)
 {
     return QByteArray("\xEF\xBB\xBF") + QByteArray(text);
@@ -89,7 +108,7 @@ QStringList randomEditorLines(QRandomGenerator &rng, int count)
 QStringList importedLines(const SourceFile &file)
 {
     const Plan plan = makePlan(file.points, {}, false);
-    return applyPlan(plan, {});
+    return linesOf(applyPlan(plan, {}));
 }
 
 } // namespace
@@ -275,7 +294,7 @@ void TestExchange::inexact()
 {
     QFETCH(QString, line);
     QFETCH(QString, reason);
-    QCOMPARE(inexactReason(line), reason);
+    QCOMPARE(inexactReason(points({line}).constFirst()), reason);
 }
 
 // ---- writers -------------------------------------------------------------------------
@@ -288,7 +307,7 @@ void TestExchange::csvExport()
                                     "ARRAS;501724;24638;0;50,29000000;2,77722222\n"
                                     "NANTES;471300;0;13300.5;47,21666667;-1,55013889\n"
                                     "\"A;B \"\"C\"\"\";.03;0;0;0,00000833;0,00000000\n");
-    QCOMPARE(csvContent(lines), expected);
+    QCOMPARE(csvContent(points(lines)), expected);
 }
 
 void TestExchange::gpxExport()
@@ -303,7 +322,7 @@ void TestExchange::gpxExport()
                                 "    <name>NANTES &amp; &lt;co&gt;</name>\n"
                                 "  </wpt>\n"
                                 "</gpx>\n";
-    QCOMPARE(gpxContent(lines), expected);
+    QCOMPARE(gpxContent(points(lines)), expected);
 }
 
 void TestExchange::kmlExport()
@@ -328,7 +347,7 @@ void TestExchange::kmlExport()
                                 "    </Placemark>\n"
                                 "  </Document>\n"
                                 "</kml>\n";
-    QCOMPARE(kmlContent(lines, kBuiltInLoft), expected);
+    QCOMPARE(kmlContent(points(lines), kBuiltInLoft), expected);
     // A west loft.
     const QByteArray west = kmlContent({}, Loft{471300, 0, 13300.5});
     QVERIFY(west.contains("<coordinates>-1.55013889,47.21666667,0</coordinates>"));
@@ -346,7 +365,7 @@ void TestExchange::xmlWellFormed()
     lines << line(u"A\u0001B"_s, 500306, 1, 0) << line(u"<&>\"'"_s, 500306, 1, 0)
           << line(u"\u0081\u009D"_s, 1, 1, 0) << line(u"LOIN"_s, 9999999999, 1, 0);
     for (const QString &name : {u"points.gpx"_s, u"points.kml"_s}) {
-        const ExportResult r = exportPoints(dir.filePath(name), lines, kBuiltInLoft);
+        const ExportResult r = exportPoints(dir.filePath(name), points(lines), kBuiltInLoft);
         QVERIFY2(r.ok, qPrintable(r.error));
         QProcess p;
         p.start(xmllint, {u"--noout"_s, dir.filePath(name)});
@@ -368,7 +387,7 @@ void TestExchange::exportMessageNamesInexactPoints()
     const QStringList lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"MILLIEME"_s, 500306.125, 1, 0),
                                line(u"SOIXANTE-QUINZE"_s, 500375, 1, 0), line(u"DEUX"_s, 500306, 1, 2),
                                line(u"arras"_s, 501724, 24638, 0)};
-    const ExportResult r = exportPoints(dir.filePath(u"l.csv"_s), lines, kBuiltInLoft);
+    const ExportResult r = exportPoints(dir.filePath(u"l.csv"_s), points(lines), kBuiltInLoft);
     QVERIFY(r.ok);
     QCOMPARE(r.exported, 5);
     const QStringList expected = {u"MILLIEME : latitude avec plus de deux décimales"_s,
@@ -380,7 +399,8 @@ void TestExchange::exportMessageNamesInexactPoints()
              u"5 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une importation de ce "
              "fichier ne les redonnerait pas à l’identique :\n  %2\n  %3\n  %4\n  %5"_s.arg(
                  QDir::toNativeSeparators(dir.filePath(u"l.csv"_s)), expected[0], expected[1], expected[2], expected[3]));
-    const ExportResult clean = exportPoints(dir.filePath(u"one.gpx"_s), lines.mid(0, 1), kBuiltInLoft);
+    const ExportResult clean = exportPoints(dir.filePath(u"one.gpx"_s), points(lines.mid(0, 1)),
+                                            kBuiltInLoft);
     QCOMPARE(clean.message, u"1 lieu exporté dans %1."_s.arg(QDir::toNativeSeparators(dir.filePath(u"one.gpx"_s))));
 }
 
@@ -388,11 +408,11 @@ void TestExchange::exportFailureWritesNothing()
 {
     QTemporaryDir dir;
     const QStringList lines = {line(u"ARRAS"_s, 501724, 24638, 0)};
-    const ExportResult missing = exportPoints(dir.filePath(u"absent/l.csv"_s), lines, kBuiltInLoft);
+    const ExportResult missing = exportPoints(dir.filePath(u"absent/l.csv"_s), points(lines), kBuiltInLoft);
     QVERIFY(!missing.ok);
     QVERIFY(!missing.error.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(u"absent/l.csv"_s)));
-    const ExportResult unknown = exportPoints(dir.filePath(u"l.txt"_s), lines, kBuiltInLoft);
+    const ExportResult unknown = exportPoints(dir.filePath(u"l.txt"_s), points(lines), kBuiltInLoft);
     QVERIFY(!unknown.ok);
     QVERIFY(unknown.error.contains(u".csv, .gpx ou .kml"_s));
     QVERIFY(!QFile::exists(dir.filePath(u"l.txt"_s)));
@@ -661,7 +681,7 @@ void TestExchange::planKinds()
                                   "PAU;431800;0;2200\n"             // modifié: blanks of the old name go
                                   "REIMS;491509;40205;0\n"          // ajouté
                                   "LYON;;;\n"_s);                   // refusé
-    const Plan plan = makePlan(file.points, current, false);
+    const Plan plan = makePlan(file.points, points(current), false);
     QCOMPARE(plan.entries.size(), 5);
     QCOMPARE(plan.entries[0].action, Action::Same);
     QCOMPARE(plan.entries[1].action, Action::Changed);
@@ -678,11 +698,11 @@ void TestExchange::planKinds()
     QCOMPARE(plan.refused, 1);
     QVERIFY(plan.changesSomething());
 
-    const QStringList after = applyPlan(plan, current);
+    const QStringList after = linesOf(applyPlan(plan, points(current)));
     QCOMPARE(after, (QStringList{current[0], line(u"nantes"_s, 471300, 0, 13300.75), line(u"PAU"_s, 431800, 0, 2200),
                                  line(u"REIMS"_s, 491509, 40205, 0)}));
     // Nothing left to do the second time.
-    const Plan again = makePlan(file.points, after, false);
+    const Plan again = makePlan(file.points, points(after), false);
     QCOMPARE(again.same, 4);
     QVERIFY(!again.changesSomething());
 }
@@ -748,13 +768,13 @@ void TestExchange::planListLimit()
     for (int i = 0; i < kMaxLines - 1; ++i)
         current.append(line(u"P%1"_s.arg(i), 500306, 10000, 0));
     const SourceFile file = csvOf(u"Lieu;Latitude;Longitude\nP5;500306;20000\nNEUF1;500306;10000\nNEUF2;500306;10000\nP6;500306;10000\n"_s);
-    const Plan plan = makePlan(file.points, current, false);
+    const Plan plan = makePlan(file.points, points(current), false);
     QCOMPARE(plan.entries[0].action, Action::Changed);
     QCOMPARE(plan.entries[1].action, Action::Added);
     QCOMPARE(plan.entries[2].action, Action::Refused);
     QCOMPARE(plan.entries[2].reason, u"la liste dépasserait 32\u202F767 lieux"_s);
     QCOMPARE(plan.entries[3].action, Action::Same);
-    QCOMPARE(applyPlan(plan, current).size(), kMaxLines);
+    QCOMPARE(applyPlan(plan, points(current)).size(), kMaxLines);
 }
 
 void TestExchange::planTexts()
@@ -762,12 +782,12 @@ void TestExchange::planTexts()
     const QStringList current = {line(u"NANTES"_s, 471300, 0, 13300.5)};
     const SourceFile file = csvOf(u"Lieu;Latitude;Longitude\nREIMS;491509;40205\nNANTES;471300;13300,75 O\n"
                                   "NANTES;1;1\nSAINT-JEAN-PIED-DE-PORT NORD;431000;0\n"_s);
-    const Plan plan = makePlan(file.points, current, false);
+    const Plan plan = makePlan(file.points, points(current), false);
     QCOMPARE(entryText(plan.entries[0]), u"ligne 2 : ajouté : REIMS 491509 40205 0"_s);
     QCOMPARE(entryText(plan.entries[1]), u"ligne 3 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)"_s);
     QCOMPARE(entryText(plan.entries[2]), u"ligne 4 : refusé : NANTES : le lieu « NANTES » figure déjà à la ligne 3 du fichier"_s);
     QCOMPARE(countsText(plan), u"1 ajouté, 1 modifié, 0 identique, 2 refusés"_s);
-    const Plan cut = makePlan(file.points, current, true);
+    const Plan cut = makePlan(file.points, points(current), true);
     QCOMPARE(entryText(cut.entries[3]), u"ligne 5 : ajouté : SAINT-JEAN-PIED-DE-PORT N 431000 0 0 (nom coupé à 25 caractères)"_s);
     QCOMPARE(actionText(Action::Same), u"identique"_s);
 }
@@ -800,22 +820,27 @@ void TestExchange::roundTrip()
     QFETCH(quint32, seed);
     QRandomGenerator rng(seed);
     const QStringList lines = randomEditorLines(rng, 2000);
-    const QByteArray records = recordsFromLines(lines);
-    QCOMPARE(linesFromRecords(records), lines);
-    QCOMPARE(inexactPoints(lines), QStringList());
+    QByteArray records;
+    for (const ReleasePoint &p : points(lines))
+        records += recordBytes(p);
+    QCOMPARE(linesOf(pointsOfRecords(records)), lines);
+    QCOMPARE(inexactPoints(points(lines)), QStringList());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"lieux."_s + format);
-    const ExportResult exported = exportPoints(path, lines, kBuiltInLoft);
+    const ExportResult exported = exportPoints(path, points(lines), kBuiltInLoft);
     QVERIFY2(exported.ok, qPrintable(exported.error));
     QCOMPARE(exported.inexact, QStringList());
     const SourceFile file = readPointsFile(path);
     QVERIFY2(file.ok, qPrintable(file.error));
     const QStringList back = importedLines(file);
     QCOMPARE(back.size(), lines.size());
-    QCOMPARE(recordsFromLines(back), records);
+    QByteArray backRecords;
+    for (const ReleasePoint &p : points(back))
+        backRecords += recordBytes(p);
+    QCOMPARE(backRecords, records);
     // Into the list it came from: every point is the same.
-    QCOMPARE(makePlan(file.points, lines, false).same, int(lines.size()));
+    QCOMPARE(makePlan(file.points, points(lines), false).same, int(lines.size()));
 }
 
 QTEST_GUILESS_MAIN(TestExchange)

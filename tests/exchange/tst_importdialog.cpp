@@ -4,6 +4,8 @@
 #include "exchangeactions.h"
 #include "importdialog.h"
 #include "lieux.h"
+#include "records.h"
+#include "releasepoint.h"
 #include "toolkit.h"
 
 #include <QAbstractItemModel>
@@ -32,6 +34,14 @@ QString line(const QString &name, double lat, double est, double ouest)
     l.est = est;
     l.ouest = ouest;
     return formligne(l);
+}
+
+QStringList linesOf(const QList<ReleasePoint> &points)
+{
+    QStringList lines;
+    for (const ReleasePoint &p : points)
+        lines << pointLine(p);
+    return lines;
 }
 
 const QByteArray kImport = "Lieu;Latitude;Longitude est;Longitude ouest\n"
@@ -81,17 +91,21 @@ private slots:
     void importCancelled();
     void refusedFile();
     void exportMessage();
+    void exportMessageNamesPointsLeftOut();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    QStringList m_current;
+    QStringList m_lines;           // the list as it shows m_current
+    QList<ReleasePoint> m_current; // as read from the file, with their bytes
     QStringList m_messages;
 };
 
 void TestImportDialog::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_current = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
+    m_lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
+    m_current = pointsOfRecords(fixtures::record(u"ARRAS"_s, 501724, 24638, 0)
+                                + fixtures::record(u"NANTES"_s, 471300, 0, 13300.5));
     m_messages.clear();
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
     QFile f(m_dir->filePath(u"import.csv"_s));
@@ -161,11 +175,15 @@ void TestImportDialog::nothingToImport()
 void TestImportDialog::importConfirmed()
 {
     clickInPreviewWhenShown(u"importer"_s, true);
-    const std::optional<QStringList> lines =
-        ExchangeActions::importPointsFrom(nullptr, m_dir->filePath(u"import.csv"_s), m_current);
-    QVERIFY(lines.has_value());
-    QCOMPARE(*lines, (QStringList{m_current[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),
-                                  line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
+    const std::optional<QList<ReleasePoint>> points = ExchangeActions::importPointsFrom(
+        nullptr, m_dir->filePath(u"import.csv"_s), m_current);
+    QVERIFY(points.has_value());
+    // The point left alone keeps the bytes it was read from.
+    QCOMPARE(points->at(0).original, fixtures::record(u"ARRAS"_s, 501724, 24638, 0));
+    QCOMPARE(
+        linesOf(*points),
+        (QStringList{m_lines[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),
+                     line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -188,14 +206,33 @@ void TestImportDialog::refusedFile()
 void TestImportDialog::exportMessage()
 {
     const QString path = m_dir->filePath(u"lieux.gpx"_s);
-    const QStringList lines = {m_current[0], line(u"MILLIEME"_s, 500306.125, 1, 0)};
-    const QString message = ExchangeActions::exportPointsTo(nullptr, path, lines, kBuiltInLoft);
+    const QList<ReleasePoint> points = {m_current[0],
+                                        ReleasePoint::fromValues(u"MILLIEME"_s, 500306.125, 1, 0)};
+    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
     const QString expected = u"2 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une "
                              "importation de ce fichier ne les redonnerait pas à l’identique :\n"
                              "  MILLIEME : latitude avec plus de deux décimales"_s.arg(QDir::toNativeSeparators(path));
     QCOMPARE(message, expected);
     QCOMPARE(m_messages, QStringList{expected});
     QVERIFY(QFile::exists(path));
+}
+
+void TestImportDialog::exportMessageNamesPointsLeftOut()
+{
+    // A point whose values are not coordinates is left out of a GPX file and
+    // named in the editor's message.
+    const QString path = m_dir->filePath(u"carte.gpx"_s);
+    const QList<ReleasePoint> points = {
+        m_current[0],
+        ReleasePoint::fromValues(u"SANS"_s, fixtures::fromBits(0x7FF8000000001234ULL), 40000, 0)};
+    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
+    const QString expected =
+        u"1 lieu exporté dans %1.\n\nCes lieux n’ont pas pu être exportés (leurs valeurs ne "
+        "sont pas des coordonnées) :\n  SANS\n\nCes lieux ne sont pas exactement échangeables : "
+        "une importation de ce fichier ne les redonnerait pas à l’identique :\n"
+        "  SANS : latitude non numérique"_s.arg(QDir::toNativeSeparators(path));
+    QCOMPARE(message, expected);
+    QCOMPARE(m_messages, QStringList{expected});
 }
 
 QTEST_MAIN(TestImportDialog)

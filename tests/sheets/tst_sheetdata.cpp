@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "csv.h"
 #include "lieux.h"
+#include "releasepoint.h"
 #include "sheetcommand.h"
 #include "sheetfiles.h"
 #include "sheets.h"
@@ -22,12 +23,26 @@ QString line(const QString &name, double lat, double est, double ouest)
     return formligne(Lieu{name, lat, est, ouest});
 }
 
+// The points the lines show.
+QList<ReleasePoint> points(const QStringList &lines)
+{
+    QList<ReleasePoint> out;
+    for (const QString &l : lines) {
+        const Lieu lieu = lireligne(l);
+        out << ReleasePoint::fromValues(lieu.nom, lieu.lat, lieu.est, lieu.ouest);
+    }
+    return out;
+}
+
 bool writeDistgen(const QString &path, const QStringList &lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return file.write(recordsFromLines(lines)) == qint64(lines.size()) * kRecordSize;
+    QByteArray bytes;
+    for (const ReleasePoint &p : points(lines))
+        bytes += recordBytes(p);
+    return file.write(bytes) == qint64(lines.size()) * kRecordSize;
 }
 
 struct CommandRun {
@@ -162,22 +177,22 @@ private slots:
     void rowTexts()
     {
         const QStringList lines{line(QStringLiteral("  POITIERS"), 471300, 0, 13300)};
-        const QList<DistanceSheetRow> rows = distanceSheetRows(lines, kBuiltInLoft);
+        const QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(distanceSheetCells(rows.first()),
                  (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
                               QStringLiteral("13300"), QStringLiteral("341029"), QStringLiteral("56,8")}));
         // A coordinate with a fraction of a second keeps it, with the list's point.
-        const QList<DistanceSheetRow> fraction
-            = distanceSheetRows({line(QStringLiteral("X"), 471300.25, 0, 13300)}, kBuiltInLoft);
+        const QList<DistanceSheetRow> fraction = distanceSheetRows(
+            points({line(QStringLiteral("X"), 471300.25, 0, 13300)}), kBuiltInLoft);
         QCOMPARE(fraction.first().lat, QStringLiteral("471300.25"));
     }
 
     void loftWithoutLatitude()
     {
         // Below one second of latitude the main window shows no distance.
-        const QList<DistanceSheetRow> rows
-            = distanceSheetRows({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}, Loft{0.5, 22011, 0});
+        const QList<DistanceSheetRow> rows = distanceSheetRows(
+            points({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}), Loft{0.5, 22011, 0});
         QCOMPARE(distanceSheetCells(rows.first()),
                  (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
                               QStringLiteral("13300"), QString(), QString()}));
@@ -213,7 +228,7 @@ private slots:
             line(QStringLiteral("NIORT"), 471300, 0, 13300),
             line(QStringLiteral("étampes"), 485000, 22011, 0),       // the loft itself: 0 m
         };
-        QList<DistanceSheetRow> rows = distanceSheetRows(lines, kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder(order));
         QStringList got;
         for (const DistanceSheetRow &row : rows)
@@ -241,7 +256,7 @@ private slots:
                 name += alphabet.at(qsizetype(next(next(20) == 0 ? 67 : 65)));
             lines << line(name, next(2) ? 471300.5 : 471300, next(3) ? 0 : -5, 13300);
         }
-        QList<DistanceSheetRow> rows = distanceSheetRows(lines, kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);
 
         QCollator collator{QLocale(QLocale::French, QLocale::France)};
@@ -450,8 +465,7 @@ private slots:
         const CommandRun run = runCommand({QStringLiteral("--carnet")}, cli::Environment{kBuiltInLoft, path});
         QCOMPARE(run.status, cli::kFailed);
         QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.startsWith(QStringLiteral("Le fichier des lieux « distgen » n’a pas pu être lu")),
-                 qPrintable(run.err));
+        QCOMPARE(run.err, QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier\n").arg(path));
     }
 
     void calendrier()

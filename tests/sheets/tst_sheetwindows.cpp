@@ -292,7 +292,8 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("a-folder"));
         QVERIFY(QDir().mkpath(folder));
         DistanceSheet sheet(folder, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
-        QVERIFY(sheet.loadError().startsWith(QStringLiteral("Le fichier des lieux « a-folder » n’a pas pu être lu")));
+        QCOMPARE(sheet.loadError(),
+                 QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier").arg(folder));
         QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("status"))->text(), sheet.loadError());
         QCOMPARE(sheet.model()->rowCount(), 0);
     }

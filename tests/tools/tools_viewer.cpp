@@ -1,6 +1,7 @@
 // Not a test: shows the velocity and forecast windows with the worked example
 // filled in and computed, to look at them as a user would. With a folder as
-// argument, saves both windows as PNG pictures there and quits.
+// argument, saves both windows as PNG pictures there and quits. A third
+// window shows what the velocity window says when distgen is a FIFO.
 #include "forecastwindow.h"
 #include "lieux.h"
 #include "raceentries.h"
@@ -8,8 +9,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 int main(int argc, char *argv[])
 {
@@ -18,8 +22,11 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("distgen"));
     const QString nantes = formligne({QStringLiteral("NANTES"), 471300, 0, 13300});
-    ecrirelieux(path, {nantes, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}),
-                       formligne({QStringLiteral("BARCELONE"), 412300, 21000, 0})});
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(recordsFromLines({nantes, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}),
+                                     formligne({QStringLiteral("BARCELONE"), 412300, 21000, 0})}));
+    file.close();
     const CivilDate shown{2027, 7, 24};
 
     VelocityWindow velocityWindow(path, kBuiltInLoft, shown, nantes, nullptr);
@@ -36,10 +43,17 @@ int main(int argc, char *argv[])
     forecastWindow.calculate();
     forecastWindow.show();
 
+    QTemporaryDir fifoDir;
+    const QString fifo = fifoDir.filePath(QStringLiteral("distgen"));
+    ::mkfifo(QFile::encodeName(fifo).constData(), 0644);
+    VelocityWindow fifoWindow(fifo, kBuiltInLoft, shown, nantes, nullptr);
+    fifoWindow.show();
+
     if (argc > 1) {
         const QString folder = QString::fromLocal8Bit(argv[1]);
         velocityWindow.grab().save(folder + QStringLiteral("/vitesse.png"));
         forecastWindow.grab().save(folder + QStringLiteral("/previsions.png"));
+        fifoWindow.grab().save(folder + QStringLiteral("/vitesse-fifo.png"));
         return 0;
     }
     return app.exec();

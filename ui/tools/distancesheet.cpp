@@ -164,10 +164,10 @@ DistanceSheet::DistanceSheet(const QString &chemin, const Loft &loft, CivilDate 
     layout->addWidget(m_view, 1);
     layout->addWidget(m_status);
 
-    const ReleasePointsRead read = readReleasePoints(chemin);
+    const PointFileRead read = readPointFile(chemin);
     if (!read.ok)
         m_loadError = read.error;
-    QList<DistanceSheetRow> rows = distanceSheetRows(read.lines, loft);
+    QList<DistanceSheetRow> rows = distanceSheetRows(read.points, loft);
     sortDistanceSheet(rows, m_order);
     m_model->setRows(std::move(rows));
     if (!m_loadError.isEmpty())

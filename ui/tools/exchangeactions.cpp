@@ -10,7 +10,22 @@
 
 namespace ExchangeActions {
 
-QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft)
+namespace {
+
+QList<ReleasePoint> pointsOfLines(const QStringList &lines)
+{
+    QList<ReleasePoint> points;
+    points.reserve(lines.size());
+    for (const QString &line : lines) {
+        const Lieu l = lireligne(line);
+        points.append(ReleasePoint::fromValues(l.nom, l.lat, l.est, l.ouest));
+    }
+    return points;
+}
+
+} // namespace
+
+QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const Loft &loft)
 {
     const QString csv = QStringLiteral("Tableur CSV (*.csv)");
     const QString gpx = QStringLiteral("GPS, GPX (*.gpx)");
@@ -23,12 +38,13 @@ QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft
         return {};
     if (QFileInfo(path).suffix().isEmpty())
         path += filter == gpx ? QStringLiteral(".gpx") : filter == kml ? QStringLiteral(".kml") : QStringLiteral(".csv");
-    return exportPointsTo(parent, path, lines, loft);
+    return exportPointsTo(parent, path, points, loft);
 }
 
-QString exportPointsTo(QWidget *parent, const QString &path, const QStringList &lines, const Loft &loft)
+QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points,
+                       const Loft &loft)
 {
-    const exchange::ExportResult result = exchange::exportPoints(path, lines, loft);
+    const exchange::ExportResult result = exchange::exportPoints(path, points, loft);
     const QString message = result.ok ? result.message : result.error;
     toolkit::showMessage(parent, message,
                          !result.ok ? QMessageBox::Warning
@@ -37,17 +53,18 @@ QString exportPointsTo(QWidget *parent, const QString &path, const QStringList &
     return message;
 }
 
-std::optional<QStringList> importPoints(QWidget *parent, const QStringList &currentLines)
+std::optional<QList<ReleasePoint>> importPoints(QWidget *parent, const QList<ReleasePoint> &current)
 {
     const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Importer des lieux"), QDir::currentPath(),
                                                       QStringLiteral("Lieux (*.csv *.gpx);;Tableur CSV (*.csv);;"
                                                                      "GPS, GPX (*.gpx)"));
     if (path.isEmpty())
         return std::nullopt;
-    return importPointsFrom(parent, path, currentLines);
+    return importPointsFrom(parent, path, current);
 }
 
-std::optional<QStringList> importPointsFrom(QWidget *parent, const QString &path, const QStringList &currentLines)
+std::optional<QList<ReleasePoint>> importPointsFrom(QWidget *parent, const QString &path,
+                                                    const QList<ReleasePoint> &current)
 {
     const exchange::SourceFile file = exchange::readPointsFile(path);
     if (!file.ok) {
@@ -57,10 +74,27 @@ std::optional<QStringList> importPointsFrom(QWidget *parent, const QString &path
                              QMessageBox::Warning);
         return std::nullopt;
     }
-    ImportDialog dialog(QFileInfo(path).fileName(), file.points, currentLines, parent);
+    ImportDialog dialog(QFileInfo(path).fileName(), file.points, current, parent);
     if (dialog.exec() != QDialog::Accepted || !dialog.plan().changesSomething())
         return std::nullopt;
-    return dialog.resultLines();
+    return dialog.resultPoints();
+}
+
+QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft)
+{
+    return exportPoints(parent, pointsOfLines(lines), loft);
+}
+
+std::optional<QStringList> importPoints(QWidget *parent, const QStringList &currentLines)
+{
+    const std::optional<QList<ReleasePoint>> imported = importPoints(parent, pointsOfLines(currentLines));
+    if (!imported)
+        return std::nullopt;
+    QStringList lines;
+    lines.reserve(imported->size());
+    for (const ReleasePoint &p : *imported)
+        lines.append(pointLine(p));
+    return lines;
 }
 
 } // namespace ExchangeActions

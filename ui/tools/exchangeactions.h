@@ -1,9 +1,11 @@
 // "Exporter les lieux…" and "Importer des lieux…" of the editor's menu
-// "Edition", as functions the editor calls with its list.
+// "Edition", as functions the editor calls with its points.
 #pragma once
 
 #include "racetimes.h"
+#include "releasepoint.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,19 +15,27 @@ class QWidget;
 
 namespace ExchangeActions {
 
-// Asks for a file (.csv, .gpx or .kml), writes the lines to it and shows the
-// result. Returns the message shown (it names the points that are not
-// exactly exchangeable), or an empty string when the user cancelled.
-QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft);
+// Asks for a file (.csv, .gpx or .kml), writes the points to it and shows the
+// result. Returns the message shown (it names the points left out and those
+// not exactly exchangeable), or an empty string when the user cancelled.
+QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const Loft &loft);
 // The same for a file already chosen.
-QString exportPointsTo(QWidget *parent, const QString &path, const QStringList &lines, const Loft &loft);
+QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points,
+                       const Loft &loft);
 
 // Asks for a file (.csv or .gpx), shows what importing it would do and, when
-// the user confirms, returns the list with the points changed and added (the
-// caller puts the lines in its order and writes them as it writes every
-// change). Nothing when the user cancels or the file is refused.
-std::optional<QStringList> importPoints(QWidget *parent, const QStringList &currentLines);
+// the user confirms, returns the points with those changed and added (every
+// other point as it was, with its original bytes; the caller puts them in its
+// order and writes them through the one writer, writePointFile). Nothing
+// when the user cancels or the file is refused.
+std::optional<QList<ReleasePoint>> importPoints(QWidget *parent, const QList<ReleasePoint> &current);
 // The same for a file already chosen.
-std::optional<QStringList> importPointsFrom(QWidget *parent, const QString &path, const QStringList &currentLines);
+std::optional<QList<ReleasePoint>> importPointsFrom(QWidget *parent, const QString &path,
+                                                    const QList<ReleasePoint> &current);
+
+// The same on list lines, for an editor that still holds lines: each line
+// is taken as a point's values.
+QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft);
+std::optional<QStringList> importPoints(QWidget *parent, const QStringList &currentLines);
 
 } // namespace ExchangeActions

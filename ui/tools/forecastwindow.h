@@ -24,7 +24,7 @@ public:
     // As VelocityWindow: the release-point file, the main window's current
     // loft, shown date and chosen list line, and the program's printer (may
     // be null: nothing to print on).
-    ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenLine,
+    ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
                    QPrinter *printer, QWidget *parent = nullptr);
 
     // Reads the boxes and fills the table; false after a refusal (a French

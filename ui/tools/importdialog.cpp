@@ -82,10 +82,10 @@ private:
 };
 
 ImportDialog::ImportDialog(const QString &fileName, const QList<exchange::SourcePoint> &points,
-                           const QStringList &currentLines, QWidget *parent)
+                           const QList<ReleasePoint> &current, QWidget *parent)
     : QDialog(parent)
     , m_points(points)
-    , m_current(currentLines)
+    , m_current(current)
 {
     setObjectName(QStringLiteral("importdialog"));
     setWindowTitle(QStringLiteral("Importer des lieux"));
@@ -149,7 +149,7 @@ void ImportDialog::rebuild()
         m_import->setDefault(true);
 }
 
-QStringList ImportDialog::resultLines() const
+QList<ReleasePoint> ImportDialog::resultPoints() const
 {
     return exchange::applyPlan(m_plan, m_current);
 }

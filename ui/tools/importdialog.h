@@ -7,6 +7,7 @@
 
 #include "exchangeplan.h"
 #include "exchangeread.h"
+#include "releasepoint.h"
 
 #include <QDialog>
 #include <QList>
@@ -23,18 +24,19 @@ class ImportDialog : public QDialog {
     Q_OBJECT
 public:
     ImportDialog(const QString &fileName, const QList<exchange::SourcePoint> &points,
-                 const QStringList &currentLines, QWidget *parent = nullptr);
+                 const QList<ReleasePoint> &current, QWidget *parent = nullptr);
 
     // The plan shown now (with or without names cut).
     const exchange::Plan &plan() const { return m_plan; }
-    // The list once the shown plan is applied.
-    QStringList resultLines() const;
+    // The list once the shown plan is applied: the points it leaves alone
+    // keep their original bytes.
+    QList<ReleasePoint> resultPoints() const;
 
 private:
     void rebuild();
 
     QList<exchange::SourcePoint> m_points;
-    QStringList m_current;
+    QList<ReleasePoint> m_current;
     exchange::Plan m_plan;
     PlanModel *m_model = nullptr;
     QTableView *m_view = nullptr;

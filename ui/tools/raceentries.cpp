@@ -2,6 +2,7 @@
 #include "raceentries.h"
 
 #include "lieux.h"
+#include "releasepoint.h"
 #include "toolkit.h"
 
 #include <QComboBox>
@@ -13,18 +14,6 @@
 namespace {
 
 QString fromStd(const std::string &text) { return QString::fromStdString(text); }
-
-// Blanks (and only blanks) off both ends, as the lists show names.
-QString withoutBlanks(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.sliced(from, to - from).toString();
-}
 
 QLineEdit *box(const QString &name, const QString &text, const QString &placeholder, int characters,
                QWidget *parent)
@@ -39,9 +28,10 @@ QLineEdit *box(const QString &name, const QString &text, const QString &placehol
 
 } // namespace
 
-RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenLine,
-                         bool withArrival, QWidget *parent)
-    : QWidget(parent), m_loft(loft)
+RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date,
+                         const QString &chosenName, bool withArrival, QWidget *parent)
+    : QWidget(parent)
+    , m_loft(loft)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -110,16 +100,18 @@ RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
 
-    // The release points, as the main window's list shows them.
-    const ReadResult file = lirelieux(distgenPath);
+    // The release points, each shown as the main window's list shows it.
+    PointFileRead file = readPointFile(distgenPath);
     if (!file.ok)
         m_fileMessage->setText(file.error);
-    else if (file.lines.isEmpty())
+    else if (file.points.isEmpty())
         m_fileMessage->setText(QStringLiteral("La liste des lieux de lâcher est vide."));
-    for (const QString &line : file.lines)
-        m_point->addItem(line, line);
-    const int chosen = int(file.lines.indexOf(chosenLine));
-    m_point->setCurrentIndex(chosen >= 0 ? chosen : (file.lines.isEmpty() ? -1 : 0));
+    m_points = std::move(file.points);
+    for (qsizetype i = 0; i < m_points.size(); ++i)
+        m_point->addItem(pointLine(m_points.at(i)), QVariant::fromValue(i));
+    // A name is at most 25 characters: the first 25 of a list line are its name.
+    const qsizetype chosen = findPoint(m_points, QStringView(chosenName).left(kNameLength));
+    m_point->setCurrentIndex(chosen >= 0 ? int(chosen) : (m_points.isEmpty() ? -1 : 0));
     m_fileMessage->setVisible(!m_fileMessage->text().isEmpty());
 
     connect(m_releaseDate, &QLineEdit::textChanged, this, &RaceEntries::updateSummerWarning);
@@ -237,9 +229,9 @@ bool RaceEntries::read(Reading *reading)
         return refuse(m_nightStart, fromStd(ruleReading.error));
     rule = ruleReading.rule;
 
-    const Lieu lieu = lireligne(m_point->currentData().toString());
-    reading->name = withoutBlanks(QStringView(lieu.nom).left(kNameLength));
-    reading->point = velocity::PointCoordinates{lieu.lat, lieu.est, lieu.ouest};
+    const ReleasePoint &point = m_points.at(m_point->currentData().value<qsizetype>());
+    reading->name = point.trimmedName();
+    reading->point = velocity::PointCoordinates{point.lat, point.est, point.ouest};
     reading->release = velocity::instantOf(*releaseDate, *releaseTime);
     reading->arrival = m_arrivalDate ? velocity::instantOf(*arrivalDate, *arrivalTime) : 0;
     reading->rule = rule;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "racetimes.h"
+#include "releasepoint.h"
 #include "velocity.h"
 
 #include <QString>
@@ -20,8 +21,11 @@ class QLineEdit;
 class RaceEntries : public QWidget {
     Q_OBJECT
 public:
-    // `withArrival`: the arrival boxes are shown (the velocity window).
-    RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenLine,
+    // `chosenName`: the name of the point chosen first (a list line will do:
+    // its first 25 characters are the name); the first point when no point
+    // has that name. `withArrival`: the arrival boxes are shown (the velocity
+    // window).
+    RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
                 bool withArrival, QWidget *parent = nullptr);
 
     struct Reading {
@@ -61,6 +65,7 @@ private:
     bool refuse(QLineEdit *box, const QString &message);
 
     Loft m_loft;
+    QList<ReleasePoint> m_points; // the file's points, in the point box's order
     QComboBox *m_point = nullptr;
     QLineEdit *m_releaseDate = nullptr, *m_releaseTime = nullptr;
     QLineEdit *m_arrivalDate = nullptr, *m_arrivalTime = nullptr;

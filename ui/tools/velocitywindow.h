@@ -21,9 +21,10 @@ class VelocityWindow : public QDialog {
 public:
     // `distgenPath`: the release-point file; `loft`: the main window's current
     // loft; `date`: the date it shows (the default of the date boxes);
-    // `chosenLine`: its chosen point's list line (the default point);
+    // `chosenName`: its chosen point's name (the default point; its list line
+    // will do);
     // `printer`: the program's printer (may be null: nothing to print on).
-    VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenLine,
+    VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
                    QPrinter *printer, QWidget *parent = nullptr);
 
     // Reads the boxes and shows the result; false after a refusal (a French
