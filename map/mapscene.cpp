@@ -568,7 +568,7 @@ qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area
 
 QString flightText(const Loft &loft, const ReleasePoint &point)
 {
-    const QList<DistanceSheetRow> rows = distanceSheetRows({formligne(point.lieu())}, loft);
+    const QList<DistanceSheetRow> rows = distanceSheetRows(QList<ReleasePoint>{point}, loft);
     if (rows.isEmpty() || rows.constFirst().distance < 0)
         return QString();
     const DistanceSheetRow &row = rows.constFirst();

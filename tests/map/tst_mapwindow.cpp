@@ -112,7 +112,7 @@ void TestMapWindow::clickOnADotShowsItsFigures()
     // The distance is the distance sheet's; the cap, from GeodSolve:
     // echo "30.05 31.233333333333334 48.833333 2.336389" | GeodSolve -i -> azi1 -41.33425, so 318,7°.
     const QString sheet = distanceText(
-        distanceSheetRows({formligne({QStringLiteral("LE CAIRE"), 300300, 311400, 0})}, kBuiltInLoft)
+        distanceSheetRows(QList<ReleasePoint>{ReleasePoint::fromValues(QStringLiteral("LE CAIRE"), 300300, 311400, 0)}, kBuiltInLoft)
             .constFirst()
             .distance);
     QCOMPARE(m_window->detailsLabel()->text(),

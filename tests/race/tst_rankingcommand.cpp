@@ -138,7 +138,7 @@ void TestRankingCommand::badUses_data()
     QTest::newRow("an extra argument")
         << QStringList{"--classement", file, "autre.csv"} << "Argument inattendu : autre.csv\n" + hint;
     QTest::newRow("no file") << QStringList{"--classement"}
-                             << "Une valeur manque après une option : Missing value after '--classement'.\n"
+                             << "Il manque une valeur après l’option --classement.\n"
             + hint;
     QTest::newRow("with another command")
         << QStringList{"--classement", file, "--vitesse"}
