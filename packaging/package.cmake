@@ -26,7 +26,7 @@ install(FILES ${pelvaro_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The copyright file: the map's data (Natural Earth, through world-atlas
 # under the ISC licence) keeps its notice.
-install(FILES ${pelvaro_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${pelvaro_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/pelvaro)
 
 # ---- the Debian package ----
 set(CPACK_GENERATOR DEB)
