@@ -205,6 +205,188 @@ bool readLoftOptions(const QCommandLineParser &parser, std::optional<Loft> *loft
     return true;
 }
 
+// The options every run knows, then those of each command.
+void addOptions(QCommandLineParser &parser, const QList<Command> &all)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Pelvaro : lieux de lâcher, distances, heures de fermeture et d’ouverture, "
+                       "vitesses et prévisions d’arrivée des concours de pigeons voyageurs."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide.")});
+    parser.addOption(
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Affiche la version de Pelvaro.")});
+    parser.addOption({QStringLiteral("latitude"),
+                      QStringLiteral("Latitude du colombier pour ce lancement seulement, en DDMMSS,cc."),
+                      QStringLiteral("DDMMSS.cc")});
+    parser.addOption({QStringLiteral("est"), QStringLiteral("Longitude est du colombier, en DDMMSS,cc."),
+                      QStringLiteral("DDMMSS.cc")});
+    parser.addOption({QStringLiteral("ouest"), QStringLiteral("Longitude ouest du colombier, en DDMMSS,cc."),
+                      QStringLiteral("DDMMSS.cc")});
+    parser.addOption({QStringLiteral("dossier"),
+                      QStringLiteral("Garde le fichier des lieux de lâcher (distgen) dans ce dossier."),
+                      QStringLiteral("DOSSIER")});
+    parser.addOption({QStringLiteral("dossier-utilisateur"),
+                      QStringLiteral("Garde le fichier des lieux de lâcher dans le dossier de données "
+                                     "de l’utilisateur (%1).")
+                          .arg(QDir::toNativeSeparators(userDataFolder()))});
+    for (const Command &c : all) {
+        if (c.add)
+            c.add(parser);
+    }
+}
+
+// The folder of this run's release-point file, as the options choose it.
+struct FolderChoice {
+    QString folder;
+    bool given = false;      // --dossier
+    bool userFolder = false; // --dossier-utilisateur
+};
+
+// The folder chosen by --dossier or --dossier-utilisateur (the current
+// folder otherwise). False, with a French message, on a bad use.
+bool chooseFolder(const QCommandLineParser &parser, FolderChoice *choice, QString *message)
+{
+    choice->given = parser.isSet(QStringLiteral("dossier"));
+    choice->userFolder = parser.isSet(QStringLiteral("dossier-utilisateur"));
+    if (choice->given && choice->userFolder) {
+        *message = QStringLiteral("--dossier et --dossier-utilisateur ne peuvent pas être donnés ensemble.");
+        return false;
+    }
+    if (choice->given && parser.values(QStringLiteral("dossier")).size() > 1) {
+        *message = QStringLiteral("--dossier ne peut être donné qu’une fois.");
+        return false;
+    }
+    if (choice->given && parser.value(QStringLiteral("dossier")).trimmed().isEmpty()) {
+        *message = QStringLiteral("--dossier demande un nom de dossier.");
+        return false;
+    }
+    choice->folder = choice->given ? parser.value(QStringLiteral("dossier"))
+        : choice->userFolder       ? userDataFolder()
+                                   : QDir::currentPath();
+    return true;
+}
+
+// Writes the help or the version when asked for; false when neither is.
+bool showHelpOrVersion(const QCommandLineParser &parser, const QString &folder, Streams streams)
+{
+    if (parser.isSet(QStringLiteral("help"))) {
+        // The help only names the file: it creates no folder.
+        const QFileInfo info(folder);
+        const QString path = info.exists() && !info.isDir()
+                                 ? QString()
+                                 : QDir(info.absoluteFilePath()).filePath(QStringLiteral("distgen"));
+        streams.out << frenchHelp(parser, path);
+    } else if (parser.isSet(QStringLiteral("version"))) {
+        streams.out << QStringLiteral("Pelvaro %1\n").arg(QStringLiteral(PELVARO_VERSION));
+    } else {
+        return false;
+    }
+    streams.out.flush();
+    return true;
+}
+
+// The loft of this run from --latitude, --est and --ouest, each given once at
+// the most. False, with a French message, on a bad use.
+bool readStartLoft(const QCommandLineParser &parser, std::optional<Loft> *loft, QString *message)
+{
+    for (const QString &name : {QStringLiteral("latitude"), QStringLiteral("est"), QStringLiteral("ouest")}) {
+        if (parser.values(name).size() > 1) {
+            *message = QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(name);
+            return false;
+        }
+    }
+    return readLoftOptions(parser, loft, message);
+}
+
+// The option by which a command was asked for.
+QString givenOption(const QCommandLineParser &parser, const Command &command)
+{
+    for (const QString &name : command.options) {
+        if (parser.isSet(name))
+            return QStringLiteral("--") + name;
+    }
+    return QStringLiteral("--") + command.options.constFirst();
+}
+
+// The one command asked for (null for none). False, with a French message,
+// when two are asked for or an argument is given to a command that takes none.
+bool chooseCommand(const QCommandLineParser &parser, const QList<Command> &all, const Command **chosen,
+                   QString *message)
+{
+    *chosen = nullptr;
+    for (const Command &c : all) {
+        if (!c.is(parser))
+            continue;
+        if (*chosen) {
+            *message = QStringLiteral("%1 et %2 ne peuvent pas être demandés ensemble.")
+                           .arg(givenOption(parser, **chosen), givenOption(parser, c));
+            return false;
+        }
+        *chosen = &c;
+    }
+    if ((!*chosen || !(*chosen)->takesArguments) && !parser.positionalArguments().isEmpty()) {
+        *message = QStringLiteral("Argument inattendu : %1").arg(parser.positionalArguments().constFirst());
+        return false;
+    }
+    return true;
+}
+
+// The release-point file in the chosen folder: one given with --dossier
+// must exist already and is never created; the user's data folder is made
+// when missing, except for a command, which creates nothing. False, with the
+// French message in `problem`, when a folder given with --dossier cannot be
+// used.
+bool findDistgen(const FolderChoice &choice, bool command, Invocation *inv, QString *problem)
+{
+    if (choice.given) {
+        *problem = existingFolderProblem(choice.folder);
+        if (!problem->isEmpty())
+            return false;
+    }
+    if (command && choice.userFolder && !QFileInfo::exists(choice.folder)) {
+        // With no data folder yet there are no release points.
+        inv->distgenPath =
+            QDir(QFileInfo(choice.folder).absoluteFilePath()).filePath(QStringLiteral("distgen"));
+    } else {
+        inv->distgenPath = distgenIn(choice.folder, problem, choice.userFolder);
+    }
+    inv->folderProblem = *problem;
+    return true;
+}
+
+// What a command works on: the file, and the loft given on the command line
+// or else the one kept (a damaged kept loft is said and left aside).
+Environment commandEnvironment(const Invocation &inv, Streams streams)
+{
+    Environment env;
+    env.distgenPath = inv.distgenPath;
+    if (inv.startLoft) {
+        env.loft = *inv.startLoft;
+    } else {
+        const keptloft::KeptReading kept = keptloft::readKept();
+        if (kept.status == keptloft::KeptReading::Kept)
+            env.loft = kept.loft.loft;
+        else if (kept.status == keptloft::KeptReading::Damaged)
+            streams.err << kept.error << u'\n';
+    }
+    return env;
+}
+
+// Ends a run with a status and its message on standard error (a bad use of
+// the command line also points to the help). A command's check writes its
+// own message: it comes with none here.
+Invocation &fail(Invocation &inv, Streams streams, const QString &message, int status)
+{
+    if (!message.isEmpty()) {
+        streams.err << message << u'\n';
+        if (status == kBadUse)
+            streams.err << kHelpHint << u'\n';
+    }
+    streams.err.flush();
+    inv.status = status;
+    return inv;
+}
+
 } // namespace
 
 QString userDataFolder()
@@ -249,160 +431,42 @@ QString distgenIn(const QString &folder, QString *problem, bool create)
 Invocation run(const QStringList &arguments, Streams streams)
 {
     Invocation inv;
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Pelvaro : lieux de lâcher, distances, heures de fermeture et d’ouverture, "
-                       "vitesses et prévisions d’arrivée des concours de pigeons voyageurs."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Affiche cette aide."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Affiche la version de Pelvaro."));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addOption({QStringLiteral("latitude"),
-                      QStringLiteral("Latitude du colombier pour ce lancement seulement, en DDMMSS,cc."),
-                      QStringLiteral("DDMMSS.cc")});
-    parser.addOption({QStringLiteral("est"), QStringLiteral("Longitude est du colombier, en DDMMSS,cc."),
-                      QStringLiteral("DDMMSS.cc")});
-    parser.addOption({QStringLiteral("ouest"), QStringLiteral("Longitude ouest du colombier, en DDMMSS,cc."),
-                      QStringLiteral("DDMMSS.cc")});
-    parser.addOption({QStringLiteral("dossier"),
-                      QStringLiteral("Garde le fichier des lieux de lâcher (distgen) dans ce dossier."),
-                      QStringLiteral("DOSSIER")});
-    parser.addOption({QStringLiteral("dossier-utilisateur"),
-                      QStringLiteral("Garde le fichier des lieux de lâcher dans le dossier de données "
-                                     "de l’utilisateur (%1).")
-                          .arg(QDir::toNativeSeparators(userDataFolder()))});
     const QList<Command> all = commands();
-    for (const Command &c : all) {
-        if (c.add)
-            c.add(parser);
-    }
-
-    const auto badUse = [&](const QString &message) {
-        streams.err << message << u'\n' << kHelpHint << u'\n';
-        streams.err.flush();
-        inv.status = kBadUse;
-        return inv;
-    };
-
+    QCommandLineParser parser;
+    addOptions(parser, all);
     if (!parser.parse(arguments))
-        return badUse(frenchParseError(parser));
+        return fail(inv, streams, frenchParseError(parser), kBadUse);
 
-    // The release-point file of this run.
-    const bool folder = parser.isSet(QStringLiteral("dossier"));
-    const bool userFolder = parser.isSet(QStringLiteral("dossier-utilisateur"));
-    if (folder && userFolder)
-        return badUse(QStringLiteral("--dossier et --dossier-utilisateur ne peuvent pas être donnés ensemble."));
-    if (folder && parser.values(QStringLiteral("dossier")).size() > 1)
-        return badUse(QStringLiteral("--dossier ne peut être donné qu’une fois."));
-    if (folder && parser.value(QStringLiteral("dossier")).trimmed().isEmpty())
-        return badUse(QStringLiteral("--dossier demande un nom de dossier."));
-    const QString chosenFolder = folder ? parser.value(QStringLiteral("dossier"))
-                                 : userFolder ? userDataFolder() : QDir::currentPath();
-
-    if (parser.isSet(help)) {
-        // The help only names the file: it creates no folder.
-        const QFileInfo info(chosenFolder);
-        const QString path = info.exists() && !info.isDir()
-                                 ? QString()
-                                 : QDir(info.absoluteFilePath()).filePath(QStringLiteral("distgen"));
-        streams.out << frenchHelp(parser, path);
-        streams.out.flush();
-        inv.status = kOk;
+    QString message;
+    FolderChoice folder;
+    if (!chooseFolder(parser, &folder, &message))
+        return fail(inv, streams, message, kBadUse);
+    if (showHelpOrVersion(parser, folder.folder, streams))
         return inv;
-    }
-    if (parser.isSet(version)) {
-        streams.out << QStringLiteral("Pelvaro %1\n").arg(QStringLiteral(PELVARO_VERSION));
-        streams.out.flush();
-        inv.status = kOk;
-        return inv;
-    }
-
-    for (const QString &name : {QStringLiteral("latitude"), QStringLiteral("est"), QStringLiteral("ouest")}) {
-        if (parser.values(name).size() > 1)
-            return badUse(QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(name));
-    }
-    QString loftMessage;
-    if (!readLoftOptions(parser, &inv.startLoft, &loftMessage))
-        return badUse(loftMessage);
-
-    if (const QString alone = optionWithoutItsCommand(parser); !alone.isEmpty())
-        return badUse(alone);
-
-    // The option by which a command was asked for.
-    const auto given = [&parser](const Command &c) {
-        for (const QString &name : c.options) {
-            if (parser.isSet(name))
-                return QStringLiteral("--") + name;
-        }
-        return QStringLiteral("--") + c.options.constFirst();
-    };
+    if (!readStartLoft(parser, &inv.startLoft, &message))
+        return fail(inv, streams, message, kBadUse);
+    message = optionWithoutItsCommand(parser);
+    if (!message.isEmpty())
+        return fail(inv, streams, message, kBadUse);
     const Command *chosen = nullptr;
-    for (const Command &c : all) {
-        if (!c.is(parser))
-            continue;
-        if (chosen)
-            return badUse(QStringLiteral("%1 et %2 ne peuvent pas être demandés ensemble.").arg(given(*chosen), given(c)));
-        chosen = &c;
-    }
-    if ((!chosen || !chosen->takesArguments) && !parser.positionalArguments().isEmpty())
-        return badUse(QStringLiteral("Argument inattendu : %1").arg(parser.positionalArguments().constFirst()));
+    if (!chooseCommand(parser, all, &chosen, &message))
+        return fail(inv, streams, message, kBadUse);
 
     // Every option and value is checked before any file is touched.
-    if (chosen) {
-        if (const int status = chosen->check ? chosen->check(parser, streams) : kOk; status != kOk) {
-            streams.err.flush();
-            inv.status = status;
-            return inv;
-        }
+    if (chosen && chosen->check) {
+        if (const int status = chosen->check(parser, streams); status != kOk)
+            return fail(inv, streams, QString(), status);
     }
-
-    // The folder: one given with --dossier must exist already and is never
-    // created; the user's data folder is made when missing.
     QString problem;
-    if (folder) {
-        problem = existingFolderProblem(chosenFolder);
-        if (!problem.isEmpty()) {
-            streams.err << problem << u'\n';
-            streams.err.flush();
-            inv.status = kFailed;
-            return inv;
-        }
-    }
-    if (chosen && userFolder && !QFileInfo::exists(chosenFolder)) {
-        // A command creates nothing: with no data folder yet there are no
-        // release points.
-        inv.distgenPath =
-            QDir(QFileInfo(chosenFolder).absoluteFilePath()).filePath(QStringLiteral("distgen"));
-    } else {
-        inv.distgenPath = distgenIn(chosenFolder, &problem, userFolder);
-    }
-    inv.folderProblem = problem;
-
+    if (!findDistgen(folder, chosen != nullptr, &inv, &problem))
+        return fail(inv, streams, problem, kFailed);
     if (!chosen) {
         inv.startWindows = true;
         return inv;
     }
-
-    Environment env;
-    env.distgenPath = inv.distgenPath;
-    if (inv.startLoft) {
-        env.loft = *inv.startLoft;
-    } else {
-        const keptloft::KeptReading kept = keptloft::readKept();
-        if (kept.status == keptloft::KeptReading::Kept)
-            env.loft = kept.loft.loft;
-        else if (kept.status == keptloft::KeptReading::Damaged)
-            streams.err << kept.error << u'\n';
-    }
-    if (env.distgenPath.isEmpty()) {
-        streams.err << problem << u'\n';
-        streams.err.flush();
-        inv.status = kFailed;
-        return inv;
-    }
+    const Environment env = commandEnvironment(inv, streams);
+    if (env.distgenPath.isEmpty())
+        return fail(inv, streams, problem, kFailed);
     inv.status = chosen->run(parser, env, streams);
     streams.out.flush();
     streams.err.flush();

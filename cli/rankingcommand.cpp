@@ -5,6 +5,7 @@
 #include "clubrace.h"
 #include "csv.h"
 #include "racefile.h"
+#include "stdtext.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -21,8 +22,6 @@ const QString kFirsts = QStringLiteral("premiers");
 
 // At most this many refusals are printed.
 constexpr std::size_t kMaxRefusalsShown = 20;
-
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
 int refuse(Streams streams, const QString &message, int status)
 {

@@ -5,6 +5,7 @@
 #include "csv.h"
 #include "lieux.h"
 #include "releasepoint.h"
+#include "stdtext.h"
 #include "velocity.h"
 
 #include <QCommandLineOption>
@@ -24,20 +25,6 @@ const QString kSpeeds = QStringLiteral("vitesses");
 
 // At most this many candidates are named in a refusal.
 constexpr int kMaxCandidates = 20;
-
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
-
-// Blanks (and only blanks) off both ends, as the editor compares names.
-QString withoutBlanks(QStringView text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    return text.sliced(from, to - from).toString();
-}
 
 int refuse(Streams streams, const QString &message)
 {
@@ -136,7 +123,7 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
         options->rule = rule.rule;
     }
 
-    if (withoutBlanks(options->pointText).isEmpty())
+    if (trimmedName(options->pointText).isEmpty())
         return refuse(streams, QStringLiteral("Le nom du lieu de lâcher est vide."));
 
     if (!forecast) {
@@ -181,7 +168,7 @@ int findCommonPoint(const Options &options, const Environment &env, Streams stre
     };
     if (!file.ok)
         return fail(file.error);
-    const QString given = withoutBlanks(options.pointText);
+    const QString given = trimmedName(options.pointText);
     const QList<qsizetype> found = findPoints(file.points, given, Qt::CaseInsensitive);
     if (found.size() > 1) {
         QList<ReleasePoint> matches;

@@ -1,5 +1,7 @@
 #include "clubrace.h"
 
+#include "stdtext.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -9,8 +11,10 @@ namespace club {
 
 namespace {
 
-std::string utf8(const QString &text) { return text.toStdString(); }
-QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
 
 } // namespace
 
@@ -86,11 +90,11 @@ RaceEntriesOf entriesOf(const Race &r)
 Race raceOf(const race::RaceEntries &e)
 {
     Race r;
-    r.header.name = fromUtf8(e.race.name);
-    r.header.pointName = fromUtf8(e.race.pointName);
+    r.header.name = fromStd(e.race.name);
+    r.header.pointName = fromStd(e.race.pointName);
     r.header.point = placeOf(e.race.point.lat, e.race.point.est, e.race.point.ouest);
     r.header.release = e.race.release * race::kTenthsPerSecond;
-    r.header.nightRule = fromUtf8(velocity::nightRuleText(e.race.rule));
+    r.header.nightRule = fromStd(velocity::nightRuleText(e.race.rule));
     r.header.prizeRatio = e.race.prizeDivisor;
     r.header.roundUp = e.race.rounding == race::PrizeRounding::Up;
     r.header.decimals = e.race.decimals;
@@ -99,7 +103,7 @@ Race raceOf(const race::RaceEntries &e)
     for (const race::Member &m : e.members) {
         RaceMember &rm = members[m.number];
         rm.number = m.number;
-        rm.name = fromUtf8(m.name);
+        rm.name = fromStd(m.name);
         rm.loft = placeOf(m.loft.lat, m.loft.est, m.loft.ouest);
     }
     for (const race::PublishedDistance &d : e.distances)
@@ -108,10 +112,10 @@ Race raceOf(const race::RaceEntries &e)
         members[c.member].clock = ClockRecord{c.masterSet, c.clockSet, c.masterOpen, c.clockOpen};
     QHash<QString, std::int64_t> arrivals;
     for (const race::Arrival &a : e.arrivals)
-        arrivals.insert(fromUtf8(a.ring), a.reading);
+        arrivals.insert(fromStd(a.ring), a.reading);
     for (const race::Basketed &b : e.basketed) {
         Pigeon p;
-        p.ring = fromUtf8(b.ring);
+        p.ring = fromStd(b.ring);
         p.designation = b.designation;
         if (const auto found = arrivals.constFind(p.ring); found != arrivals.constEnd())
             p.arrival = *found;
@@ -143,15 +147,15 @@ QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
             break;   // the prized come first
         rows << QStringList{QString::number(line.place),
                             QString::number(line.member),
-                            fromUtf8(line.memberName),
-                            fromUtf8(line.ring),
-                            fromUtf8(race::designationText(line)),
+                            fromStd(line.memberName),
+                            fromStd(line.ring),
+                            fromStd(race::designationText(line)),
                             QString::number(line.distance),
-                            fromUtf8(race::constatText(line.constat)),
-                            fromUtf8(race::durationText(line.neutralised)),
-                            fromUtf8(race::durationText(line.flight)),
-                            fromUtf8(race::velocityText(line.velocity, result.decimals)),
-                            fromUtf8(race::coefficientText(line.coefficient)),
+                            fromStd(race::constatText(line.constat)),
+                            fromStd(race::durationText(line.neutralised)),
+                            fromStd(race::durationText(line.flight)),
+                            fromStd(race::velocityText(line.velocity, result.decimals)),
+                            fromStd(race::coefficientText(line.coefficient)),
                             line.prized ? QStringLiteral("oui") : QString()};
     }
     return rows;
@@ -191,7 +195,8 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
     QStringList notes;
     notes << QStringLiteral("Lâcher : %1 (%2, %3), le %4")
                  .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
-                      fromUtf8(velocity::instantText(h.release / race::kTenthsPerSecond)).replace(u' ', QStringLiteral(" à ")));
+                      fromStd(velocity::instantText(h.release / race::kTenthsPerSecond))
+                          .replace(u' ', QStringLiteral(" à ")));
     notes << QStringLiteral("Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
                  .arg(pigeons)
                  .arg(members)

@@ -179,123 +179,156 @@ QString degreesText(double ddmmss, bool negative, QChar decimalSeparator)
     return text;
 }
 
+namespace {
+
+// Why the text of a coordinate is refused, before the message names it.
+struct Refusal {
+    enum Kind { None, Unreadable, OutOfRange } kind = None;
+    QString detail; // said after an unreadable text, when there is more to say
+};
+
+Refusal unreadableBecause(const QString &detail = QString())
+{
+    return {Refusal::Unreadable, detail};
+}
+
+// Takes off the place letter (N, S, E, O, W at either end) and the sign in
+// front of the number, and tells from them whether the value is negative.
+Refusal readDirection(QStringView &t, bool latitude, QChar *letter, bool *minus, bool *sign)
+{
+    // A letter stands apart from the word before or after it: "quarante"
+    // does not end with the letter E.
+    if (isPlaceLetter(t.back()) && (t.size() == 1 || !t.at(t.size() - 2).isLetter())) {
+        *letter = t.back().toUpper();
+        t.chop(1);
+    } else if (isPlaceLetter(t.front()) && (t.size() == 1 || !t.at(1).isLetter())) {
+        *letter = t.front().toUpper();
+        t = t.sliced(1);
+    }
+    t = t.trimmed();
+    if (t.isEmpty())
+        return unreadableBecause();
+    if (isMinus(t.front()) || t.front() == u'+') {
+        *minus = isMinus(t.front());
+        *sign = true;
+        t = t.sliced(1).trimmed();
+    }
+    if (*sign && !letter->isNull())
+        return unreadableBecause(QStringLiteral("un signe et une lettre à la fois"));
+    if (!letter->isNull()) {
+        const bool latLetter = *letter == u'N' || *letter == u'S';
+        if (latLetter != latitude)
+            return unreadableBecause(
+                QStringLiteral("la lettre %1 ne convient pas à une %2")
+                    .arg(*letter, latitude ? QStringLiteral("latitude") : QStringLiteral("longitude")));
+        *minus = *letter == u'S' || *letter == u'O' || *letter == u'W';
+    }
+    return {};
+}
+
+// Degrees, minutes and seconds with their marks: 50° 3' 6,25".
+Refusal readMarkedAngle(QStringView t, std::int64_t *hundredths, double *arc)
+{
+    static const QRegularExpression dms(
+        QStringLiteral("^(\\d{1,3})\\s*[°º]\\s*(?:(\\d{1,2})\\s*['’′]\\s*(?:(\\d{1,2})(?:[.,](\\d+))?\\s*(?:"
+                       "\"|''|’’|″|”|′′)?)?)?$"));
+    const QRegularExpressionMatch m = dms.match(t.toString());
+    if (!m.hasMatch())
+        return unreadableBecause();
+    const std::int64_t deg = m.captured(1).toLongLong();
+    const std::int64_t min = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong();
+    const std::int64_t sec = m.captured(3).isEmpty() ? 0 : m.captured(3).toLongLong();
+    if (min >= 60 || sec >= 60)
+        return unreadableBecause(QStringLiteral("minutes ou secondes de 60 ou plus"));
+    const std::int64_t whole = deg * kArcHundredthsPerDegree + min * 6000 + sec * 100;
+    *hundredths = ddmmssOfArc(whole + roundedFraction(m.captured(4), 100));
+    *arc = double(whole) + fractionValue(m.capturedView(4)) * 100;
+    return {};
+}
+
+// Digits with at most one separator, as decimal degrees or as DDMMSS with
+// hundredths (the list writes 0.03 as ".03").
+Refusal readPlainAngle(QStringView t, CellKind kind, std::int64_t *hundredths, double *arc)
+{
+    qsizetype separator = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar ch = t.at(i);
+        if (ch == u'.' || ch == u',') {
+            if (separator >= 0)
+                return unreadableBecause();
+            separator = i;
+        } else if (ch < u'0' || ch > u'9') {
+            return unreadableBecause();
+        }
+    }
+    const QStringView whole = t.left(separator >= 0 ? separator : t.size());
+    const QStringView fraction = separator >= 0 ? t.mid(separator + 1) : QStringView();
+    if (whole.isEmpty() && fraction.isEmpty())
+        return unreadableBecause();
+    const bool degrees = kind == CellKind::Degrees || (kind == CellKind::Guess && whole.size() <= 3);
+    std::int64_t w = 0;
+    if (degrees) {
+        if (!wholeOf(whole, 3, w))
+            return {Refusal::OutOfRange, QString()};
+        *hundredths = ddmmssOfArc(w * kArcHundredthsPerDegree
+                                  + roundedFraction(fraction, kArcHundredthsPerDegree));
+        *arc = double(w * kArcHundredthsPerDegree)
+            + fractionValue(fraction) * double(kArcHundredthsPerDegree);
+        return {};
+    }
+    if (!wholeOf(whole, 9, w))
+        return {Refusal::OutOfRange, QString()};
+    for (qsizetype i = 2; i < fraction.size(); ++i)
+        if (fraction[i] != u'0')
+            return unreadableBecause(QStringLiteral("plus de deux décimales"));
+    std::int64_t cents = 0;
+    for (qsizetype i = 0; i < 2; ++i)
+        cents = cents * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
+    *hundredths = w * 100 + cents;
+    if ((*hundredths / 10000) % 100 >= 60 || *hundredths % 10000 >= 6000)
+        return unreadableBecause(QStringLiteral("minutes ou secondes de 60 ou plus"));
+    *arc = double(arcOfDdmmss(*hundredths));
+    return {};
+}
+
+} // namespace
+
 Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QString &label)
 {
     Coordinate c;
     const bool latitude = axis == Axis::Latitude;
-    auto fail = [&](const QString &why) {
+    const auto fail = [&](const QString &why) {
         c.ok = false;
         c.error = why;
         return c;
     };
-    auto unreadable = [&](const QString &detail = QString()) {
+    const auto refuse = [&](const Refusal &refusal) {
+        if (refusal.kind == Refusal::OutOfRange)
+            return fail(QStringLiteral("%1 hors limites : « %2 » (au-delà de %3)")
+                            .arg(label, shownText(text),
+                                 latitude ? QStringLiteral("89:59:59,99") : QStringLiteral("99:59:59,99")));
         QString why = QStringLiteral("%1 illisible : « %2 »").arg(label, shownText(text));
-        if (!detail.isEmpty())
-            why += QStringLiteral(" (%1)").arg(detail);
+        if (!refusal.detail.isEmpty())
+            why += QStringLiteral(" (%1)").arg(refusal.detail);
         return fail(why);
     };
 
     QStringView t = text.trimmed();
     if (t.isEmpty())
         return fail(QStringLiteral("%1 manquante").arg(label));
-
     QChar letter;
-    // A letter stands apart from the word before or after it: "quarante"
-    // does not end with the letter E.
-    if (isPlaceLetter(t.back()) && (t.size() == 1 || !t.at(t.size() - 2).isLetter())) {
-        letter = t.back().toUpper();
-        t.chop(1);
-    } else if (isPlaceLetter(t.front()) && (t.size() == 1 || !t.at(1).isLetter())) {
-        letter = t.front().toUpper();
-        t = t.sliced(1);
-    }
-    t = t.trimmed();
-    if (t.isEmpty())
-        return unreadable();
     bool minus = false;
     bool sign = false;
-    if (isMinus(t.front()) || t.front() == u'+') {
-        minus = isMinus(t.front());
-        sign = true;
-        t = t.sliced(1).trimmed();
-    }
-    if (sign && !letter.isNull())
-        return unreadable(QStringLiteral("un signe et une lettre à la fois"));
-    if (!letter.isNull()) {
-        const bool latLetter = letter == u'N' || letter == u'S';
-        if (latLetter != latitude)
-            return unreadable(QStringLiteral("la lettre %1 ne convient pas à une %2")
-                                  .arg(letter, latitude ? QStringLiteral("latitude") : QStringLiteral("longitude")));
-        minus = letter == u'S' || letter == u'O' || letter == u'W';
-    }
-
+    if (const Refusal r = readDirection(t, latitude, &letter, &minus, &sign); r.kind != Refusal::None)
+        return refuse(r);
     std::int64_t hundredths = 0;
-    if (t.contains(u'°') || t.contains(QChar(0x00BA))) {
-        static const QRegularExpression dms(QStringLiteral(
-            "^(\\d{1,3})\\s*[°º]\\s*(?:(\\d{1,2})\\s*['’′]\\s*(?:(\\d{1,2})(?:[.,](\\d+))?\\s*(?:\"|''|’’|″|”|′′)?)?)?$"));
-        const QRegularExpressionMatch m = dms.match(t.toString());
-        if (!m.hasMatch())
-            return unreadable();
-        const std::int64_t deg = m.captured(1).toLongLong();
-        const std::int64_t min = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong();
-        const std::int64_t sec = m.captured(3).isEmpty() ? 0 : m.captured(3).toLongLong();
-        if (min >= 60 || sec >= 60)
-            return unreadable(QStringLiteral("minutes ou secondes de 60 ou plus"));
-        const std::int64_t arc =
-            deg * kArcHundredthsPerDegree + min * 6000 + sec * 100 + roundedFraction(m.captured(4), 100);
-        hundredths = ddmmssOfArc(arc);
-        c.arc = double(deg * kArcHundredthsPerDegree + min * 6000 + sec * 100)
-            + fractionValue(m.capturedView(4)) * 100;
-    } else {
-        // Digits with at most one separator; the list writes 0.03 as ".03".
-        qsizetype separator = -1;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar ch = t.at(i);
-            if (ch == u'.' || ch == u',') {
-                if (separator >= 0)
-                    return unreadable();
-                separator = i;
-            } else if (ch < u'0' || ch > u'9') {
-                return unreadable();
-            }
-        }
-        const QStringView whole = t.left(separator >= 0 ? separator : t.size());
-        const QStringView fraction = separator >= 0 ? t.mid(separator + 1) : QStringView();
-        if (whole.isEmpty() && fraction.isEmpty())
-            return unreadable();
-        const bool degrees = kind == CellKind::Degrees || (kind == CellKind::Guess && whole.size() <= 3);
-        std::int64_t w = 0;
-        const QString range = latitude ? QStringLiteral("89:59:59,99") : QStringLiteral("99:59:59,99");
-        auto outOfRange = [&] {
-            return fail(QStringLiteral("%1 hors limites : « %2 » (au-delà de %3)").arg(label, shownText(text), range));
-        };
-        if (degrees) {
-            if (!wholeOf(whole, 3, w))
-                return outOfRange();
-            hundredths = ddmmssOfArc(w * kArcHundredthsPerDegree + roundedFraction(fraction, kArcHundredthsPerDegree));
-            c.arc = double(w * kArcHundredthsPerDegree)
-                + fractionValue(fraction) * double(kArcHundredthsPerDegree);
-        } else {
-            if (!wholeOf(whole, 9, w))
-                return outOfRange();
-            for (qsizetype i = 2; i < fraction.size(); ++i)
-                if (fraction[i] != u'0')
-                    return unreadable(QStringLiteral("plus de deux décimales"));
-            std::int64_t cents = 0;
-            for (qsizetype i = 0; i < 2; ++i)
-                cents = cents * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
-            hundredths = w * 100 + cents;
-            if ((hundredths / 10000) % 100 >= 60 || hundredths % 10000 >= 6000)
-                return unreadable(QStringLiteral("minutes ou secondes de 60 ou plus"));
-            c.arc = double(arcOfDdmmss(hundredths));
-        }
-        if (hundredths > (latitude ? kMaxLatitudeHundredths : kMaxLongitudeHundredths))
-            return outOfRange();
-    }
+    const Refusal r = t.contains(u'°') || t.contains(QChar(0x00BA))
+        ? readMarkedAngle(t, &hundredths, &c.arc)
+        : readPlainAngle(t, kind, &hundredths, &c.arc);
+    if (r.kind != Refusal::None)
+        return refuse(r);
     if (hundredths > (latitude ? kMaxLatitudeHundredths : kMaxLongitudeHundredths))
-        return fail(QStringLiteral("%1 hors limites : « %2 » (au-delà de %3)")
-                        .arg(label, shownText(text),
-                             latitude ? QStringLiteral("89:59:59,99") : QStringLiteral("99:59:59,99")));
+        return refuse({Refusal::OutOfRange, QString()});
     if (minus && hundredths != 0 && latitude)
         return fail(QStringLiteral("%1 hors limites : « %2 » (une latitude sud ne peut pas être enregistrée)")
                         .arg(label, shownText(text)));
@@ -305,17 +338,6 @@ Coordinate readCoordinate(QStringView text, Axis axis, CellKind kind, const QStr
     c.ddmmss = hundredths;
     c.negative = minus && hundredths != 0;
     return c;
-}
-
-QString trimBlanks(QStringView name)
-{
-    qsizetype from = 0;
-    qsizetype to = name.size();
-    while (from < to && name[from] == u' ')
-        ++from;
-    while (to > from && name[to - 1] == u' ')
-        --to;
-    return name.mid(from, to - from).toString();
 }
 
 QString inexactReason(const ReleasePoint &point)

@@ -80,7 +80,4 @@ double degreesOf(double ddmmss);
 // list line.
 QString inexactReason(const ReleasePoint &point);
 
-// The name with its blanks (spaces) taken off at both ends.
-QString trimBlanks(QStringView name);
-
 } // namespace exchange

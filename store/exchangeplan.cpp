@@ -6,6 +6,7 @@
 
 #include "exchangecoords.h"
 #include "lieux.h"
+#include "releasepoint.h"
 
 #include <QCollator>
 #include <QHash>
@@ -49,7 +50,7 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
     for (const SourcePoint &p : points) {
         PlanEntry e;
         e.line = p.line;
-        QString name = trimBlanks(p.name);
+        QString name = trimmedName(p.name);
         e.name = name;
         auto refuse = [&](const QString &why) {
             e.action = Action::Refused;
@@ -84,7 +85,7 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
                 refuse(QStringLiteral("le nom a %1 caractères, plus que les 25 possibles").arg(name.size()));
                 continue;
             }
-            name = trimBlanks(QStringView(name).left(kNameLength));
+            name = trimmedName(QStringView(name).left(kNameLength));
             e.name = name;
             e.cut = true;
         }

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace exchange {
 
@@ -332,6 +333,112 @@ SourcePoint readRow(const QStringList &fields, const Columns &cols, int line)
     return p;
 }
 
+// Moves `pos` past the blank lines before the header, counting them.
+void skipBlankLines(const QString &text, qsizetype *pos, int *lineNo)
+{
+    while (*pos < text.size()) {
+        qsizetype end = *pos;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        if (!isBlankText(QStringView(text).mid(*pos, end - *pos)))
+            break;
+        *pos = end;
+        if (*pos < text.size())
+            *pos += (text[*pos] == u'\r' && *pos + 1 < text.size() && text[*pos + 1] == u'\n') ? 2 : 1;
+        ++*lineNo;
+    }
+}
+
+// The header's separator: the first of ";", tab and "," found outside
+// quotes. No value when the line holds a digit: it is not a header.
+std::optional<QChar> separatorOfHeader(QStringView headerLine)
+{
+    int semicolons = 0, tabs = 0, commas = 0;
+    bool quoted = false;
+    for (QChar c : headerLine) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u';')
+            ++semicolons;
+        else if (!quoted && c == u'\t')
+            ++tabs;
+        else if (!quoted && c == u',')
+            ++commas;
+        if (c.isDigit())
+            return std::nullopt;
+    }
+    return semicolons > 0 ? QChar(u';') : tabs > 0 ? QChar(u'\t') : QChar(u',');
+}
+
+// The columns the header names; a French reason when a column is named
+// twice or the name, the latitude or every longitude is missing.
+QString readColumns(const QStringList &header, Columns *cols)
+{
+    for (auto &r : cols->index)
+        r = {-1, -1};
+    bool anyDegrees = false;
+    for (int i = 0; i < header.size(); ++i) {
+        Role role;
+        bool degrees = false;
+        if (!roleOfHeader(header.at(i), role, degrees))
+            continue;
+        int &slot = cols->index[role][degrees ? 1 : 0];
+        if (slot >= 0)
+            return QStringLiteral("deux colonnes donnent %1%2 : « %3 » et « %4 »")
+                .arg(QString::fromUtf8(roleText(role)), degrees ? QStringLiteral(" en degrés") : QString(),
+                     header.at(slot).trimmed(), header.at(i).trimmed());
+        slot = i;
+        anyDegrees = anyDegrees || degrees;
+    }
+    if (cols->index[kName][0] < 0)
+        return QStringLiteral("aucune colonne ne donne le nom du lieu (« Lieu » ou « Nom »)");
+    if (cols->index[kLat][0] < 0 && cols->index[kLat][1] < 0)
+        return QStringLiteral("aucune colonne ne donne la latitude (« Latitude »)");
+    bool anyLongitude = false;
+    for (Role r : {kEst, kOuest, kLon})
+        anyLongitude = anyLongitude || cols->index[r][0] >= 0 || cols->index[r][1] >= 0;
+    if (!anyLongitude)
+        return QStringLiteral("aucune colonne ne donne la longitude (« Longitude est », "
+                              "« Longitude ouest » ou « Longitude »)");
+    cols->plainKind = anyDegrees ? CellKind::Ddmmss : CellKind::Guess;
+    return QString();
+}
+
+// The points of the rows after the header, from `pos`; a French reason when
+// a quote is never closed.
+QString readRows(const QString &text, qsizetype pos, int lineNo, QChar sep, const QStringList &header,
+                 const Columns &cols, QList<SourcePoint> *points)
+{
+    while (pos < text.size()) {
+        const int line = lineNo;
+        const csv::Record record = csv::readRecord(text, pos, sep, lineNo);
+        // A quote never closed swallows every line after it: the file's
+        // points cannot be told apart any more.
+        if (record.unclosedQuoteLine)
+            return QStringLiteral("des guillemets ouverts à la ligne %1 ne sont jamais fermés")
+                .arg(record.unclosedQuoteLine);
+        const QStringList &fields = record.fields;
+        bool blank = true;
+        for (const QString &f : fields)
+            blank = blank && isBlankText(f);
+        if (blank)
+            continue;
+        qsizetype used = fields.size();
+        while (used > header.size() && isBlankText(fields.at(used - 1)))
+            --used;
+        if (used > header.size()) {
+            SourcePoint p;
+            p.line = line;
+            p.name = cellOf(fields, cols.index[kName][0]);
+            p.error = QStringLiteral("la ligne a %1 champs, l’en-tête %2").arg(used).arg(header.size());
+            points->append(p);
+            continue;
+        }
+        points->append(readRow(fields, cols, line));
+    }
+    return QString();
+}
+
 } // namespace
 
 Format formatOfPath(const QString &path)
@@ -357,114 +464,37 @@ SourceFile readCsv(const QByteArray &bytes)
     if (isBlankText(text))
         return failed(QStringLiteral("le fichier est vide"));
 
-    // Skip blank lines before the header.
     qsizetype pos = 0;
     int lineNo = 1;
-    while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        if (!isBlankText(QStringView(text).mid(pos, end - pos)))
-            break;
-        pos = end;
-        if (pos < text.size())
-            pos += (text[pos] == u'\r' && pos + 1 < text.size() && text[pos + 1] == u'\n') ? 2 : 1;
-        ++lineNo;
-    }
+    skipBlankLines(text, &pos, &lineNo);
     qsizetype first = pos;
     while (first < text.size() && text[first].isSpace())
         ++first;
     if (first < text.size() && text[first] == u'<')
-        return failed(QStringLiteral("le fichier ressemble à un fichier XML (GPX ou KML ?), pas à un fichier CSV"));
+        return failed(
+            QStringLiteral("le fichier ressemble à un fichier XML (GPX ou KML ?), pas à un fichier CSV"));
 
-    // The separator: the first of ";", tab and "," found in the header
-    // outside quotes.
     qsizetype headerEnd = pos;
     while (headerEnd < text.size() && text[headerEnd] != u'\n' && text[headerEnd] != u'\r')
         ++headerEnd;
-    const QStringView headerLine = QStringView(text).mid(pos, headerEnd - pos);
-    int semicolons = 0, tabs = 0, commas = 0;
-    bool quoted = false;
-    for (QChar c : headerLine) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (!quoted && c == u';')
-            ++semicolons;
-        else if (!quoted && c == u'\t')
-            ++tabs;
-        else if (!quoted && c == u',')
-            ++commas;
-        if (c.isDigit())
-            return failed(QStringLiteral("la première ligne doit nommer les colonnes, sans nombres "
-                                         "(par exemple « Lieu;Latitude;Longitude est;Longitude ouest »)"));
-    }
-    const QChar sep = semicolons > 0 ? QChar(u';') : tabs > 0 ? QChar(u'\t') : QChar(u',');
-
-    const csv::Record headerRecord = csv::readRecord(text, pos, sep, lineNo);
+    const std::optional<QChar> sep = separatorOfHeader(QStringView(text).mid(pos, headerEnd - pos));
+    if (!sep)
+        return failed(QStringLiteral("la première ligne doit nommer les colonnes, sans nombres "
+                                     "(par exemple « Lieu;Latitude;Longitude est;Longitude ouest »)"));
+    const csv::Record headerRecord = csv::readRecord(text, pos, *sep, lineNo);
     if (headerRecord.unclosedQuoteLine)
         return failed(QStringLiteral("la ligne d’en-tête %1 ouvre des guillemets sans les fermer")
                           .arg(headerRecord.unclosedQuoteLine));
-    const QStringList &header = headerRecord.fields;
-
     Columns cols;
-    for (auto &r : cols.index)
-        r = {-1, -1};
-    bool anyDegrees = false;
-    for (int i = 0; i < header.size(); ++i) {
-        Role role;
-        bool degrees = false;
-        if (!roleOfHeader(header.at(i), role, degrees))
-            continue;
-        int &slot = cols.index[role][degrees ? 1 : 0];
-        if (slot >= 0)
-            return failed(QStringLiteral("deux colonnes donnent %1%2 : « %3 » et « %4 »")
-                              .arg(QString::fromUtf8(roleText(role)),
-                                   degrees ? QStringLiteral(" en degrés") : QString(),
-                                   header.at(slot).trimmed(), header.at(i).trimmed()));
-        slot = i;
-        anyDegrees = anyDegrees || degrees;
-    }
-    if (cols.index[kName][0] < 0)
-        return failed(QStringLiteral("aucune colonne ne donne le nom du lieu (« Lieu » ou « Nom »)"));
-    if (cols.index[kLat][0] < 0 && cols.index[kLat][1] < 0)
-        return failed(QStringLiteral("aucune colonne ne donne la latitude (« Latitude »)"));
-    bool anyLongitude = false;
-    for (Role r : {kEst, kOuest, kLon})
-        anyLongitude = anyLongitude || cols.index[r][0] >= 0 || cols.index[r][1] >= 0;
-    if (!anyLongitude)
-        return failed(QStringLiteral("aucune colonne ne donne la longitude (« Longitude est », "
-                                     "« Longitude ouest » ou « Longitude »)"));
-    cols.plainKind = anyDegrees ? CellKind::Ddmmss : CellKind::Guess;
+    error = readColumns(headerRecord.fields, &cols);
+    if (!error.isEmpty())
+        return failed(error);
 
     SourceFile file;
+    error = readRows(text, pos, lineNo, *sep, headerRecord.fields, cols, &file.points);
+    if (!error.isEmpty())
+        return failed(error);
     file.ok = true;
-    while (pos < text.size()) {
-        const int line = lineNo;
-        const csv::Record record = csv::readRecord(text, pos, sep, lineNo);
-        // A quote never closed swallows every line after it: the file's
-        // points cannot be told apart any more.
-        if (record.unclosedQuoteLine)
-            return failed(QStringLiteral("des guillemets ouverts à la ligne %1 ne sont jamais fermés")
-                              .arg(record.unclosedQuoteLine));
-        const QStringList &fields = record.fields;
-        bool blank = true;
-        for (const QString &f : fields)
-            blank = blank && isBlankText(f);
-        if (blank)
-            continue;
-        qsizetype used = fields.size();
-        while (used > header.size() && isBlankText(fields.at(used - 1)))
-            --used;
-        if (used > header.size()) {
-            SourcePoint p;
-            p.line = line;
-            p.name = cellOf(fields, cols.index[kName][0]);
-            p.error = QStringLiteral("la ligne a %1 champs, l’en-tête %2").arg(used).arg(header.size());
-            file.points.append(p);
-            continue;
-        }
-        file.points.append(readRow(fields, cols, line));
-    }
     return file;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -172,132 +173,169 @@ void writeColumnText(double value, char16_t *dst)
         dst[i] = char16_t(src[j]);
 }
 
-double readNumber(QStringView text)
-{
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == u' ')
-        ++i;
+namespace {
 
-    // Usual case: at most 15 digits, an optional point and no exponent. The
-    // digits and the power of ten are then exact doubles, and their quotient
-    // is the correctly rounded value.
-    {
-        static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        qsizetype k = i;
-        const bool minus = k < n && text[k] == u'-';
-        if (k < n && (text[k] == u'+' || text[k] == u'-'))
-            ++k;
-        std::uint64_t digits = 0;
-        int count = 0;
-        int decimals = 0;
-        bool point = false;
-        bool simple = true;
-        for (; k < n; ++k) {
-            const char16_t c = text[k].unicode();
-            if (c >= u'0' && c <= u'9') {
-                if (++count > 15) {
-                    simple = false;
-                    break;
-                }
-                digits = digits * 10 + unsigned(c - u'0');
-                decimals += point;
-            } else if (c == u'.' && !point) {
-                point = true;
-            } else {
-                simple = c != u'e' && c != u'E';
+bool isDigitAt(QStringView text, qsizetype k)
+{
+    return k < text.size() && text[k] >= u'0' && text[k] <= u'9';
+}
+
+// The usual case, read from `i` (after the leading blanks): at most 15
+// digits, an optional point and no exponent. The digits and the power of ten
+// are then exact doubles, and their quotient is the correctly rounded value.
+// No value when the text is not of that form.
+std::optional<double> readShortDecimal(QStringView text, qsizetype i)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype n = text.size();
+    qsizetype k = i;
+    const bool minus = k < n && text[k] == u'-';
+    if (k < n && (text[k] == u'+' || text[k] == u'-'))
+        ++k;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    bool simple = true;
+    for (; k < n; ++k) {
+        const char16_t c = text[k].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++count > 15) {
+                simple = false;
                 break;
             }
-        }
-        if (simple && count > 0) {
-            const double v = double(digits) / kPow10[decimals];
-            return minus ? -v : v;
+            digits = digits * 10 + unsigned(c - u'0');
+            decimals += point;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            simple = c != u'e' && c != u'E';
+            break;
         }
     }
+    if (!simple || count == 0)
+        return std::nullopt;
+    const double v = double(digits) / kPow10[decimals];
+    return minus ? -v : v;
+}
 
-    auto isDigit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
-
+// The sign, digits and decimal part of a number as read so far.
+struct Mantissa {
     std::string accepted;   // the accepted prefix, ASCII only, without '+'
     bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (negative)
-        accepted += '-';
-
+    bool anyDigit = false;
     // Order of magnitude of the first significant digit, to tell overflow
     // from underflow when the value does not fit in a double.
-    long long firstSignificant = 0;
     bool seenSignificant = false;
-    bool anyDigit = false;
+    long long firstSignificant = 0;
+};
+
+// Reads the sign, the integer digits and the decimal part from `*i`, which
+// is left after them.
+Mantissa readMantissa(QStringView text, qsizetype *i)
+{
+    const qsizetype n = text.size();
+    Mantissa m;
+    if (*i < n && (text[*i] == u'+' || text[*i] == u'-')) {
+        m.negative = text[*i] == u'-';
+        ++*i;
+    }
+    if (m.negative)
+        m.accepted += '-';
+
     long long intDigits = 0;
-    while (isDigit(i)) {
-        const char c = char(text[i].unicode());
-        if (c != '0' || seenSignificant) {
-            seenSignificant = true;
+    while (isDigitAt(text, *i)) {
+        const char c = char(text[*i].unicode());
+        if (c != '0' || m.seenSignificant) {
+            m.seenSignificant = true;
             ++intDigits;
         }
-        accepted += c;
-        anyDigit = true;
-        ++i;
+        m.accepted += c;
+        m.anyDigit = true;
+        ++*i;
     }
-    if (seenSignificant)
-        firstSignificant = intDigits;
-    if (i < n && text[i] == u'.') {
-        accepted += '.';
-        ++i;
+    if (m.seenSignificant)
+        m.firstSignificant = intDigits;
+    if (*i < n && text[*i] == u'.') {
+        m.accepted += '.';
+        ++*i;
         long long fracPos = 0;
-        while (isDigit(i)) {
-            const char c = char(text[i].unicode());
+        while (isDigitAt(text, *i)) {
+            const char c = char(text[*i].unicode());
             ++fracPos;
-            if (c != '0' && !seenSignificant) {
-                seenSignificant = true;
-                firstSignificant = 1 - fracPos;
+            if (c != '0' && !m.seenSignificant) {
+                m.seenSignificant = true;
+                m.firstSignificant = 1 - fracPos;
             }
-            accepted += c;
-            anyDigit = true;
-            ++i;
+            m.accepted += c;
+            m.anyDigit = true;
+            ++*i;
         }
     }
-    if (!anyDigit)
-        return 0;
+    return m;
+}
 
+// The exponent ("e", an optional sign and digits) at `i`, appended to
+// `accepted`; 0 when there is none. Its size is capped, which keeps the
+// overflow test meaningful.
+long long readExponent(QStringView text, qsizetype i, std::string &accepted)
+{
+    const qsizetype n = text.size();
     long long exponent = 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype k = i + 1;
-        bool expNegative = false;
-        if (k < n && (text[k] == u'+' || text[k] == u'-')) {
-            expNegative = text[k] == u'-';
-            ++k;
-        }
-        if (isDigit(k)) {
-            accepted += 'e';
-            if (expNegative)
-                accepted += '-';
-            while (isDigit(k)) {
-                accepted += char(text[k].unicode());
-                if (exponent < 1'000'000'000)
-                    exponent = exponent * 10 + (text[k].unicode() - u'0');
-                ++k;
-            }
-            if (expNegative)
-                exponent = -exponent;
-        }
+    if (i >= n || (text[i] != u'e' && text[i] != u'E'))
+        return 0;
+    qsizetype k = i + 1;
+    bool expNegative = false;
+    if (k < n && (text[k] == u'+' || text[k] == u'-')) {
+        expNegative = text[k] == u'-';
+        ++k;
     }
+    if (!isDigitAt(text, k))
+        return 0;
+    accepted += 'e';
+    if (expNegative)
+        accepted += '-';
+    while (isDigitAt(text, k)) {
+        accepted += char(text[k].unicode());
+        if (exponent < 1'000'000'000)
+            exponent = exponent * 10 + (text[k].unicode() - u'0');
+        ++k;
+    }
+    return expNegative ? -exponent : exponent;
+}
 
+// The double nearest the accepted text; out of range, an infinity or zero
+// of the number's sign, as the first significant digit's order tells.
+double nearestDouble(const Mantissa &m, long long exponent)
+{
     double value = 0;
-    const auto r = std::from_chars(accepted.data(), accepted.data() + accepted.size(), value);
+    const auto r = std::from_chars(m.accepted.data(), m.accepted.data() + m.accepted.size(), value);
     if (r.ec == std::errc::result_out_of_range) {
-        const bool huge = seenSignificant && firstSignificant + exponent > 0;
+        const bool huge = m.seenSignificant && m.firstSignificant + exponent > 0;
         value = huge ? std::numeric_limits<double>::infinity() : 0.0;
-        if (negative)
+        if (m.negative)
             value = -value;
     } else if (r.ec != std::errc()) {
         value = 0;
     }
     return value;
+}
+
+} // namespace
+
+double readNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    if (const std::optional<double> value = readShortDecimal(text, i))
+        return *value;
+    Mantissa m = readMantissa(text, &i);
+    if (!m.anyDigit)
+        return 0;
+    const long long exponent = readExponent(text, i, m.accepted);
+    return nearestDouble(m, exponent);
 }
 
 QString plainNumberText(double value)

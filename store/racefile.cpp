@@ -4,6 +4,7 @@
 #include "csv.h"
 #include "filereasons.h"
 #include "keptloft.h"
+#include "stdtext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -415,11 +416,6 @@ RaceFileReading readRaceFilePath(const QString &path)
 // ---- writing ---------------------------------------------------------------------------------------
 
 namespace {
-
-QString fromStd(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
 
 // "471300,00"; the unused longitude as "0".
 QString angle(double ddmmss)

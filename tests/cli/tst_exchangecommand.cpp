@@ -3,6 +3,7 @@
 
 #include "exchangecommand.h"
 #include "lieux.h"
+#include "pointline.h"
 #include "permissions.h"
 #include "records.h"
 
@@ -24,15 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString line(const QString &name, double lat, double est, double ouest)
-{
-    Lieu l;
-    l.nom = name;
-    l.lat = lat;
-    l.est = est;
-    l.ouest = ouest;
-    return formligne(l);
-}
+using fixtures::line;
 
 QByteArray readAll(const QString &path)
 {

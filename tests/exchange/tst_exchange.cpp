@@ -6,6 +6,7 @@
 #include "exchangeread.h"
 #include "exchangewrite.h"
 #include "lieux.h"
+#include "pointline.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +25,7 @@ Q_DECLARE_METATYPE(exchange::CellKind)
 
 namespace {
 
-QString line(const QString &name, double lat, double est, double ouest)
-{
-    Lieu l;
-    l.nom = name;
-    l.lat = lat;
-    l.est = est;
-    l.ouest = ouest;
-    return formligne(l);
-}
+using fixtures::line;
 
 // The points the lines show, as the editor would store them.
 QList<ReleasePoint> points(const QStringList &lines)
@@ -93,7 +86,7 @@ QStringList randomEditorLines(QRandomGenerator &rng, int count)
         const int length = 1 + rng.bounded(25);
         for (int i = 0; i < length; ++i)
             name += alphabet.at(rng.bounded(alphabet.size()));
-        name = trimBlanks(name);
+        name = trimmedName(name);
         if (name.isEmpty() || keys.contains(name.toUpper()))
             continue;
         keys.insert(name.toUpper());
@@ -467,7 +460,7 @@ void TestExchange::csvColumns()
         }
         QVERIFY2(p.ok, qPrintable(p.error));
         Lieu l;
-        l.nom = trimBlanks(p.name);
+        l.nom = trimmedName(p.name);
         l.lat = ddmmssValue(p.lat);
         l.est = ddmmssValue(p.est);
         l.ouest = ddmmssValue(p.ouest);

@@ -4,6 +4,7 @@
 #include "exchangeactions.h"
 #include "importdialog.h"
 #include "lieux.h"
+#include "pointline.h"
 #include "records.h"
 #include "releasepoint.h"
 #include "toolkit.h"
@@ -26,15 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString line(const QString &name, double lat, double est, double ouest)
-{
-    Lieu l;
-    l.nom = name;
-    l.lat = lat;
-    l.est = est;
-    l.ouest = ouest;
-    return formligne(l);
-}
+using fixtures::line;
 
 QStringList linesOf(const QList<ReleasePoint> &points)
 {

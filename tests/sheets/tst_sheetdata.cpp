@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "csv.h"
 #include "lieux.h"
+#include "pointline.h"
 #include "releasepoint.h"
 #include "sheetcommand.h"
 #include "sheetfiles.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-QString line(const QString &name, double lat, double est, double ouest)
-{
-    return formligne(Lieu{name, lat, est, ouest});
-}
+using fixtures::line;
 
 // The points the lines show.
 QList<ReleasePoint> points(const QStringList &lines)

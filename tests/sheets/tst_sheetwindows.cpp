@@ -5,6 +5,7 @@
 #include "csv.h"
 #include "distancesheet.h"
 #include "lieux.h"
+#include "pointline.h"
 #include "toolkit.h"
 #include "../support/permissions.h"
 
@@ -30,10 +31,7 @@
 
 namespace {
 
-QString line(const QString &name, double lat, double est, double ouest)
-{
-    return formligne(Lieu{name, lat, est, ouest});
-}
+using fixtures::line;
 
 bool writeDistgen(const QString &path, const QStringList &lines)
 {

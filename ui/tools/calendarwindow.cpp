@@ -206,7 +206,33 @@ CalendarWindow::CalendarWindow(const Loft &loft, CivilDate shownDate, QPrinter *
 
     auto *title = new QLabel(QStringLiteral("Calendrier des heures du colombier ") + loftText(loft), this);
     title->setObjectName(QStringLiteral("title"));
+    QHBoxLayout *dates = makeDateRow();
+    QHBoxLayout *buttons = makeButtonRow();
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_message->hide();
+    QSplitter *splitter = makeTableAndChart();
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(dates);
+    layout->addLayout(buttons);
+    layout->addWidget(m_message);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_status);
+
+    connect(m_from, &QDateEdit::dateChanged, this, &CalendarWindow::datesEdited);
+    connect(m_to, &QDateEdit::dateChanged, this, &CalendarWindow::datesEdited);
+    const int year = isValidDate(shownDate) ? shownDate.year : toolkit::today().year();
+    setRange(CivilDate{year, 4, 1}, CivilDate{year, 9, 30});
+    resize(1000, 800);
+}
+
+QHBoxLayout *CalendarWindow::makeDateRow()
+{
     auto *fromLabel = new QLabel(QStringLiteral("&Du :"), this);
     m_from = new QDateEdit(this);
     m_from->setObjectName(QStringLiteral("from"));
@@ -223,36 +249,68 @@ CalendarWindow::CalendarWindow(const Loft &loft, CivilDate shownDate, QPrinter *
     fromLabel->setBuddy(m_from);
     toLabel->setBuddy(m_to);
 
-    const auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
-    };
-    QPushButton *printButton = button(QStringLiteral("&Imprimer"), QStringLiteral("print"));
-    QPushButton *pdfButton = button(QStringLiteral("Enregistrer en &PDF…"), QStringLiteral("savePdf"));
-    QPushButton *csvButton = button(QStringLiteral("Enregistrer en &CSV…"), QStringLiteral("saveCsv"));
-    QPushButton *pngChart = button(QStringLiteral("&Graphique en PNG…"), QStringLiteral("saveChartPng"));
-    QPushButton *pdfChart = button(QStringLiteral("G&raphique en PDF…"), QStringLiteral("saveChartPdf"));
-    QPushButton *closeButton = button(QStringLiteral("&Fermer"), QStringLiteral("close"));
-    m_outputs = {printButton, pdfButton, csvButton, pngChart, pdfChart};
-
     auto *dates = new QHBoxLayout;
     dates->addWidget(fromLabel);
     dates->addWidget(m_from);
     dates->addWidget(toLabel);
     dates->addWidget(m_to);
     dates->addStretch(1);
+    return dates;
+}
+
+QHBoxLayout *CalendarWindow::makeButtonRow()
+{
+    const auto button = [this](const QString &text, const QString &name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    // Each saving button asks for a file, then saves to it.
+    struct Saving {
+        QString text, name, caption, fileName, filter;
+        bool (CalendarWindow::*save)(const QString &);
+    };
+    const QString pdf = QStringLiteral("Documents PDF (*.pdf)");
+    const Saving savings[] = {
+        {QStringLiteral("Enregistrer en &PDF…"), QStringLiteral("savePdf"),
+         QStringLiteral("Enregistrer le calendrier en PDF"), QStringLiteral("calendrier-des-heures.pdf"), pdf,
+         &CalendarWindow::savePdf},
+        {QStringLiteral("Enregistrer en &CSV…"), QStringLiteral("saveCsv"),
+         QStringLiteral("Enregistrer le calendrier en CSV"), QStringLiteral("calendrier-des-heures.csv"),
+         QStringLiteral("Tableaux CSV (*.csv)"), &CalendarWindow::saveCsv},
+        {QStringLiteral("&Graphique en PNG…"), QStringLiteral("saveChartPng"),
+         QStringLiteral("Enregistrer le graphique en PNG"), QStringLiteral("graphique-des-heures.png"),
+         QStringLiteral("Images PNG (*.png)"), &CalendarWindow::saveChartPng},
+        {QStringLiteral("G&raphique en PDF…"), QStringLiteral("saveChartPdf"),
+         QStringLiteral("Enregistrer le graphique en PDF"), QStringLiteral("graphique-des-heures.pdf"), pdf,
+         &CalendarWindow::saveChartPdf},
+    };
+
+    QPushButton *printButton = button(QStringLiteral("&Imprimer"), QStringLiteral("print"));
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    m_outputs = {printButton};
+    for (const Saving &saving : savings) {
+        QPushButton *b = button(saving.text, saving.name);
+        connect(b, &QPushButton::clicked, this, [this, saving] {
+            const QString path = ask(saving.caption, saving.fileName, saving.filter);
+            if (!path.isEmpty())
+                (this->*saving.save)(path);
+        });
+        m_outputs.append(b);
+    }
+    QPushButton *closeButton = button(QStringLiteral("&Fermer"), QStringLiteral("close"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : std::as_const(m_outputs))
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(closeButton);
+    return buttons;
+}
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
-    m_message->hide();
-
+QSplitter *CalendarWindow::makeTableAndChart()
+{
     m_model = new CalendarTextModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("table"));
@@ -275,50 +333,7 @@ CalendarWindow::CalendarWindow(const Loft &loft, CivilDate shownDate, QPrinter *
     splitter->addWidget(m_chartView);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(dates);
-    layout->addLayout(buttons);
-    layout->addWidget(m_message);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(m_status);
-
-    connect(m_from, &QDateEdit::dateChanged, this, &CalendarWindow::datesEdited);
-    connect(m_to, &QDateEdit::dateChanged, this, &CalendarWindow::datesEdited);
-    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(pdfButton, &QPushButton::clicked, this, [this] {
-        const QString path = ask(QStringLiteral("Enregistrer le calendrier en PDF"),
-                                 QStringLiteral("calendrier-des-heures.pdf"), QStringLiteral("Documents PDF (*.pdf)"));
-        if (!path.isEmpty())
-            savePdf(path);
-    });
-    connect(csvButton, &QPushButton::clicked, this, [this] {
-        const QString path = ask(QStringLiteral("Enregistrer le calendrier en CSV"),
-                                 QStringLiteral("calendrier-des-heures.csv"), QStringLiteral("Tableaux CSV (*.csv)"));
-        if (!path.isEmpty())
-            saveCsv(path);
-    });
-    connect(pngChart, &QPushButton::clicked, this, [this] {
-        const QString path = ask(QStringLiteral("Enregistrer le graphique en PNG"),
-                                 QStringLiteral("graphique-des-heures.png"), QStringLiteral("Images PNG (*.png)"));
-        if (!path.isEmpty())
-            saveChartPng(path);
-    });
-    connect(pdfChart, &QPushButton::clicked, this, [this] {
-        const QString path = ask(QStringLiteral("Enregistrer le graphique en PDF"),
-                                 QStringLiteral("graphique-des-heures.pdf"), QStringLiteral("Documents PDF (*.pdf)"));
-        if (!path.isEmpty())
-            saveChartPdf(path);
-    });
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-
-    const int year = isValidDate(shownDate) ? shownDate.year : toolkit::today().year();
-    setRange(CivilDate{year, 4, 1}, CivilDate{year, 9, 30});
-    resize(1000, 800);
+    return splitter;
 }
 
 QAbstractItemModel *CalendarWindow::model() const

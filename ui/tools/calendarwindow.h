@@ -20,9 +20,11 @@ class QAbstractItemModel;
 class QChart;
 class QChartView;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QPrinter;
 class QPushButton;
+class QSplitter;
 class QTableView;
 
 class CalendarTextModel;
@@ -63,6 +65,11 @@ public:
     bool saveChartPdf(const QString &path);
 
 private:
+    // The parts of the window, top to bottom.
+    QHBoxLayout *makeDateRow();
+    QHBoxLayout *makeButtonRow();
+    QSplitter *makeTableAndChart();
+
     void datesEdited();
     void refresh();
     bool save(const QString &path, const QByteArray &content, const QString &what, const QString &error);

@@ -5,6 +5,7 @@
 #include "keptloft.h"
 #include "racefile.h"
 #include "releasepoint.h"
+#include "stdtext.h"
 #include "toolkit.h"
 
 #include <QComboBox>
@@ -30,8 +31,6 @@
 namespace {
 
 using toolkit::KeyPressLineEdit;
-
-QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
 
 // Refusals and the messages that explain them are written in dark red.
 const QColor kRefusalColour(0xA0, 0x00, 0x00);
@@ -130,7 +129,10 @@ QString placeText(const club::Place &p)
     return club::latitudeText(p) + QStringLiteral(", ") + club::longitudeText(p);
 }
 
-QString tenthsText(std::int64_t t) { return fromUtf8(race::constatText(t)); }
+QString tenthsText(std::int64_t t)
+{
+    return fromStd(race::constatText(t));
+}
 
 // A clock instant typed "JJ/MM/AAAA HH:MM:SS[,t]".
 std::optional<std::int64_t> readInstantBox(const QString &text)
@@ -605,7 +607,7 @@ void ClubWindow::createRace()
     }
     const velocity::RuleReading rule = velocity::readNightRule(m_raceRule->currentText().toStdString());
     if (!rule.ok) {
-        m_raceMessage->setText(QStringLiteral("Neutralisation : ") + fromUtf8(rule.error));
+        m_raceMessage->setText(QStringLiteral("Neutralisation : ") + fromStd(rule.error));
         return;
     }
     const ReleasePoint &p = m_racePoints.at(point);
@@ -614,7 +616,7 @@ void ClubWindow::createRace()
     header.pointName = p.trimmedName();
     header.point = club::placeOf(p.lat, p.est, p.ouest);
     header.release = velocity::instantOf(*date, *clock) * race::kTenthsPerSecond;
-    header.nightRule = fromUtf8(velocity::nightRuleText(rule.rule));
+    header.nightRule = fromStd(velocity::nightRuleText(rule.rule));
     header.prizeRatio = m_racePrizeRatio->value();
     header.roundUp = m_raceRounding->currentIndex() == 1;
     header.decimals = m_raceDecimals->currentIndex() == 1 ? 4 : 3;
@@ -666,7 +668,7 @@ bool ClubWindow::importRaceFile(const QString &path)
     if (!reading.ok) {
         QStringList lines{QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path))};
         for (const race::Refusal &r : reading.refusals)
-            lines << fromUtf8(race::refusalText(r));
+            lines << fromStd(race::refusalText(r));
         m_raceMessage->setText(lines.join(u'\n'));
         return false;
     }
@@ -712,7 +714,7 @@ QStringList ClubWindow::refusalsFor(club::LineTarget::Kind kind, int member, con
             continue;
         const club::LineTarget &t = m_entries.lines.at(std::size_t(r.line));
         if (t.kind == kind && t.member == member && t.ring == ring)
-            texts << fromUtf8(r.message);
+            texts << fromStd(r.message);
     }
     return texts;
 }
@@ -744,19 +746,20 @@ void ClubWindow::refreshRace()
     m_result = race::computeResult(m_entries.entries);
 
     const club::RaceHeader &h = m_race->header;
-    m_raceTitle->setText(QStringLiteral("%1 : lâcher à %2 (%3) le %4 ; neutralisation %5 ; 1 prix pour %6, arrondi %7 ; "
-                                        "vitesses à %8 décimales")
-                             .arg(h.name, h.pointName.trimmed(), placeText(h.point),
-                                  fromUtf8(velocity::instantText(h.release / race::kTenthsPerSecond)), h.nightRule)
-                             .arg(h.prizeRatio)
-                             .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"))
-                             .arg(h.decimals));
+    m_raceTitle->setText(
+        QStringLiteral("%1 : lâcher à %2 (%3) le %4 ; neutralisation %5 ; 1 prix pour %6, arrondi %7 ; "
+                       "vitesses à %8 décimales")
+            .arg(h.name, h.pointName.trimmed(), placeText(h.point),
+                 fromStd(velocity::instantText(h.release / race::kTenthsPerSecond)), h.nightRule)
+            .arg(h.prizeRatio)
+            .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"))
+            .arg(h.decimals));
     QStringList general;
     if (!m_result.ok) {
         for (const race::Refusal &r : m_result.refusals) {
             if (r.line <= 0 || std::size_t(r.line) >= m_entries.lines.size()
                 || m_entries.lines.at(std::size_t(r.line)).kind == club::LineTarget::Settings)
-                general << fromUtf8(r.message);
+                general << fromStd(r.message);
         }
     }
     m_raceRefusal->setText(general.join(u'\n'));

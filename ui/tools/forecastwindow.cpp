@@ -3,6 +3,7 @@
 
 #include "csv.h"
 #include "raceentries.h"
+#include "stdtext.h"
 #include "toolkit.h"
 #include "velocity.h"
 
@@ -17,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
 const QStringList kHeader{QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")};
 

@@ -3,6 +3,7 @@
 
 #include "lieux.h"
 #include "releasepoint.h"
+#include "stdtext.h"
 #include "toolkit.h"
 
 #include <QComboBox>
@@ -12,8 +13,6 @@
 #include <QLineEdit>
 
 namespace {
-
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
 QLineEdit *box(const QString &name, const QString &text, const QString &placeholder, int characters,
                QWidget *parent)

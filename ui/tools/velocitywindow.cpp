@@ -2,6 +2,7 @@
 #include "velocitywindow.h"
 
 #include "raceentries.h"
+#include "stdtext.h"
 #include "toolkit.h"
 #include "velocity.h"
 
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
 
 QLabel *resultLabel(const QString &name, QWidget *parent)
 {
