@@ -1,89 +1,20 @@
 #include "editorrecords.h"
 
 #include "lieux.h"
+#include "releasepoint.h"
 
 namespace {
 
 constexpr int kNamedAtMost = 10;
 
-bool blankName(const char *record)
-{
-    for (int i = 0; i < kNameLength; ++i)
-        if (record[i] != ' ')
-            return false;
-    return true;
-}
-
-// The name part of a line without its blanks around.
-QString trimmedName(const QString &line)
-{
-    QStringView name = QStringView(line).left(kNameLength);
-    while (!name.isEmpty() && name.front() == u' ')
-        name = name.sliced(1);
-    while (!name.isEmpty() && name.back() == u' ')
-        name.chop(1);
-    return name.toString();
-}
-
 } // namespace
 
-QByteArray firstPoints(const QByteArray &fileBytes, qsizetype limit)
-{
-    const qsizetype count = fileBytes.size() / kRecordSize;
-    qsizetype points = 0;
-    qsizetype n = 0;
-    const char *rec = fileBytes.constData();
-    for (; n < count && points < limit; ++n, rec += kRecordSize)
-        points += !blankName(rec);
-    return fileBytes.left(n * kRecordSize);
-}
-
-QList<EditorRecord> editorRecords(const QByteArray &fileBytes, qsizetype limit)
-{
-    const QByteArray bytes = limit >= 0 ? firstPoints(fileBytes, limit) : fileBytes;
-    // The lines are the ones the main window shows for the same records.
-    const QStringList lines = linesFromRecords(bytes);
-    QList<EditorRecord> records;
-    records.reserve(lines.size());
-    const qsizetype count = bytes.size() / kRecordSize;
-    const char *rec = bytes.constData();
-    for (qsizetype n = 0; n < count; ++n, rec += kRecordSize) {
-        if (blankName(rec))
-            continue;
-        records.append({lines.at(records.size()), QByteArray(rec, kRecordSize)});
-    }
-    return records;
-}
-
-qsizetype pointCount(const QByteArray &fileBytes)
-{
-    const qsizetype count = fileBytes.size() / kRecordSize;
-    qsizetype points = 0;
-    const char *rec = fileBytes.constData();
-    for (qsizetype n = 0; n < count; ++n, rec += kRecordSize)
-        points += !blankName(rec);
-    return points;
-}
-
-QByteArray editorFileBytes(const QList<EditorRecord> &records)
-{
-    QByteArray bytes;
-    bytes.reserve(records.size() * kRecordSize);
-    for (const EditorRecord &r : records) {
-        if (r.original.size() == kRecordSize)
-            bytes.append(r.original);
-        else
-            bytes.append(recordsFromLines({r.line}));
-    }
-    return bytes;
-}
-
-QStringList namesNotShownAsTheyAre(const QList<EditorRecord> &records)
+QStringList namesNotShownAsTheyAre(const QList<ReleasePoint> &points)
 {
     QStringList names;
-    for (const EditorRecord &r : records)
-        if (!r.original.isEmpty() && !recordShownExactly(r.original))
-            names.append(trimmedName(r.line));
+    for (const ReleasePoint &p : points)
+        if (!p.original.isEmpty() && !recordShownExactly(p.original))
+            names.append(p.trimmedName());
     return names;
 }
 

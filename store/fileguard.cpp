@@ -10,68 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-QString readError(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, reason);
-}
-
-} // namespace
-
-RecordFileRead readRecordFile(const QString &path)
-{
-    RecordFileRead result;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        QFile create(path);
-        if (create.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            create.close();
-        result.stamp = currentStamp(path);
-        return result;
-    }
-    if (info.isDir()) {
-        result.ok = false;
-        result.error = readError(path, QStringLiteral("c’est un dossier"));
-        return result;
-    }
-    if (info.exists() && !info.isFile()) {
-        // Devices, pipes and sockets: reading them could block or never end.
-        result.ok = false;
-        result.error = readError(path, QStringLiteral("ce n’est pas un fichier ordinaire"));
-        return result;
-    }
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.ok = false;
-        result.error = readError(path, fileErrorReason(errno, QFileDevice::ReadError));
-        return result;
-    }
-    const qint64 size = file.size();
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < size) {
-        errno = 0;
-        const qint64 n = file.read(bytes.data() + got, size - got);
-        if (n < 0) {
-            result.ok = false;
-            result.error = readError(path, fileErrorReason(errno, QFileDevice::ReadError));
-            return result;
-        }
-        if (n == 0)
-            break; // the file became shorter while being read
-        got += n;
-    }
-    bytes.truncate(got);
-    result.bytes = bytes;
-    result.stamp.exists = true;
-    result.stamp.size = QFileInfo(path).size();
-    result.stamp.modified = QFileInfo(path).lastModified();
-    result.stamp.digest = contentDigest(bytes);
-    return result;
-}
-
 FileStamp currentStamp(const QString &path)
 {
     FileStamp stamp;

@@ -45,18 +45,6 @@ private:
 // The digest of bytes, as a stamp holds it.
 QByteArray contentDigest(const QByteArray &bytes);
 
-struct RecordFileRead {
-    bool ok = true;     // false: the file exists but cannot be read
-    QString error;      // French reason when !ok, never empty then
-    QByteArray bytes;   // the whole content
-    FileStamp stamp;    // the file as it was read
-};
-
-// Reads the whole release-point file. A missing file is created empty (when
-// it cannot be, the content is empty and ok stays true); a folder, a device
-// or a file that cannot be read is refused with a French reason.
-RecordFileRead readRecordFile(const QString &path);
-
 // The file at `path` as it is now.
 FileStamp currentStamp(const QString &path);
 

@@ -5,6 +5,7 @@
 #include "fileguard.h"
 #include "lieux.h"
 #include "permissions.h"
+#include "releasepoint.h"
 #include "records.h"
 #include "tempdistgen.h"
 
@@ -23,15 +24,15 @@ private slots:
     void shownAsItIs_data();
     void shownAsItIs();
     void recordsKeepTheirBytes();
-    void storedRecordsAreWrittenFromTheirLines();
-    void firstPointsAndCount_data();
-    void firstPointsAndCount();
+    void storedPointsAreWrittenFromTheirValues();
+    void keptPointsAndCount_data();
+    void keptPointsAndCount();
     void counts_data();
     void counts();
     void notice_data();
     void notice();
     void stamps();
-    void missingFileIsCreatedEmpty();
+    void missingFileIsNotCreated();
     void readOnlyFileIsNeverReplaced();
     void lockStates();
 };
@@ -76,54 +77,53 @@ void TestEditorRecords::recordsKeepTheirBytes()
 {
     const QByteArray odd = record("ODD", 500306.1234, -0.0, 0);
     const QByteArray bytes = record("Zele", 510400, 40200, 0) + record("   ", 1, 2, 3) + odd + QByteArray("xy");
-    const QList<EditorRecord> records = editorRecords(bytes);
-    QCOMPARE(records.size(), 2);
-    QCOMPARE(records.at(0).line, line("Zele", "510400", "40200", "0"));
-    QCOMPARE(records.at(0).original, record("Zele", 510400, 40200, 0));
+    const QList<ReleasePoint> points = pointsOfRecords(bytes);
+    QCOMPARE(points.size(), 2);
+    QCOMPARE(pointLine(points.at(0)), line("Zele", "510400", "40200", "0"));
+    QCOMPARE(points.at(0).original, record("Zele", 510400, 40200, 0));
     // The column keeps the last ten characters of " 500306.1234"; -0 shows as 0.
-    QCOMPARE(records.at(1).line, line("ODD", "00306.1234", "0", "0"));
-    QCOMPARE(records.at(1).original, odd);
-    QCOMPARE(editorFileBytes(records), record("Zele", 510400, 40200, 0) + odd);
-    QCOMPARE(namesNotShownAsTheyAre(records), QStringList{"ODD"});
+    QCOMPARE(pointLine(points.at(1)), line("ODD", "00306.1234", "0", "0"));
+    QCOMPARE(points.at(1).original, odd);
+    QCOMPARE(recordBytes(points.at(0)) + recordBytes(points.at(1)), record("Zele", 510400, 40200, 0) + odd);
+    QCOMPARE(namesNotShownAsTheyAre(points), QStringList{"ODD"});
 }
 
-void TestEditorRecords::storedRecordsAreWrittenFromTheirLines()
+void TestEditorRecords::storedPointsAreWrittenFromTheirValues()
 {
-    const QList<EditorRecord> records{
-        {line("Arras", "501722.5", "24655", "0"), QByteArray()},
-        {line("ODD", "00306.1234", "0", "0"), record("ODD", 500306.1234, 0, 0)},
+    const QList<ReleasePoint> points{
+        ReleasePoint::fromValues(QStringLiteral("Arras"), 501722.5, 24655, 0),
+        pointsOfRecords(record("ODD", 500306.1234, 0, 0)).value(0),
     };
-    QCOMPARE(editorFileBytes(records),
+    QCOMPARE(recordBytes(points.at(0)) + recordBytes(points.at(1)),
              record("Arras", 501722.5, 24655, 0) + record("ODD", 500306.1234, 0, 0));
-    // A point stored from its line is what its line shows.
-    QCOMPARE(namesNotShownAsTheyAre(records), QStringList{"ODD"});
+    // A point stored from its values is what its line shows.
+    QCOMPARE(namesNotShownAsTheyAre(points), QStringList{"ODD"});
 }
 
-void TestEditorRecords::firstPointsAndCount_data()
+void TestEditorRecords::keptPointsAndCount_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("limit");
-    QTest::addColumn<int>("prefixRecords");
     QTest::addColumn<int>("points");
 
     const QByteArray a = record("A", 1, 0, 0);
     const QByteArray blank = record("", 1, 0, 0);
-    QTest::newRow("empty") << QByteArray() << 2 << 0 << 0;
-    QTest::newRow("fewer than the limit") << a + blank + a << 5 << 3 << 2;
-    QTest::newRow("blank inside the limit") << a + blank + a + a << 2 << 3 << 3;
-    QTest::newRow("blank after the limit") << a + a + blank + a << 2 << 2 << 3;
-    QTest::newRow("partial record at the end") << a + a + QByteArray("abc") << 5 << 2 << 2;
+    QTest::newRow("empty") << QByteArray() << 2 << 0;
+    QTest::newRow("fewer than the limit") << a + blank + a << 5 << 2;
+    QTest::newRow("blank inside the limit") << a + blank + a + a << 2 << 3;
+    QTest::newRow("blank after the limit") << a + a + blank + a << 2 << 3;
+    QTest::newRow("partial record at the end") << a + a + QByteArray("abc") << 5 << 2;
 }
 
-void TestEditorRecords::firstPointsAndCount()
+void TestEditorRecords::keptPointsAndCount()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, limit);
-    QFETCH(int, prefixRecords);
     QFETCH(int, points);
-    QCOMPARE(firstPoints(bytes, limit), bytes.left(prefixRecords * 49));
-    QCOMPARE(pointCount(bytes), points);
-    QCOMPARE(editorRecords(bytes, limit).size(), qMin(limit, points));
+    qsizetype notKept = -1;
+    QCOMPARE(pointsOfRecords(bytes, limit, &notKept).size(), qMin(limit, points));
+    QCOMPARE(notKept, qMax(0, points - limit));
+    QCOMPARE(pointsOfRecords(bytes).size(), points);
 }
 
 void TestEditorRecords::counts_data()
@@ -191,9 +191,12 @@ void TestEditorRecords::stamps()
 {
     TempDistgen distgen;
     QVERIFY(distgen.write(standardFile()));
-    const RecordFileRead read = readRecordFile(distgen.path());
+    const PointFileRead read = readPointFile(distgen.path());
     QVERIFY(read.ok);
-    QCOMPARE(read.bytes, standardFile());
+    QByteArray written;
+    for (const ReleasePoint &point : read.points)
+        written += point.original;
+    QCOMPARE(written, standardFile());
     QVERIFY(sameFile(read.stamp, currentStamp(distgen.path())));
 
     // Other bytes of the same size with the same modification time.
@@ -223,20 +226,20 @@ void TestEditorRecords::stamps()
     QVERIFY(!sameFile(read.stamp, currentStamp(distgen.path())));
 }
 
-void TestEditorRecords::missingFileIsCreatedEmpty()
+void TestEditorRecords::missingFileIsNotCreated()
 {
     TempDistgen distgen;
-    const RecordFileRead read = readRecordFile(distgen.path());
+    const PointFileRead read = readPointFile(distgen.path());
     QVERIFY(read.ok);
-    QVERIFY(read.bytes.isEmpty());
-    QVERIFY(QFile::exists(distgen.path()));
-    QVERIFY(read.stamp.exists);
+    QVERIFY(read.points.isEmpty());
+    QVERIFY(!QFile::exists(distgen.path()));
+    QVERIFY(!read.stamp.exists);
     QVERIFY(sameFile(read.stamp, currentStamp(distgen.path())));
 
     // A folder in its place cannot be read.
     TempDistgen other;
     QVERIFY(QDir(other.folder()).mkdir(QStringLiteral("distgen")));
-    const RecordFileRead refused = readRecordFile(other.path());
+    const PointFileRead refused = readPointFile(other.path());
     QVERIFY(!refused.ok);
     QCOMPARE(refused.error, QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier").arg(other.path()));
 }

@@ -880,14 +880,14 @@ private slots:
         QCOMPARE(loft.lat, 461000.0);
         QCOMPARE(loft.est, 0.0);
         QCOMPARE(loft.ouest, 10900.0);
-        QCOMPARE(typed->chosenLine(), kPoints[0]);
+        QVERIFY(typed->chosenPoint());
+        QCOMPARE(pointLine(*typed->chosenPoint()), kPoints[0]);
     }
 
-    void chosenLineIsEmptyWithoutPoints()
+    void chosenPointIsEmptyWithoutPoints()
     {
         const QStringList none;
         const auto w = open(dmy("22/10/2003"), &none);
-        QCOMPARE(w->chosenLine(), QString());
         QVERIFY(!w->chosenPoint());
     }
 

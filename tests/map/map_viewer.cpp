@@ -2,8 +2,8 @@
 // a user would. Arguments: the file, then the loft's latitude and east
 // longitude as DDMMSS numbers, then (optional) the name of the chosen point
 // and the metres a pixel covers, the map then centred 300 km south of the loft.
-#include "lieux.h"
 #include "mapwindow.h"
+#include "releasepoint.h"
 
 #include <QApplication>
 
@@ -15,7 +15,9 @@ int main(int argc, char *argv[])
         return 2;
     const Loft loft{QString::fromLocal8Bit(argv[2]).toDouble(), QString::fromLocal8Bit(argv[3]).toDouble(),
                     0};
-    const QString chosen = argc > 4 ? formligne({QString::fromLocal8Bit(argv[4]), 0, 0, 0}) : QString();
+    std::optional<ReleasePoint> chosen;
+    if (argc > 4)
+        chosen = ReleasePoint::fromValues(QString::fromLocal8Bit(argv[4]), 0, 0, 0);
     MapWindow window(QString::fromLocal8Bit(argv[1]), loft, chosen, nullptr);
     window.show();
     if (argc > 5)

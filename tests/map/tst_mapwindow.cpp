@@ -72,7 +72,7 @@ void TestMapWindow::init()
     QVERIFY(m_file->write(fixtureRecords()));
     m_messages.clear();
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
-    m_window = std::make_unique<MapWindow>(m_file->path(), kBuiltInLoft, QString(), nullptr);
+    m_window = std::make_unique<MapWindow>(m_file->path(), kBuiltInLoft, std::nullopt, nullptr);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->resize(1000, 700);
     m_window->show();
@@ -234,7 +234,7 @@ void TestMapWindow::followsTheMainWindow()
 {
     // The main window now shows a loft in Cairo and CHIMAY as its point.
     const Loft cairo{300300, 311400, 0};
-    m_window->follow(cairo, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}));
+    m_window->follow(cairo, ReleasePoint::fromValues(QStringLiteral("CHIMAY"), 500306, 40000, 0));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("status"))->text(),
              QStringLiteral("Colombier 30:03:00,00 N, 31:14:00,00 E"));
     QCOMPARE(m_window->scene().chosen(), 1);

@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("distgen"));
-    const QString nantes = formligne({QStringLiteral("NANTES"), 471300, 0, 13300});
+    const ReleasePoint nantesPoint = ReleasePoint::fromValues(QStringLiteral("NANTES"), 471300, 0, 13300);
+    const QString nantes = pointLine(nantesPoint);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(recordsFromLines({nantes, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}),
@@ -29,14 +30,14 @@ int main(int argc, char *argv[])
     file.close();
     const CivilDate shown{2027, 7, 24};
 
-    VelocityWindow velocityWindow(path, kBuiltInLoft, shown, nantes, nullptr);
+    VelocityWindow velocityWindow(path, kBuiltInLoft, shown, nantesPoint, nullptr);
     velocityWindow.entries()->releaseTimeBox()->setText(QStringLiteral("07:15:00"));
     velocityWindow.entries()->arrivalDateBox()->setText(QStringLiteral("26/07/2027"));
     velocityWindow.entries()->arrivalTimeBox()->setText(QStringLiteral("07:00:00"));
     velocityWindow.calculate();
     velocityWindow.show();
 
-    ForecastWindow forecastWindow(path, kBuiltInLoft, shown, nantes, nullptr);
+    ForecastWindow forecastWindow(path, kBuiltInLoft, shown, nantesPoint, nullptr);
     forecastWindow.entries()->pointBox()->setCurrentIndex(2);
     forecastWindow.entries()->releaseTimeBox()->setText(QStringLiteral("07:15:00"));
     forecastWindow.entries()->releaseDateBox()->setText(QStringLiteral("01/11/2027"));
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
     QTemporaryDir fifoDir;
     const QString fifo = fifoDir.filePath(QStringLiteral("distgen"));
     ::mkfifo(QFile::encodeName(fifo).constData(), 0644);
-    VelocityWindow fifoWindow(fifo, kBuiltInLoft, shown, nantes, nullptr);
+    VelocityWindow fifoWindow(fifo, kBuiltInLoft, shown, nantesPoint, nullptr);
     fifoWindow.show();
 
     if (argc > 1) {

@@ -58,11 +58,13 @@ void TestToolWindowFiles::refusedFile()
         std::unique_ptr<QWidget> w;
         RaceEntries *entries = nullptr;
         if (window == u"vitesse") {
-            auto *v = new VelocityWindow(path, kBuiltInLoft, date, u"ARRAS"_s, nullptr);
+            auto *v = new VelocityWindow(path, kBuiltInLoft, date,
+                                         ReleasePoint::fromValues(u"ARRAS"_s, 501700, 24700, 0), nullptr);
             entries = v->entries();
             w.reset(v);
         } else {
-            auto *f = new ForecastWindow(path, kBuiltInLoft, date, u"ARRAS"_s, nullptr);
+            auto *f = new ForecastWindow(path, kBuiltInLoft, date,
+                                         ReleasePoint::fromValues(u"ARRAS"_s, 501700, 24700, 0), nullptr);
             entries = f->entries();
             w.reset(f);
         }

@@ -27,6 +27,13 @@ const QString kBarcelone = formligne(Lieu{QStringLiteral("BARCELONE"), 412300, 2
 
 constexpr CivilDate kShown{2027, 7, 24};
 
+// The main window's chosen point, as the list line shows it.
+ReleasePoint chosen(const QString &line)
+{
+    const Lieu lieu = lireligne(line);
+    return ReleasePoint::fromValues(lieu.nom, lieu.lat, lieu.est, lieu.ouest);
+}
+
 void setText(QLineEdit *box, const QString &text)
 {
     box->selectAll();
@@ -86,7 +93,7 @@ void TestVelocityWindow::cleanup()
 
 void TestVelocityWindow::startsFromTheMainWindow()
 {
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, kChimay, nullptr);
+    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(kChimay), nullptr);
     QCOMPARE(w.windowTitle(), QStringLiteral("Calcul de vitesse"));
     RaceEntries *e = w.entries();
     QCOMPARE(e->pointBox()->count(), 3);
@@ -103,7 +110,7 @@ void TestVelocityWindow::startsFromTheMainWindow()
     QVERIFY(!w.printButton()->isEnabled());
 
     // A chosen line that is not in the file: the first point.
-    ForecastWindow f(m_path, Loft{433000, 0, 13000}, CivilDate{2027, 8, 1}, QString(), nullptr);
+    ForecastWindow f(m_path, Loft{433000, 0, 13000}, CivilDate{2027, 8, 1}, std::nullopt, nullptr);
     QCOMPARE(f.windowTitle(), QStringLiteral("Prévisions d'arrivée"));
     QCOMPARE(f.entries()->pointBox()->currentText(), kNantes);
     QCOMPARE(f.entries()->releaseDateBox()->text(), QStringLiteral("01/08/2027"));
@@ -176,7 +183,7 @@ void TestVelocityWindow::velocity()
     QFETCH(QString, flight);
     QFETCH(QString, velocity);
     QPrinter printer;
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, line, &printer);
+    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(line), &printer);
     RaceEntries *e = w.entries();
     e->ruleBox()->setCurrentIndex(rule);
     setText(e->releaseTimeBox(), releaseTime);
@@ -226,7 +233,7 @@ void TestVelocityWindow::boxRefusals()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, kNantes, nullptr);
+    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     RaceEntries *e = w.entries();
@@ -252,7 +259,7 @@ void TestVelocityWindow::boxRefusals()
 
 void TestVelocityWindow::calculationRefusalClearsTheFigures()
 {
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, kNantes, nullptr);
+    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     RaceEntries *e = w.entries();
     setText(e->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(e->arrivalTimeBox(), QStringLiteral("12:00:00"));
@@ -275,7 +282,7 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
 
     // A loft with no sunset under the loft rule.
     m_messages.clear();
-    VelocityWindow north(m_path, Loft{700000, 200000, 0}, CivilDate{2027, 6, 21}, kNantes, nullptr);
+    VelocityWindow north(m_path, Loft{700000, 200000, 0}, CivilDate{2027, 6, 21}, chosen(kNantes), nullptr);
     setText(north.entries()->releaseTimeBox(), QStringLiteral("12:00:00"));
     setText(north.entries()->arrivalTimeBox(), QStringLiteral("18:00:00"));
     QVERIFY(!north.calculate());
@@ -286,7 +293,7 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
 
 void TestVelocityWindow::summerTimeWarning()
 {
-    VelocityWindow w(m_path, kBuiltInLoft, CivilDate{2027, 10, 31}, kNantes, nullptr);
+    VelocityWindow w(m_path, kBuiltInLoft, CivilDate{2027, 10, 31}, chosen(kNantes), nullptr);
     RaceEntries *e = w.entries();
     QVERIFY(e->summerWarning()->isHidden());
     setText(e->arrivalDateBox(), QStringLiteral("01/11/2027"));
@@ -309,7 +316,7 @@ void TestVelocityWindow::emptyList()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    VelocityWindow w(path, kBuiltInLoft, kShown, QString(), nullptr);
+    VelocityWindow w(path, kBuiltInLoft, kShown, std::nullopt, nullptr);
     QCOMPARE(w.entries()->pointBox()->count(), 0);
     QCOMPARE(w.entries()->fileMessage()->text(), QStringLiteral("La liste des lieux de lâcher est vide."));
     setText(w.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
@@ -321,7 +328,7 @@ void TestVelocityWindow::emptyList()
 
 void TestVelocityWindow::forecastTable()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, kNantes, nullptr);
+    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QTest::mouseClick(f.calculateButton(), Qt::LeftButton);
     QCOMPARE(m_messages, QStringList{});
@@ -342,7 +349,7 @@ void TestVelocityWindow::forecastTable()
 
 void TestVelocityWindow::forecastAcrossTheNight()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, kBarcelone, nullptr);
+    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kBarcelone), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(f.lastSpeedBox(), QStringLiteral("1000"));
     setText(f.stepBox(), QStringLiteral("200"));
@@ -375,7 +382,7 @@ void TestVelocityWindow::forecastRefusals()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, kNantes, nullptr);
+    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());
     QCOMPARE(f.table()->rowCount(), 21);
@@ -388,7 +395,7 @@ void TestVelocityWindow::forecastRefusals()
 
 void TestVelocityWindow::forecastSavesCsv()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, kNantes, nullptr);
+    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(f.lastSpeedBox(), QStringLiteral("1200"));
     setText(f.stepBox(), QStringLiteral("400"));
@@ -406,7 +413,7 @@ void TestVelocityWindow::forecastSavesCsv()
 
 void TestVelocityWindow::forecastFailedSave()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, kNantes, nullptr);
+    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     QVERIFY(!f.saveButton()->isEnabled());
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());
@@ -424,7 +431,7 @@ void TestVelocityWindow::prints()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = m_dir.filePath(QStringLiteral("previsions.pdf"));
     printer.setOutputFileName(pdf);
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, kNantes, &printer);
+    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), &printer);
     QCOMPARE(f.print(printer), QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."));
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());

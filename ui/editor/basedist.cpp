@@ -94,17 +94,6 @@ QByteArray pointFileBytes(const QList<ReleasePoint> &points)
     return bytes;
 }
 
-// The names of the points read from the file whose values their list lines
-// cannot show as they are.
-QStringList namesNotShownAsTheyAre(const QList<ReleasePoint> &points)
-{
-    QStringList names;
-    for (const ReleasePoint &p : points)
-        if (!p.original.isEmpty() && !recordShownExactly(p.original))
-            names.append(p.trimmedName());
-    return names;
-}
-
 Basedist::QuestionSink &questionSink()
 {
     static Basedist::QuestionSink sink;

@@ -317,11 +317,6 @@ CivilDate Depart::shownDate() const
     return spinmath::civilDate(m_date);
 }
 
-QString Depart::chosenLine() const
-{
-    return m_chosen ? formligne(m_chosen->lieu()) : QString();
-}
-
 void Depart::keepLoft()
 {
     const QString error = keptloft::keep(keptloft::SideLoft{m_loft, usesWestLongitude(m_loft)});

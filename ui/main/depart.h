@@ -47,8 +47,6 @@ public:
     // The chosen release point: the one at the top of the list (none when the
     // list is empty).
     const std::optional<ReleasePoint> &chosenPoint() const { return m_chosen; }
-    // The chosen release point's list line ("" when there is none).
-    QString chosenLine() const;
 
     // Rebuilds the list from distgen (after the editor was left), keeping the
     // chosen point when it still exists, and recomputes the results.
@@ -82,7 +80,7 @@ signals:
     void clubRequested();           // "Concours…"
     void mapRequested();            // "Carte des lieux…"
     // The figures were computed again: the loft or the chosen point may
-    // have changed (see currentLoft and chosenLine).
+    // have changed (see currentLoft and chosenPoint).
     void figuresShown();
     // Label12 was given a new date text (also during the load).
     void dateShown(const QString &text);

@@ -148,14 +148,14 @@ void Shell::openVelocity()
 {
     if (m_depart)
         showTool(new VelocityWindow(m_chemin, m_depart->currentLoft(), m_depart->shownDate(),
-                                    m_depart->chosenLine(), printer(), m_depart));
+                                    m_depart->chosenPoint(), printer(), m_depart));
 }
 
 void Shell::openForecast()
 {
     if (m_depart)
         showTool(new ForecastWindow(m_chemin, m_depart->currentLoft(), m_depart->shownDate(),
-                                    m_depart->chosenLine(), printer(), m_depart));
+                                    m_depart->chosenPoint(), printer(), m_depart));
 }
 
 void Shell::openDistanceSheet()
@@ -187,9 +187,10 @@ void Shell::openMap()
 {
     if (!m_depart)
         return;
-    auto *map = new MapWindow(m_chemin, m_depart->currentLoft(), m_depart->chosenLine(), printer(), m_depart);
+    auto *map = new MapWindow(m_chemin, m_depart->currentLoft(), m_depart->chosenPoint(), printer(),
+                              m_depart);
     connect(m_depart, &Depart::figuresShown, map,
-            [this, map] { map->follow(m_depart->currentLoft(), m_depart->chosenLine()); });
+            [this, map] { map->follow(m_depart->currentLoft(), m_depart->chosenPoint()); });
     showTool(map);
 }
 

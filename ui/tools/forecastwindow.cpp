@@ -33,13 +33,13 @@ QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
 } // namespace
 
 ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
-                               const QString &chosenName, QPrinter *printer, QWidget *parent)
+                               const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : QDialog(parent)
     , m_printer(printer)
 {
     setWindowTitle(QStringLiteral("Prévisions d'arrivée"));
     auto *layout = new QVBoxLayout(this);
-    m_entries = new RaceEntries(distgenPath, loft, date, chosenName, false, this);
+    m_entries = new RaceEntries(distgenPath, loft, date, chosen, false, this);
     layout->addWidget(m_entries);
 
     const velocity::SpeedRange defaults;

@@ -7,10 +7,13 @@
 
 #include "checkedsave.h"
 #include "racetimes.h"
+#include "releasepoint.h"
 #include "tablepaint.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QLineEdit;
 class QPrinter;
@@ -22,10 +25,10 @@ class ForecastWindow : public QDialog {
     Q_OBJECT
 public:
     // As VelocityWindow: the release-point file, the main window's current
-    // loft, shown date and chosen list line, and the program's printer (may
-    // be null: nothing to print on).
-    ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
-                   QPrinter *printer, QWidget *parent = nullptr);
+    // loft, shown date and chosen point (none when its list is empty), and the
+    // program's printer (may be null: nothing to print on).
+    ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+                   const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent = nullptr);
 
     // Reads the boxes and fills the table; false after a refusal (a French
     // message, the table emptied).

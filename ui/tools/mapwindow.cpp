@@ -129,7 +129,7 @@ void MapCanvas::resizeEvent(QResizeEvent *event)
 
 // ---- the window ----------------------------------------------------------------------------------
 
-MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString &chosenLine,
+MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::optional<ReleasePoint> &chosen,
                      QPrinter *printer, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_printer(printer)
@@ -209,7 +209,7 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString
     layout->addWidget(m_details);
     layout->addWidget(m_status);
 
-    chooseLine(chosenLine);
+    choosePoint(chosen);
     fillCheckList();
     if (!m_loadError.isEmpty())
         m_status->setText(m_loadError);
@@ -244,11 +244,9 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const QString
     resize(1100, 760);
 }
 
-void MapWindow::chooseLine(const QString &chosenLine)
+void MapWindow::choosePoint(const std::optional<ReleasePoint> &chosen)
 {
-    const qsizetype index = chosenLine.trimmed().isEmpty()
-        ? -1
-        : findPoint(m_points, lireligne(chosenLine).nom.left(kNameLength));
+    const qsizetype index = chosen ? findPoint(m_points, chosen->name) : -1;
     m_scene.setChosen(index);
     m_details->setText(index >= 0 ? entryDetails(m_scene, index) : QString());
 }
@@ -270,7 +268,7 @@ void MapWindow::fillCheckList()
         m_listTitle->setText(QStringLiteral("Contrôle : %1 lieux à vérifier.").arg(listed.size()));
 }
 
-void MapWindow::follow(const Loft &loft, const QString &chosenLine)
+void MapWindow::follow(const Loft &loft, const std::optional<ReleasePoint> &chosen)
 {
     const Loft old = m_scene.loft();
     const bool moved = old.lat != loft.lat || old.est != loft.est || old.ouest != loft.ouest;
@@ -279,7 +277,7 @@ void MapWindow::follow(const Loft &loft, const QString &chosenLine)
         fillCheckList();
         m_status->setText(QStringLiteral("Colombier ") + loftText(loft));
     }
-    chooseLine(chosenLine);
+    choosePoint(chosen);
     if (moved)
         m_canvas->showAll();
     else

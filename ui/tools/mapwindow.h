@@ -10,8 +10,11 @@
 #include "mapexport.h"
 #include "mapscene.h"
 #include "racetimes.h"
+#include "releasepoint.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QPrinter;
@@ -57,13 +60,14 @@ class MapWindow : public QWidget {
     Q_OBJECT
 public:
     // `distgenPath`: the release-point file, read once here (never created).
-    // `loft` and `chosenLine`: the main window's loft and chosen point.
+    // `loft` and `chosen`: the main window's loft and chosen point (none when
+    // its list is empty).
     // `printer`: the program's one printer (not owned; null when there is none).
-    MapWindow(const QString &distgenPath, const Loft &loft, const QString &chosenLine, QPrinter *printer,
-              QWidget *parent = nullptr);
+    MapWindow(const QString &distgenPath, const Loft &loft, const std::optional<ReleasePoint> &chosen,
+              QPrinter *printer, QWidget *parent = nullptr);
 
     // The main window shows another loft or point: the map follows.
-    void follow(const Loft &loft, const QString &chosenLine);
+    void follow(const Loft &loft, const std::optional<ReleasePoint> &chosen);
 
     const MapScene &scene() const { return m_scene; }
     MapCanvas *canvas() const { return m_canvas; }
@@ -83,7 +87,7 @@ public:
 
 private:
     void fillCheckList();
-    void chooseLine(const QString &chosenLine);
+    void choosePoint(const std::optional<ReleasePoint> &chosen);
     bool save(const QString &path, const QByteArray &content, const QString &error);
     SeenPart seenPart() const;
 

@@ -28,7 +28,7 @@ QLineEdit *box(const QString &name, const QString &text, const QString &placehol
 } // namespace
 
 RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date,
-                         const QString &chosenName, bool withArrival, QWidget *parent)
+                         const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent)
     : QWidget(parent)
     , m_loft(loft)
 {
@@ -108,9 +108,8 @@ RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate
     m_points = std::move(file.points);
     for (qsizetype i = 0; i < m_points.size(); ++i)
         m_point->addItem(pointLine(m_points.at(i)), QVariant::fromValue(i));
-    // A name is at most 25 characters: the first 25 of a list line are its name.
-    const qsizetype chosen = findPoint(m_points, QStringView(chosenName).left(kNameLength));
-    m_point->setCurrentIndex(chosen >= 0 ? int(chosen) : (m_points.isEmpty() ? -1 : 0));
+    const qsizetype index = chosen ? findPoint(m_points, chosen->name) : -1;
+    m_point->setCurrentIndex(index >= 0 ? int(index) : (m_points.isEmpty() ? -1 : 0));
     m_fileMessage->setVisible(!m_fileMessage->text().isEmpty());
 
     connect(m_releaseDate, &QLineEdit::textChanged, this, &RaceEntries::updateSummerWarning);

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,12 +23,11 @@ class QLineEdit;
 class RaceEntries : public QWidget {
     Q_OBJECT
 public:
-    // `chosenName`: the name of the point chosen first (a list line will do:
-    // its first 25 characters are the name); the first point when no point
-    // has that name. `withArrival`: the arrival boxes are shown (the velocity
+    // `chosen`: the point chosen first (the file's point of the same name);
+    // the first point when there is none or no point has its name. `withArrival`: the arrival boxes are shown (the velocity
     // window).
-    RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
-                bool withArrival, QWidget *parent = nullptr);
+    RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date,
+                const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent = nullptr);
 
     struct Reading {
         QString name;                       // the point's name, blanks trimmed

@@ -26,13 +26,13 @@ QLabel *resultLabel(const QString &name, QWidget *parent)
 } // namespace
 
 VelocityWindow::VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
-                               const QString &chosenName, QPrinter *printer, QWidget *parent)
+                               const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : QDialog(parent)
     , m_printer(printer)
 {
     setWindowTitle(QStringLiteral("Calcul de vitesse"));
     auto *layout = new QVBoxLayout(this);
-    m_entries = new RaceEntries(distgenPath, loft, date, chosenName, true, this);
+    m_entries = new RaceEntries(distgenPath, loft, date, chosen, true, this);
     layout->addWidget(m_entries);
 
     m_distance = resultLabel(QStringLiteral("distance"), this);

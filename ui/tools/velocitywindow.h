@@ -6,10 +6,13 @@
 #pragma once
 
 #include "racetimes.h"
+#include "releasepoint.h"
 #include "tablepaint.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QLabel;
 class QPrinter;
@@ -21,11 +24,11 @@ class VelocityWindow : public QDialog {
 public:
     // `distgenPath`: the release-point file; `loft`: the main window's current
     // loft; `date`: the date it shows (the default of the date boxes);
-    // `chosenName`: its chosen point's name (the default point; its list line
-    // will do);
+    // `chosen`: its chosen point (the default point; none when its list is
+    // empty);
     // `printer`: the program's printer (may be null: nothing to print on).
-    VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date, const QString &chosenName,
-                   QPrinter *printer, QWidget *parent = nullptr);
+    VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+                   const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent = nullptr);
 
     // Reads the boxes and shows the result; false after a refusal (a French
     // message, and no figure shown).
