@@ -507,7 +507,7 @@ void TestPrintList::refusesWhatCannotBePrinted_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing folder") << QStringLiteral("absent/liste.pdf") << QSizeF(210, 297)
-                                    << QStringLiteral("ne peut pas être créé");
+                                    << QStringLiteral("n’a pas pu être écrit : le dossier");
     QTest::newRow("page too narrow") << QStringLiteral("etroit.pdf") << QSizeF(100, 297)
                                      << QStringLiteral("trop petite");
     QTest::newRow("page too short") << QStringLiteral("court.pdf") << QSizeF(210, 40)

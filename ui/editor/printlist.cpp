@@ -1,4 +1,5 @@
 #include "printlist.h"
+#include "printout.h"
 
 #include "tablepaint.h"
 #include "toolkit.h"
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "printout.h"
 #include <QPushButton>
 
 #include <algorithm>
@@ -189,42 +192,45 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
     }
 
     printer.setDocName(QStringLiteral("Liste des lieux de lâcher"));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        setError(error, printer.outputFormat() == QPrinter::PdfFormat
-                         ? QStringLiteral("Le fichier « %1 » ne peut pas être créé : la liste "
-                                          "des lieux de lâcher n'est pas imprimée.")
-                                   .arg(printerLabel(printer))
-                         : QStringLiteral("L'imprimante « %1 » ne peut pas imprimer la liste "
-                                          "des lieux de lâcher.")
-                                   .arg(printerLabel(printer)));
-        return false;
-    }
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString label = printerLabel(printer);
     const QString failed = QStringLiteral(
             "L'impression de la liste des lieux de lâcher sur « %1 » a échoué.")
-            .arg(printerLabel(printer));
-
+            .arg(label);
     const QRectF footer(0, layout.bodyBottom, area.width(), kFooterHeight * layout.perMillimetre);
-    for (int p = 0; p < pages.size(); ++p) {
-        if (p > 0 && !printer.newPage()) {
-            painter.end();
-            setError(error, failed);
-            return false;
+    // A PDF file is painted in memory first, then written through the checked
+    // save: a failed write is reported and the old file is kept.
+    const toolkit::PrintResult result = toolkit::printPages(printer, [&](QPagedPaintDevice &device) -> QString {
+        QPainter painter;
+        if (!painter.begin(&device)) {
+            return toFile ? QStringLiteral("Le fichier « %1 » ne peut pas être créé : la liste "
+                                           "des lieux de lâcher n'est pas imprimée.")
+                                    .arg(label)
+                          : QStringLiteral("L'imprimante « %1 » ne peut pas imprimer la liste "
+                                           "des lieux de lâcher.")
+                                    .arg(label);
         }
-        painter.setFont(font);
-        double baseline = layout.firstTop + metrics.ascent();
-        double x = p == 0 ? kFirstLineX * layout.perMillimetre : 0.0;
-        for (const QString &text : pages.at(p)) {
-            if (!text.isEmpty())
-                painter.drawText(QPointF(x, baseline), text);
-            x = 0.0;
-            baseline += layout.lineStep;
+        for (int p = 0; p < pages.size(); ++p) {
+            if (p > 0 && !device.newPage()) {
+                painter.end();
+                return failed;
+            }
+            painter.setFont(font);
+            double baseline = layout.firstTop + metrics.ascent();
+            double x = p == 0 ? kFirstLineX * layout.perMillimetre : 0.0;
+            for (const QString &text : pages.at(p)) {
+                if (!text.isEmpty())
+                    painter.drawText(QPointF(x, baseline), text);
+                x = 0.0;
+                baseline += layout.lineStep;
+            }
+            painter.setFont(pageNumberFont);
+            painter.drawText(footer, Qt::AlignCenter, pageNumberText(p + 1, int(pages.size())));
         }
-        painter.setFont(pageNumberFont);
-        painter.drawText(footer, Qt::AlignCenter, pageNumberText(p + 1, int(pages.size())));
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        setError(error, failed);
+        return painter.end() ? QString() : failed;
+    });
+    if (!result.ok()) {
+        setError(error, result.error);
         return false;
     }
     return true;
