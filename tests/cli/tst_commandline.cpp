@@ -2,7 +2,7 @@
 #include "commandline.h"
 
 #include "records.h"
-#include "specialfiles.h"
+#include "nonregularfiles.h"
 
 #include <QDir>
 #include <QFile>

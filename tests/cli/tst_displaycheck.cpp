@@ -3,7 +3,7 @@
 // then the program run with no display at all.
 
 #include "displaycheck.h"
-#include "specialfiles.h"
+#include "nonregularfiles.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -8,7 +8,7 @@
 
 #include "permissions.h"
 #include "records.h"
-#include "specialfiles.h"
+#include "nonregularfiles.h"
 #include "tempdistgen.h"
 
 #include <QDir>

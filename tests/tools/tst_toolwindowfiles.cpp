@@ -6,7 +6,7 @@
 #include "distancesheet.h"
 #include "forecastwindow.h"
 #include "raceentries.h"
-#include "specialfiles.h"
+#include "nonregularfiles.h"
 #include "velocitywindow.h"
 
 #include <QComboBox>
