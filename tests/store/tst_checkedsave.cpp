@@ -5,6 +5,7 @@
 
 #include "checkedsave_p.h"
 #include "filebytes.h"
+#include "filesizelimit.h"
 #include "lieux.h"
 
 #include <QDir>
@@ -132,33 +133,6 @@ int injectedFolderSync(int fd)
 {
     return g_injection.folderSync ? g_injection.folderSync(fd) : ::fsync(fd);
 }
-
-// A file size limit for the whole process, with SIGXFSZ ignored so that a
-// write past it fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool ok() const { return m_ok; }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-    bool m_ok = false;
-};
 
 // Gives up some capabilities, or changes the supplementary groups, in the
 // calling thread only (raw system calls: the C library would apply them to
