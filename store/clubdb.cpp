@@ -66,14 +66,41 @@ private:
     int m_rc = SQLITE_OK;
 };
 
+// A French reason for an SQLite result code: SQLite's own messages are English.
+QString sqliteReason(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("le disque est plein");
+    case SQLITE_IOERR:
+        return QStringLiteral("erreur d’entrée-sortie (disque plein ?)");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Permission non accordée");
+    case SQLITE_READONLY:
+        return QStringLiteral("la base ne peut pas être écrite");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("le fichier ne peut pas être ouvert");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("la base est endommagée");
+    case SQLITE_NOMEM:
+        return QStringLiteral("ressources insuffisantes");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("la base est occupée");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("une règle de la base n’est pas respectée");
+    default:
+        return QStringLiteral("erreur de la base (code %1)").arg(code);
+    }
+}
+
 QString execute(sqlite3 *db, const char *sql)
 {
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
         return {};
-    const QString reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    return reason.isEmpty() ? QStringLiteral("erreur inconnue") : reason;
+    return sqliteReason(sqlite3_extended_errcode(db));
 }
 
 std::optional<std::int64_t> pragmaInteger(sqlite3 *db, const char *sql, int *rc)
@@ -201,7 +228,7 @@ bool Database::sqlFailed(const QString &what)
                                    "Réessayez quand l’autre aura fini.")
                         .arg(nativePath(m_path), what));
     return fail(QStringLiteral("La base du club %1 n’a pas pu être modifiée (%2) : %3 n’a pas été fait.")
-                    .arg(nativePath(m_path), QString::fromUtf8(sqlite3_errmsg(m_db)), what));
+                    .arg(nativePath(m_path), sqliteReason(sqlite3_extended_errcode(m_db)), what));
 }
 
 bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &steps)
@@ -232,7 +259,7 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
         rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     if (rc != SQLITE_OK) {
-        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("mémoire insuffisante");
+        const QString reason = m_db ? sqliteReason(sqlite3_extended_errcode(m_db)) : QStringLiteral("mémoire insuffisante");
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         return fail(QStringLiteral("La base du club %1 ne peut pas être ouverte : %2.").arg(shown, reason));
@@ -261,13 +288,13 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
                                          "Réessayez quand l’autre aura fini.")
                               .arg(shown));
         return refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
-                          .arg(shown, QString::fromUtf8(sqlite3_errmsg(m_db))));
+                          .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
     }
     const std::optional<std::int64_t> version = pragmaInteger(m_db, "PRAGMA user_version", &code);
     const std::optional<std::int64_t> objects = pragmaInteger(m_db, "SELECT count(*) FROM sqlite_schema", &code);
     if (!version || !objects)
         return refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
-                          .arg(shown, QString::fromUtf8(sqlite3_errmsg(m_db))));
+                          .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
     const bool blank = *appId == 0 && *version == 0 && *objects == 0;
     if (blank && mode == Mode::Read) {
         // An empty file holds no club yet; reading leaves it as it is.
