@@ -12,20 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "fuzzsupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void failAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define check(condition) failAt((condition), __LINE__)
 
 QByteArray bytesOf(const QString &path)
 {

@@ -13,37 +13,13 @@
 #include "releasepoint.h"
 #include "lieux.h"
 
+#include "fuzzsupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void failAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define check(condition) failAt((condition), __LINE__)
-
-// The points written as records and read back: the same points, with the
-// bytes they are stored as.
-bool storedExactly(const QList<ReleasePoint> &points)
-{
-    QByteArray bytes;
-    for (const ReleasePoint &p : points)
-        bytes += recordBytes(p);
-    const QList<ReleasePoint> back = pointsOfRecords(bytes);
-    if (back.size() != points.size())
-        return false;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (pointLine(back.at(i)) != pointLine(points.at(i)) || back.at(i).name != points.at(i).name)
-            return false;
-    }
-    return true;
-}
 
 void checkPlan(const QList<exchange::SourcePoint> &points, bool cut)
 {
@@ -53,7 +29,7 @@ void checkPlan(const QList<exchange::SourcePoint> &points, bool cut)
     const QList<ReleasePoint> lines = exchange::applyPlan(plan, {});
     check(lines.size() == plan.added);
     // The file holds every accepted line exactly.
-    check(storedExactly(lines));
+    check(fuzzsupport::storedExactly(lines));
     check(exchange::inexactPoints(lines).isEmpty());
 
     const exchange::Plan again = exchange::makePlan(points, lines, cut);

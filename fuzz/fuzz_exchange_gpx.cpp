@@ -12,39 +12,11 @@
 #include "releasepoint.h"
 #include "lieux.h"
 
+#include "fuzzsupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void failAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define check(condition) failAt((condition), __LINE__)
-
-// The points written as records and read back: the same points, with the
-// bytes they are stored as.
-bool storedExactly(const QList<ReleasePoint> &points)
-{
-    QByteArray bytes;
-    for (const ReleasePoint &p : points)
-        bytes += recordBytes(p);
-    const QList<ReleasePoint> back = pointsOfRecords(bytes);
-    if (back.size() != points.size())
-        return false;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (pointLine(back.at(i)) != pointLine(points.at(i)) || back.at(i).name != points.at(i).name)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -62,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(plan.entries.size() == file.points.size());
         const QList<ReleasePoint> lines = exchange::applyPlan(plan, {});
         check(lines.size() == plan.added);
-        check(storedExactly(lines));
+        check(fuzzsupport::storedExactly(lines));
         check(exchange::inexactPoints(lines).isEmpty());
 
         QStringList skipped;

@@ -33,8 +33,8 @@ bool sameBits(double a, double b)
 
 bool samePoint(const ReleasePoint &a, const ReleasePoint &b)
 {
-    return a.name == b.name && sameBits(a.lat, b.lat) && sameBits(a.est, b.est) && sameBits(a.ouest, b.ouest)
-        && a.original == b.original;
+    return a.name() == b.name() && sameBits(a.lat, b.lat) && sameBits(a.est, b.est) && sameBits(a.ouest, b.ouest)
+        && a.original() == b.original();
 }
 
 QTemporaryDir &folder()
@@ -79,10 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype i = 0; i < read.points.size(); ++i) {
         const ReleasePoint &p = read.points.at(i);
         check(samePoint(p, fromMemory.at(i)));
-        check(p.original == kept.mid(i * kRecordSize, kRecordSize));
-        check(recordBytes(p) == p.original);
-        check(p.name.size() == kNameLength);
-        check(findPoint(read.points, p.name) <= i);
+        check(p.original() == kept.mid(i * kRecordSize, kRecordSize));
+        check(recordBytes(p) == p.original());
+        check(p.name().size() == kNameLength);
+        check(findPoint(read.points, p.name()) <= i);
     }
 
     // A limit keeps the first points and counts the others.
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(back.ok && back.points.size() == changed.size());
         check(sameBits(back.points.first().lat, first.lat) && sameBits(back.points.first().est, first.est)
               && sameBits(back.points.first().ouest, first.ouest));
-        check(back.points.first().name == first.name);
+        check(back.points.first().name() == first.name());
         check(fileBytes(path).mid(kRecordSize) == kept.mid(kRecordSize));
     }
     return 0;

@@ -9,20 +9,13 @@
 
 #include "racefile.h"
 
+#include "fuzzsupport.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void failAt(bool condition, int line)
-{
-    if (!condition) {
-        std::fprintf(stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-#define check(condition) failAt((condition), __LINE__)
 
 void checkRefusals(const std::vector<race::Refusal> &refusals)
 {

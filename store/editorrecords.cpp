@@ -13,7 +13,7 @@ QStringList namesNotShownAsTheyAre(const QList<ReleasePoint> &points)
 {
     QStringList names;
     for (const ReleasePoint &p : points)
-        if (!p.original.isEmpty() && !recordShownExactly(p.original))
+        if (p.hasRecord() && !recordShownExactly(p.original()))
             names.append(p.trimmedName());
     return names;
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -24,33 +25,16 @@ QString readError(const QString &path, const QString &reason)
     return QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, reason);
 }
 
-ReleasePoint pointOfRecord(const char *rec)
+// Whether the record's original bytes still hold the exact bits of the
+// point's values (its name is read from them).
+bool originalHolds(const ReleasePoint &p, const char *rec)
 {
-    ReleasePoint p;
-    p.name = QString(kNameLength, Qt::Uninitialized);
-    cp1252::decode(rec, kNameLength, reinterpret_cast<char16_t *>(p.name.data()));
-    p.lat = qFromLittleEndian<double>(rec + kNameLength);
-    p.est = qFromLittleEndian<double>(rec + kNameLength + 8);
-    p.ouest = qFromLittleEndian<double>(rec + kNameLength + 16);
-    p.original = QByteArray(rec, kRecordSize);
-    return p;
-}
-
-// Whether the record's original bytes still hold the point's name and the
-// exact bits of its values.
-bool originalHolds(const ReleasePoint &p)
-{
-    const char *rec = p.original.constData();
     const double values[3] = {p.lat, p.est, p.ouest};
     for (int i = 0; i < 3; ++i) {
         if (qFromLittleEndian<quint64>(rec + kNameLength + 8 * i) != std::bit_cast<quint64>(values[i]))
             return false;
     }
-    if (p.name.size() != kNameLength)
-        return false;
-    char16_t decoded[kNameLength];
-    cp1252::decode(rec, kNameLength, decoded);
-    return std::memcmp(decoded, p.name.constData(), sizeof decoded) == 0;
+    return true;
 }
 
 // Appends the points of the `count` whole records at `rec`, blank names
@@ -65,7 +49,7 @@ void appendPoints(const char *rec, qsizetype count, qsizetype limit, QList<Relea
         if (limit >= 0 && points.size() >= limit)
             ++notKept;
         else
-            points.append(pointOfRecord(rec));
+            points.append(ReleasePoint::fromRecord(rec));
     }
 }
 
@@ -85,30 +69,68 @@ QString trimmedName(QStringView name)
     return trimmedView(name).toString();
 }
 
+QString ReleasePoint::name() const
+{
+    if (!m_fromRecord)
+        return m_name;
+    QString name(kNameLength, Qt::Uninitialized);
+    cp1252::decode(m_record.data(), kNameLength, reinterpret_cast<char16_t *>(name.data()));
+    return name;
+}
+
+QStringView ReleasePoint::name(std::array<char16_t, kNameLength> &buffer) const
+{
+    if (!m_fromRecord)
+        return m_name;
+    cp1252::decode(m_record.data(), kNameLength, buffer.data());
+    return QStringView(buffer.data(), kNameLength);
+}
+
 QString ReleasePoint::trimmedName() const
 {
-    return trimmedView(name).toString();
+    std::array<char16_t, kNameLength> buffer;
+    return trimmedView(name(buffer)).toString();
+}
+
+QByteArray ReleasePoint::original() const
+{
+    return m_fromRecord ? QByteArray(m_record.data(), kRecordSize) : QByteArray();
 }
 
 ReleasePoint ReleasePoint::fromValues(const QString &name, double lat, double est, double ouest)
 {
     ReleasePoint p;
-    p.name = name.left(kNameLength);
-    if (p.name.size() < kNameLength)
-        p.name.append(QString(kNameLength - p.name.size(), u' '));
+    p.m_name = name.left(kNameLength);
+    if (p.m_name.size() < kNameLength)
+        p.m_name.append(QString(kNameLength - p.m_name.size(), u' '));
     p.lat = lat;
     p.est = est;
     p.ouest = ouest;
     return p;
 }
 
+ReleasePoint ReleasePoint::fromRecord(const char *record)
+{
+    ReleasePoint p;
+    p.lat = qFromLittleEndian<double>(record + kNameLength);
+    p.est = qFromLittleEndian<double>(record + kNameLength + 8);
+    p.ouest = qFromLittleEndian<double>(record + kNameLength + 16);
+    std::memcpy(p.m_record.data(), record, kRecordSize);
+    p.m_fromRecord = true;
+    return p;
+}
+
 QByteArray recordBytes(const ReleasePoint &point)
 {
-    if (point.original.size() == kRecordSize && originalHolds(point))
-        return point.original;
+    if (point.hasRecord()) {
+        QByteArray original = point.original();
+        if (originalHolds(point, original.constData()))
+            return original;
+    }
     QByteArray rec(kRecordSize, ' ');
     char *d = rec.data();
-    const qsizetype n = cp1252::encode(QStringView(point.name).left(kNameLength), d);
+    std::array<char16_t, kNameLength> buffer;
+    const qsizetype n = cp1252::encode(point.name(buffer).left(kNameLength), d);
     std::memset(d + n, ' ', size_t(kNameLength - n));
     qToLittleEndian<double>(point.lat, d + kNameLength);
     qToLittleEndian<double>(point.est, d + kNameLength + 8);
@@ -170,6 +192,12 @@ PointFileRead readPointFile(const QString &path, qsizetype limit)
         return result;
     }
 
+    // Room for the points the file's size announces, up to the most a list
+    // holds: the list then never holds two copies of itself while it grows.
+    // (A file's size is only a hint: it may change while it is read.)
+    const qsizetype announced = qsizetype(std::min<off_t>(st.st_size / kRecordSize, kMaxLines));
+    result.points.reserve(limit >= 0 ? std::min(announced, limit) : announced);
+
     // The file is read a block at a time: memory holds the points kept and
     // one block, never the whole file.
     constexpr qsizetype kBlockRecords = 4096;
@@ -228,9 +256,10 @@ SaveResult writePointFile(const QString &path, const QList<ReleasePoint> &points
 QList<qsizetype> findPoints(const QList<ReleasePoint> &points, QStringView name, Qt::CaseSensitivity cs)
 {
     const QStringView wanted = trimmedView(name);
+    std::array<char16_t, kNameLength> buffer;
     QList<qsizetype> found;
     for (qsizetype i = 0; i < points.size(); ++i) {
-        if (trimmedView(points.at(i).name).compare(wanted, cs) == 0)
+        if (trimmedView(points.at(i).name(buffer)).compare(wanted, cs) == 0)
             found.append(i);
     }
     return found;
@@ -239,8 +268,9 @@ QList<qsizetype> findPoints(const QList<ReleasePoint> &points, QStringView name,
 qsizetype findPoint(const QList<ReleasePoint> &points, QStringView name)
 {
     const QStringView wanted = trimmedView(name);
+    std::array<char16_t, kNameLength> buffer;
     for (qsizetype i = 0; i < points.size(); ++i) {
-        if (trimmedView(points.at(i).name) == wanted)
+        if (trimmedView(points.at(i).name(buffer)) == wanted)
             return i;
     }
     return -1;

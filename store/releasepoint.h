@@ -4,8 +4,10 @@
 // A point keeps its name as stored (25 characters, blank-padded), its three
 // binary64 values exactly as the record holds them (NaN payloads, -0 and all),
 // and the record's original 49 bytes, so that a point nobody changed goes back
-// to the file byte for byte. The 55-character list line is only how a list
-// shows a point: see formligne in lieux.h.
+// to the file byte for byte. A point read holds its name only in those bytes,
+// inside the value: a full file of 32,767 points is one block of memory with
+// nothing beside it on the heap. The 55-character list line is only how a
+// list shows a point: see formligne in lieux.h.
 //
 // Uses QtCore at most.
 #pragma once
@@ -19,23 +21,43 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 struct ReleasePoint {
-    QString name;          // as stored: 25 characters, blank-padded
     double lat = 0;        // DDMMSS
     double est = 0;        // DDMMSS, 0 when the point lies west
     double ouest = 0;      // DDMMSS, 0 when the point lies east
-    QByteArray original;   // the record's 49 bytes as read; empty for a point
-                           // added or changed since, written from its values
-                           // (bytes that no longer hold the name and values
-                           // above are never written: see recordBytes)
 
+    // The name as stored: 25 characters, blank-padded. A point read from the
+    // file holds it only in its record's bytes and decodes it when asked.
+    QString name() const;
+    // The name as stored, decoded into `buffer` when it has to be: a view
+    // that makes nothing on the heap, valid while `buffer` and the point are.
+    QStringView name(std::array<char16_t, kNameLength> &buffer) const;
     // The name without the blanks around it, as lists and messages show it.
     QString trimmedName() const;
     // The point as the list-line operations see it.
-    Lieu lieu() const { return {name, lat, est, ouest}; }
-    // A point added or changed by the user: no original bytes.
+    Lieu lieu() const { return {name(), lat, est, ouest}; }
+
+    // Whether the point was read from the file and still has its record's
+    // bytes; a point added or changed since has none.
+    bool hasRecord() const { return m_fromRecord; }
+    // The record's 49 bytes as read, empty when there are none.
+    QByteArray original() const;
+
+    // A point added or changed by the user: no record bytes; the name is cut
+    // or blank-padded to 25 characters.
     static ReleasePoint fromValues(const QString &name, double lat, double est, double ouest);
+    // The point of one record of the file (49 bytes at `record`).
+    static ReleasePoint fromRecord(const char *record);
+
+private:
+    QString m_name;                              // made from values: its name
+    std::array<char, kRecordSize> m_record{};    // read: the record as it was
+    bool m_fromRecord = false;
 };
+// A point moves in memory as its bytes: lists grow without copying names.
+Q_DECLARE_TYPEINFO(ReleasePoint, Q_RELOCATABLE_TYPE);
 
 // A name without the blanks (U+0020) at either end. Only blanks go: other
 // characters that look like space (a no-break space, a tab) are part of the
@@ -43,7 +65,8 @@ struct ReleasePoint {
 QString trimmedName(QStringView name);
 
 // The 49 bytes a point is written as: its original bytes when it has them
-// and they still hold its name and the exact bits of its three values,
+// and they still hold the exact bits of its three values (its name is read
+// from them),
 // otherwise its name (cut or blank-padded to 25 characters, Windows-1252) and
 // its three values as little-endian binary64.
 QByteArray recordBytes(const ReleasePoint &point);

@@ -80,10 +80,10 @@ void TestEditorRecords::recordsKeepTheirBytes()
     const QList<ReleasePoint> points = pointsOfRecords(bytes);
     QCOMPARE(points.size(), 2);
     QCOMPARE(pointLine(points.at(0)), line("Zele", "510400", "40200", "0"));
-    QCOMPARE(points.at(0).original, record("Zele", 510400, 40200, 0));
+    QCOMPARE(points.at(0).original(), record("Zele", 510400, 40200, 0));
     // The column keeps the last ten characters of " 500306.1234"; -0 shows as 0.
     QCOMPARE(pointLine(points.at(1)), line("ODD", "00306.1234", "0", "0"));
-    QCOMPARE(points.at(1).original, odd);
+    QCOMPARE(points.at(1).original(), odd);
     QCOMPARE(recordBytes(points.at(0)) + recordBytes(points.at(1)), record("Zele", 510400, 40200, 0) + odd);
     QCOMPARE(namesNotShownAsTheyAre(points), QStringList{"ODD"});
 }
@@ -195,7 +195,7 @@ void TestEditorRecords::stamps()
     QVERIFY(read.ok);
     QByteArray written;
     for (const ReleasePoint &point : read.points)
-        written += point.original;
+        written += point.original();
     QCOMPARE(written, standardFile());
     QVERIFY(sameFile(read.stamp, currentStamp(distgen.path())));
 

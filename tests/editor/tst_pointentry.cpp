@@ -64,11 +64,11 @@ private slots:
         const pointentry::Entry entry = pointentry::readEntry(boxes[0], boxes[1], boxes[2], boxes[3], frenchBoxes());
         QVERIFY2(entry.point, qPrintable(entry.error));
         QCOMPARE(entry.error, QString());
-        QCOMPARE(entry.point->name, name);
+        QCOMPARE(entry.point->name(), name);
         QCOMPARE(entry.point->lat, lat);
         QCOMPARE(entry.point->est, est);
         QCOMPARE(entry.point->ouest, ouest);
-        QVERIFY(entry.point->original.isEmpty()); // written from its values
+        QVERIFY(!entry.point->hasRecord()); // written from its values
     }
 
     void refused_data()

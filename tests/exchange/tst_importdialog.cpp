@@ -172,7 +172,7 @@ void TestImportDialog::importConfirmed()
         nullptr, m_dir->filePath(u"import.csv"_s), m_current);
     QVERIFY(points.has_value());
     // The point left alone keeps the bytes it was read from.
-    QCOMPARE(points->at(0).original, fixtures::record(u"ARRAS"_s, 501724, 24638, 0));
+    QCOMPARE(points->at(0).original(), fixtures::record(u"ARRAS"_s, 501724, 24638, 0));
     QCOMPARE(
         linesOf(*points),
         (QStringList{m_lines[0], line(u"NANTES"_s, 471300, 0, 13300.75), line(u"REIMS"_s, 491509, 40205, 0),

@@ -119,7 +119,7 @@ void TestReleasePoint::readsPoints()
     if (QByteArray(QTest::currentDataTag()) == "many blocks") {
         QCOMPARE(read.points.size(), 4999);
         QCOMPARE(read.points.at(4095).trimmedName(), u"P04096"_s);
-        QCOMPARE(read.points.at(4096).original, record(u"P04097"_s, 500000 + 4097 % 1000, 10000, 0));
+        QCOMPARE(read.points.at(4096).original(), record(u"P04097"_s, 500000 + 4097 % 1000, 10000, 0));
         QCOMPARE(read.points.at(4998).trimmedName(), u"P04999"_s);
         return;
     }
@@ -157,8 +157,8 @@ void TestReleasePoint::keepsEveryBit()
     QCOMPARE(read.points.size(), 2);
     QCOMPARE(quint64(bitsOf(read.points.at(0).lat)), bits);
     QCOMPARE(quint64(bitsOf(read.points.at(1).ouest)), bits);
-    QCOMPARE(read.points.at(0).name, u"ODD"_s.leftJustified(25));
-    QCOMPARE(read.points.at(0).original, bytes.left(49));
+    QCOMPARE(read.points.at(0).name(), u"ODD"_s.leftJustified(25));
+    QCOMPARE(read.points.at(0).original(), bytes.left(49));
     QCOMPARE(::recordBytes(read.points.at(1)), bytes.mid(49));
 
     // Written back unchanged, through the one writer: the same bytes.
@@ -237,8 +237,9 @@ void TestReleasePoint::recordBytes_data()
                                                       << 40000.0 << 0.0 << record(u"ODD"_s, 500306, 40000, 0);
     QTest::newRow("-0 for 0 is a change") << record(u"Z"_s, 1, 0.0, 2) << u"Z"_s.leftJustified(25) << 1.0
                                           << -0.0 << 2.0 << record(u"Z"_s, 1, -0.0, 2);
-    QTest::newRow("the name changed: from the values")
-        << odd << u"Odd"_s.leftJustified(25) << nan << 40000.0 << 0.0 << record(u"Odd"_s, nan, 40000, 0);
+    // A renamed point is made anew from its values: they keep their bits.
+    QTest::newRow("renamed: from the values, NaN payload kept")
+        << QByteArray() << u"Odd"_s << nan << 40000.0 << 0.0 << record(u"Odd"_s, nan, 40000, 0);
     QTest::newRow("no original: padded name")
         << QByteArray() << u"PAU"_s << 431800.0 << 0.0 << 2200.0 << record(u"PAU"_s, 431800, 0, 2200);
     QTest::newRow("no original: name cut to 25")
@@ -260,7 +261,7 @@ void TestReleasePoint::recordBytes()
     QFETCH(QByteArray, expected);
     ReleasePoint p = original.isEmpty() ? ReleasePoint::fromValues(name, lat, est, ouest)
                                         : pointsOfRecords(original).constFirst();
-    p.name = name.size() == 25 ? name : p.name;
+    QCOMPARE(p.name(), name.leftJustified(25, u' ', true));
     p.lat = lat;
     p.est = est;
     p.ouest = ouest;

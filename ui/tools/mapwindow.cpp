@@ -246,7 +246,7 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
 
 void MapWindow::choosePoint(const std::optional<ReleasePoint> &chosen)
 {
-    const qsizetype index = chosen ? findPoint(m_points, chosen->name) : -1;
+    const qsizetype index = chosen ? findPoint(m_points, chosen->name()) : -1;
     m_scene.setChosen(index);
     m_details->setText(index >= 0 ? entryDetails(m_scene, index) : QString());
 }

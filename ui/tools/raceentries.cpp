@@ -108,7 +108,7 @@ RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate
     m_points = std::move(file.points);
     for (qsizetype i = 0; i < m_points.size(); ++i)
         m_point->addItem(pointLine(m_points.at(i)), QVariant::fromValue(i));
-    const qsizetype index = chosen ? findPoint(m_points, chosen->name) : -1;
+    const qsizetype index = chosen ? findPoint(m_points, chosen->name()) : -1;
     m_point->setCurrentIndex(index >= 0 ? int(index) : (m_points.isEmpty() ? -1 : 0));
     m_fileMessage->setVisible(!m_fileMessage->text().isEmpty());
 
