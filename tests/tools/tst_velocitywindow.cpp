@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString kNantes = formligne(Lieu{QStringLiteral("NANTES"), 471300, 0, 13300});
@@ -64,6 +66,8 @@ private slots:
     void forecastSavesCsv();
     void forecastFailedSave();
     void prints();
+    void printoutHeads_data();
+    void printoutHeads();
 
 private:
     QTemporaryDir m_dir;
@@ -448,4 +452,49 @@ void TestVelocityWindow::prints()
 }
 
 QTEST_MAIN(TestVelocityWindow)
+// Both windows open their printout the same way; the velocity window adds the
+// arrival, and its figures after the head.
+void TestVelocityWindow::printoutHeads_data()
+{
+    QTest::addColumn<bool>("forecast");
+    QTest::addColumn<QStringList>("notes");
+    const QString loft = QStringLiteral("Colombier : 48:50:00,00 N, 02:20:11,00 E");
+    const QString release = QStringLiteral("Lâcher : 24/07/2027 07:15:00");
+    const QString rule = QStringLiteral("Neutralisation : colombier");
+    const QString summer = QStringLiteral("Les heures sont en heure d'été (UT + 2 h).");
+    QTest::newRow("velocity") << false
+                              << QStringList{QStringLiteral("Lieu de lâcher : NANTES"), loft, release,
+                                             QStringLiteral("Constat : 25/07/2027 06:40:12"), rule, summer,
+                                             QStringLiteral("Distance de NANTES : 341029 m"),
+                                             QStringLiteral("Total neutralisé : 7h36'09\""),
+                                             QStringLiteral("Temps de vol : 15h49'03\""),
+                                             QStringLiteral("Vitesse : 359,337 m/min")};
+    QTest::newRow("forecast") << true
+                              << QStringList{QStringLiteral("Lieu de lâcher : NANTES (341029 m)"), loft, release,
+                                             rule, summer};
+}
+
+void TestVelocityWindow::printoutHeads()
+{
+    QFETCH(bool, forecast);
+    QFETCH(QStringList, notes);
+    QPrinter printer;
+    std::unique_ptr<RaceWindow> w;
+    if (forecast)
+        w = std::make_unique<ForecastWindow>(m_path, kBuiltInLoft, kShown, chosen(kNantes), &printer);
+    else
+        w = std::make_unique<VelocityWindow>(m_path, kBuiltInLoft, kShown, chosen(kNantes), &printer);
+    setText(w->entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
+    if (!forecast) {
+        setText(w->entries()->arrivalDateBox(), QStringLiteral("25/07/2027"));
+        setText(w->entries()->arrivalTimeBox(), QStringLiteral("06:40:12"));
+    }
+    QVERIFY(!w->printButton()->isEnabled());
+    QTest::mouseClick(w->calculateButton(), Qt::LeftButton);
+    QCOMPARE(m_messages, QStringList{});
+    QCOMPARE(w->printout().title, w->windowTitle());
+    QCOMPARE(w->printout().notes, notes);
+    QVERIFY(w->printButton()->isEnabled());
+}
+
 #include "tst_velocitywindow.moc"

@@ -12,10 +12,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -34,13 +35,11 @@ QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
 
 ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
-    : QDialog(parent)
-    , m_printer(printer)
+    : RaceWindow(QStringLiteral("Prévisions d'arrivée"),
+                 QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."), distgenPath, loft, date,
+                 chosen, false, printer, parent)
 {
-    setWindowTitle(QStringLiteral("Prévisions d'arrivée"));
-    auto *layout = new QVBoxLayout(this);
-    m_entries = new RaceEntries(distgenPath, loft, date, chosen, false, this);
-    layout->addWidget(m_entries);
+    QVBoxLayout *layout = body();
 
     const velocity::SpeedRange defaults;
     m_first = speedBox(QStringLiteral("premiereVitesse"), QString::number(defaults.first), this);
@@ -66,46 +65,27 @@ ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, Civ
     m_table->setMinimumHeight(240);
     layout->addWidget(m_table);
 
-    auto *buttons = new QHBoxLayout;
-    m_calculate = new QPushButton(QStringLiteral("&Calculer"), this);
-    m_print = new QPushButton(QStringLiteral("&Imprimer"), this);
     m_save = new QPushButton(QStringLiteral("&Enregistrer en CSV…"), this);
-    m_close = new QPushButton(QStringLiteral("&Fermer"), this);
-    m_calculate->setDefault(true);
-    buttons->addStretch();
-    for (QPushButton *button : {m_calculate, m_print, m_save, m_close})
-        buttons->addWidget(button);
-    layout->addLayout(buttons);
+    addButtons({m_save});
 
     for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         label->setTextFormat(Qt::PlainText);
 
-    connect(m_calculate, &QPushButton::clicked, this, &ForecastWindow::calculate);
-    connect(m_print, &QPushButton::clicked, this, [this] {
-        if (!m_printer)
-            return;
-        const QString error = print(*m_printer);
-        if (!error.isEmpty())
-            toolkit::showMessage(this, error, QMessageBox::Warning);
-    });
     connect(m_save, &QPushButton::clicked, this, &ForecastWindow::chooseFileAndSave);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
     clearTable();
-    m_entries->releaseTimeBox()->setFocus();
 }
 
 void ForecastWindow::clearTable()
 {
     m_table->setRowCount(0);
-    m_printout = toolkit::PaintedTable{};
-    m_print->setEnabled(false);
+    clearPrintout();
     m_save->setEnabled(false);
 }
 
 bool ForecastWindow::calculate()
 {
     RaceEntries::Reading in;
-    if (!m_entries->read(&in))
+    if (!entries()->read(&in))
         return false;
 
     velocity::SpeedRange range;
@@ -132,7 +112,7 @@ bool ForecastWindow::calculate()
     }
 
     const velocity::Forecast f =
-        velocity::arrivalForecast(m_entries->loft(), in.point, in.rule, in.release, range);
+        velocity::arrivalForecast(entries()->loft(), in.point, in.rule, in.release, range);
     if (!f.ok) {
         clearTable();
         toolkit::showMessage(this, fromStd(f.error), QMessageBox::Warning);
@@ -153,32 +133,25 @@ bool ForecastWindow::calculate()
         }
     }
 
-    m_printout = toolkit::PaintedTable{};
-    m_printout.title = QStringLiteral("Prévisions d'arrivée");
-    m_printout.notes = QStringList{
-        QStringLiteral("Lieu de lâcher : %1 (%2 m)").arg(in.name).arg(f.distance),
-        m_entries->loftLine(),
-        QStringLiteral("Lâcher : ") + fromStd(velocity::instantText(in.release)),
-        QStringLiteral("Neutralisation : ") + m_entries->ruleText(),
-        QStringLiteral("Les heures sont en heure d'été (UT + 2 h)."),
-    };
-    m_printout.header = kHeader;
-    m_printout.rows = rows;
-    m_printout.alignments = {Qt::AlignRight, Qt::AlignLeft};
-    m_print->setEnabled(m_printer != nullptr);
+    toolkit::PaintedTable printout;
+    printout.notes = printoutHead(in, QStringLiteral("%1 (%2 m)").arg(in.name).arg(f.distance));
+    printout.header = kHeader;
+    printout.rows = rows;
+    printout.alignments = {Qt::AlignRight, Qt::AlignLeft};
+    setPrintout(std::move(printout));
     m_save->setEnabled(true);
     return true;
 }
 
 QByteArray ForecastWindow::csvBytes() const
 {
-    return csv::document(kHeader, m_printout.rows, true);
+    return csv::document(kHeader, printout().rows, true);
 }
 
 SaveResult ForecastWindow::saveCsv(const QString &path)
 {
     SaveResult result;
-    if (m_printout.rows.isEmpty()) {
+    if (printout().rows.isEmpty()) {
         result.ok = false;
         result.error = QStringLiteral("Rien à enregistrer : calculez d'abord les prévisions.");
     } else {
@@ -198,11 +171,4 @@ void ForecastWindow::chooseFileAndSave()
                                                       QStringLiteral("Fichiers CSV (*.csv)"));
     if (!path.isEmpty())
         saveCsv(path);
-}
-
-QString ForecastWindow::print(QPrinter &printer)
-{
-    if (m_printout.rows.isEmpty())
-        return QStringLiteral("Rien à imprimer : calculez d'abord les prévisions.");
-    return toolkit::printTable(printer, m_printout);
 }

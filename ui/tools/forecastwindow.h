@@ -7,10 +7,9 @@
 
 #include "checkedsave.h"
 #include "racetimes.h"
+#include "racewindow.h"
 #include "releasepoint.h"
-#include "tablepaint.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
@@ -19,9 +18,8 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
-class RaceEntries;
 
-class ForecastWindow : public QDialog {
+class ForecastWindow : public RaceWindow {
     Q_OBJECT
 public:
     // As VelocityWindow: the release-point file, the main window's current
@@ -32,33 +30,24 @@ public:
 
     // Reads the boxes and fills the table; false after a refusal (a French
     // message, the table emptied).
-    bool calculate();
+    bool calculate() override;
     // Saves the table as CSV at `path` through the checked save; a failure or
     // a notice is also shown in a message.
     SaveResult saveCsv(const QString &path);
     // The CSV bytes that saveCsv writes.
     QByteArray csvBytes() const;
-    // Prints the table on `printer`; an empty string or a French reason.
-    QString print(QPrinter &printer);
-    const toolkit::PaintedTable &printout() const { return m_printout; }
 
-    RaceEntries *entries() const { return m_entries; }
     QLineEdit *firstSpeedBox() const { return m_first; }
     QLineEdit *lastSpeedBox() const { return m_last; }
     QLineEdit *stepBox() const { return m_step; }
     QTableWidget *table() const { return m_table; }
-    QPushButton *calculateButton() const { return m_calculate; }
-    QPushButton *printButton() const { return m_print; }
     QPushButton *saveButton() const { return m_save; }
 
 private:
     void clearTable();
     void chooseFileAndSave();
 
-    QPrinter *m_printer = nullptr;
-    RaceEntries *m_entries = nullptr;
     QLineEdit *m_first = nullptr, *m_last = nullptr, *m_step = nullptr;
     QTableWidget *m_table = nullptr;
-    QPushButton *m_calculate = nullptr, *m_print = nullptr, *m_save = nullptr, *m_close = nullptr;
-    toolkit::PaintedTable m_printout;
+    QPushButton *m_save = nullptr;
 };

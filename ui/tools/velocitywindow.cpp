@@ -6,11 +6,10 @@
 #include "toolkit.h"
 #include "velocity.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinter>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -27,14 +26,9 @@ QLabel *resultLabel(const QString &name, QWidget *parent)
 
 VelocityWindow::VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
-    : QDialog(parent)
-    , m_printer(printer)
+    : RaceWindow(QStringLiteral("Calcul de vitesse"), QStringLiteral("Rien à imprimer : calculez d'abord la vitesse."),
+                 distgenPath, loft, date, chosen, true, printer, parent)
 {
-    setWindowTitle(QStringLiteral("Calcul de vitesse"));
-    auto *layout = new QVBoxLayout(this);
-    m_entries = new RaceEntries(distgenPath, loft, date, chosen, true, this);
-    layout->addWidget(m_entries);
-
     m_distance = resultLabel(QStringLiteral("distance"), this);
     m_nights = resultLabel(QStringLiteral("nuits"), this);
     m_total = resultLabel(QStringLiteral("totalNeutralise"), this);
@@ -44,47 +38,25 @@ VelocityWindow::VelocityWindow(const QString &distgenPath, const Loft &loft, Civ
     bold.setBold(true);
     m_velocity->setFont(bold);
     for (QLabel *label : {m_distance, m_nights, m_total, m_flight, m_velocity})
-        layout->addWidget(label);
-
-    auto *buttons = new QHBoxLayout;
-    m_calculate = new QPushButton(QStringLiteral("&Calculer"), this);
-    m_print = new QPushButton(QStringLiteral("&Imprimer"), this);
-    m_close = new QPushButton(QStringLiteral("&Fermer"), this);
-    m_calculate->setDefault(true);
-    buttons->addStretch();
-    buttons->addWidget(m_calculate);
-    buttons->addWidget(m_print);
-    buttons->addWidget(m_close);
-    layout->addLayout(buttons);
-
-    connect(m_calculate, &QPushButton::clicked, this, &VelocityWindow::calculate);
-    connect(m_print, &QPushButton::clicked, this, [this] {
-        if (!m_printer)
-            return;
-        const QString error = print(*m_printer);
-        if (!error.isEmpty())
-            toolkit::showMessage(this, error, QMessageBox::Warning);
-    });
-    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+        body()->addWidget(label);
+    addButtons({});
     clearResult();
-    m_entries->releaseTimeBox()->setFocus();
 }
 
 void VelocityWindow::clearResult()
 {
     for (QLabel *label : {m_distance, m_nights, m_total, m_flight, m_velocity})
         label->clear();
-    m_printout = toolkit::PaintedTable{};
-    m_print->setEnabled(false);
+    clearPrintout();
 }
 
 bool VelocityWindow::calculate()
 {
     RaceEntries::Reading in;
-    if (!m_entries->read(&in))
+    if (!entries()->read(&in))
         return false;
     const velocity::VelocityResult v =
-        velocity::raceVelocity(m_entries->loft(), in.point, in.rule, in.release, in.arrival);
+        velocity::raceVelocity(entries()->loft(), in.point, in.rule, in.release, in.arrival);
     if (!v.ok) {
         clearResult();
         toolkit::showMessage(this, fromStd(v.error), QMessageBox::Warning);
@@ -113,31 +85,13 @@ bool VelocityWindow::calculate()
     m_velocity->setText(QStringLiteral("Vitesse : ") + fromStd(velocity::velocityText(v.thousandths))
                         + QStringLiteral(" m/min"));
 
-    m_printout = toolkit::PaintedTable{};
-    m_printout.title = QStringLiteral("Calcul de vitesse");
-    m_printout.notes = QStringList{
-        QStringLiteral("Lieu de lâcher : ") + in.name,
-        m_entries->loftLine(),
-        QStringLiteral("Lâcher : ") + fromStd(velocity::instantText(in.release)),
-        QStringLiteral("Constat : ") + fromStd(velocity::instantText(in.arrival)),
-        QStringLiteral("Neutralisation : ") + m_entries->ruleText(),
-        QStringLiteral("Les heures sont en heure d'été (UT + 2 h)."),
-        m_distance->text(),
-        m_total->text(),
-        m_flight->text(),
-        m_velocity->text(),
-    };
-    m_printout.header = QStringList{QStringLiteral("Nuit du"), QStringLiteral("Début"), QStringLiteral("Fin"),
-                                    QStringLiteral("Neutralisé")};
-    m_printout.rows = rows;
-    m_printout.alignments = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight};
-    m_print->setEnabled(m_printer != nullptr);
+    toolkit::PaintedTable printout;
+    printout.notes = printoutHead(in, in.name)
+                   << m_distance->text() << m_total->text() << m_flight->text() << m_velocity->text();
+    printout.header = QStringList{QStringLiteral("Nuit du"), QStringLiteral("Début"), QStringLiteral("Fin"),
+                                  QStringLiteral("Neutralisé")};
+    printout.rows = rows;
+    printout.alignments = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight};
+    setPrintout(std::move(printout));
     return true;
-}
-
-QString VelocityWindow::print(QPrinter &printer)
-{
-    if (m_printout.title.isEmpty())
-        return QStringLiteral("Rien à imprimer : calculez d'abord la vitesse.");
-    return toolkit::printTable(printer, m_printout);
 }

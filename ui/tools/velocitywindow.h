@@ -6,20 +6,17 @@
 #pragma once
 
 #include "racetimes.h"
+#include "racewindow.h"
 #include "releasepoint.h"
-#include "tablepaint.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
 
 class QLabel;
 class QPrinter;
-class QPushButton;
-class RaceEntries;
 
-class VelocityWindow : public QDialog {
+class VelocityWindow : public RaceWindow {
     Q_OBJECT
 public:
     // `distgenPath`: the release-point file; `loft`: the main window's current
@@ -32,15 +29,8 @@ public:
 
     // Reads the boxes and shows the result; false after a refusal (a French
     // message, and no figure shown).
-    bool calculate();
-    // Prints the last result on `printer`; an empty string or a French reason.
-    QString print(QPrinter &printer);
-    // The last result as the printout lays it out.
-    const toolkit::PaintedTable &printout() const { return m_printout; }
+    bool calculate() override;
 
-    RaceEntries *entries() const { return m_entries; }
-    QPushButton *calculateButton() const { return m_calculate; }
-    QPushButton *printButton() const { return m_print; }
     QLabel *distanceLabel() const { return m_distance; }
     QLabel *nightsLabel() const { return m_nights; }
     QLabel *totalLabel() const { return m_total; }
@@ -50,10 +40,6 @@ public:
 private:
     void clearResult();
 
-    QPrinter *m_printer = nullptr;
-    RaceEntries *m_entries = nullptr;
     QLabel *m_distance = nullptr, *m_nights = nullptr, *m_total = nullptr, *m_flight = nullptr,
            *m_velocity = nullptr;
-    QPushButton *m_calculate = nullptr, *m_print = nullptr, *m_close = nullptr;
-    toolkit::PaintedTable m_printout;
 };
