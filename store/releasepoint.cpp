@@ -53,6 +53,76 @@ void appendPoints(const char *rec, qsizetype count, qsizetype limit, QList<Relea
     }
 }
 
+// Opens the file for reading and gives its descriptor and size, or -1 with
+// *result saying why (nothing at all, and no error, when the file is
+// missing). Non-blocking, so that opening a FIFO never waits for a writer;
+// the kind of file is then checked on the open descriptor itself.
+int openRegularFile(const QString &path, off_t *size, PointFileRead *result)
+{
+    const QByteArray native = QFile::encodeName(path);
+    errno = 0;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return -1;   // no file: no points, and nothing is created
+        result->ok = false;
+        result->error = readError(path, e == ENXIO ? QStringLiteral("ce n’est pas un fichier ordinaire")
+                                                   : fileErrorReason(e, QFileDevice::OpenError));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool dir = S_ISDIR(st.st_mode);
+        ::close(fd);
+        result->ok = false;
+        result->error = readError(path, dir ? QStringLiteral("c’est un dossier")
+                                            : QStringLiteral("ce n’est pas un fichier ordinaire"));
+        return -1;
+    }
+    *size = st.st_size;
+    return fd;
+}
+
+// Reads the open file to its end into *result: its points (at most `limit`,
+// the others counted) and its stamp. The file is read a block at a time:
+// memory holds the points kept and one block, never the whole file. A read
+// that fails leaves *result with the French reason and no points.
+void readPoints(int fd, const QString &path, qsizetype limit, PointFileRead *result)
+{
+    constexpr qsizetype kBlockRecords = 4096;
+    QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
+    ContentDigest digest;
+    qint64 total = 0;
+    qsizetype held = 0; // bytes of `block` not yet turned into points
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data() + held, size_t(block.size() - held));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            *result = PointFileRead{};
+            result->ok = false;
+            result->error = readError(path, fileErrorReason(e, QFileDevice::ReadError));
+            return;
+        }
+        if (n == 0)
+            break; // the end of the file (which may have become shorter meanwhile)
+        digest.add(QByteArrayView(block.constData() + held, n));
+        total += n;
+        held += n;
+        const qsizetype whole = held / kRecordSize;
+        appendPoints(block.constData(), whole, limit, result->points, result->notKept);
+        const qsizetype rest = held - whole * kRecordSize;
+        std::memmove(block.data(), block.constData() + whole * kRecordSize, size_t(rest));
+        held = rest;
+    }
+    result->stamp.exists = true;
+    result->stamp.size = total;
+    result->stamp.modified = QFileInfo(path).lastModified();
+    result->stamp.digest = digest.result();
+}
+
 QStringView trimmedView(QStringView name)
 {
     while (!name.isEmpty() && name.front() == u' ')
@@ -168,71 +238,17 @@ bool hasCoordinates(const ReleasePoint &point)
 PointFileRead readPointFile(const QString &path, qsizetype limit)
 {
     PointFileRead result;
-    const QByteArray native = QFile::encodeName(path);
-    errno = 0;
-    // Non-blocking, so that opening a FIFO never waits for a writer; the
-    // kind of file is then checked on the open descriptor itself.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT)
-            return result;   // no file: no points, and nothing is created
-        result.ok = false;
-        result.error = readError(path, e == ENXIO ? QStringLiteral("ce n’est pas un fichier ordinaire")
-                                                  : fileErrorReason(e, QFileDevice::OpenError));
+    off_t size = 0;
+    const int fd = openRegularFile(path, &size, &result);
+    if (fd < 0)
         return result;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool dir = S_ISDIR(st.st_mode);
-        ::close(fd);
-        result.ok = false;
-        result.error = readError(path, dir ? QStringLiteral("c’est un dossier")
-                                           : QStringLiteral("ce n’est pas un fichier ordinaire"));
-        return result;
-    }
-
     // Room for the points the file's size announces, up to the most a list
     // holds: the list then never holds two copies of itself while it grows.
     // (A file's size is only a hint: it may change while it is read.)
-    const qsizetype announced = qsizetype(std::min<off_t>(st.st_size / kRecordSize, kMaxLines));
+    const qsizetype announced = qsizetype(std::min<off_t>(size / kRecordSize, kMaxLines));
     result.points.reserve(limit >= 0 ? std::min(announced, limit) : announced);
-
-    // The file is read a block at a time: memory holds the points kept and
-    // one block, never the whole file.
-    constexpr qsizetype kBlockRecords = 4096;
-    QByteArray block(kBlockRecords * kRecordSize, Qt::Uninitialized);
-    ContentDigest digest;
-    qint64 total = 0;
-    qsizetype held = 0; // bytes of `block` not yet turned into points
-    for (;;) {
-        const ssize_t n = ::read(fd, block.data() + held, size_t(block.size() - held));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int e = errno;
-            ::close(fd);
-            PointFileRead failed;
-            failed.ok = false;
-            failed.error = readError(path, fileErrorReason(e, QFileDevice::ReadError));
-            return failed;
-        }
-        if (n == 0)
-            break; // the end of the file (which may have become shorter meanwhile)
-        digest.add(QByteArrayView(block.constData() + held, n));
-        total += n;
-        held += n;
-        const qsizetype whole = held / kRecordSize;
-        appendPoints(block.constData(), whole, limit, result.points, result.notKept);
-        const qsizetype rest = held - whole * kRecordSize;
-        std::memmove(block.data(), block.constData() + whole * kRecordSize, size_t(rest));
-        held = rest;
-    }
+    readPoints(fd, path, limit, &result);
     ::close(fd);
-    result.stamp.exists = true;
-    result.stamp.size = total;
-    result.stamp.modified = QFileInfo(path).lastModified();
-    result.stamp.digest = digest.result();
     return result;
 }
 
