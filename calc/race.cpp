@@ -1,6 +1,8 @@
 // A club race and its result sheet (see race.h).
 #include "race.h"
 
+#include "calculation.h"
+
 #include <algorithm>
 #include <memory>
 #include <string_view>
@@ -14,25 +16,12 @@ namespace {
 // than 64 bits.
 __extension__ typedef __int128 Wide;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 Wide floorDivWide(Wide a, Wide b)
 {
     Wide q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
-}
-
-std::string twoDigits(std::int64_t n)
-{
-    return std::string{char('0' + (n / 10) % 10), char('0' + n % 10)};
 }
 
 std::string number(std::int64_t n)
