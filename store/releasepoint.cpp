@@ -167,6 +167,11 @@ QByteArray ReleasePoint::original() const
     return m_fromRecord ? QByteArray(m_record.data(), kRecordSize) : QByteArray();
 }
 
+const std::array<char, kRecordSize> *ReleasePoint::record() const
+{
+    return m_fromRecord ? &m_record : nullptr;
+}
+
 ReleasePoint ReleasePoint::fromValues(const QString &name, double lat, double est, double ouest)
 {
     ReleasePoint p;
@@ -190,21 +195,29 @@ ReleasePoint ReleasePoint::fromRecord(const char *record)
     return p;
 }
 
+namespace {
+
+// Writes the 49 bytes of the point at `out` (see recordBytes).
+void writeRecord(const ReleasePoint &point, char *out)
+{
+    if (const auto *record = point.record(); record && originalHolds(point, record->data())) {
+        std::memcpy(out, record->data(), kRecordSize);
+        return;
+    }
+    std::array<char16_t, kNameLength> buffer;
+    const qsizetype n = cp1252::encode(point.name(buffer).left(kNameLength), out);
+    std::memset(out + n, ' ', size_t(kNameLength - n));
+    qToLittleEndian<double>(point.lat, out + kNameLength);
+    qToLittleEndian<double>(point.est, out + kNameLength + 8);
+    qToLittleEndian<double>(point.ouest, out + kNameLength + 16);
+}
+
+} // namespace
+
 QByteArray recordBytes(const ReleasePoint &point)
 {
-    if (point.hasRecord()) {
-        QByteArray original = point.original();
-        if (originalHolds(point, original.constData()))
-            return original;
-    }
-    QByteArray rec(kRecordSize, ' ');
-    char *d = rec.data();
-    std::array<char16_t, kNameLength> buffer;
-    const qsizetype n = cp1252::encode(point.name(buffer).left(kNameLength), d);
-    std::memset(d + n, ' ', size_t(kNameLength - n));
-    qToLittleEndian<double>(point.lat, d + kNameLength);
-    qToLittleEndian<double>(point.est, d + kNameLength + 8);
-    qToLittleEndian<double>(point.ouest, d + kNameLength + 16);
+    QByteArray rec(kRecordSize, Qt::Uninitialized);
+    writeRecord(point, rec.data());
     return rec;
 }
 
@@ -262,10 +275,12 @@ SaveResult writePointFile(const QString &path, const QList<ReleasePoint> &points
                             .arg(path);
         return changed;
     }
-    QByteArray bytes;
-    bytes.reserve(points.size() * kRecordSize);
-    for (const ReleasePoint &p : points)
-        bytes.append(recordBytes(p));
+    QByteArray bytes(points.size() * kRecordSize, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const ReleasePoint &p : points) {
+        writeRecord(p, out);
+        out += kRecordSize;
+    }
     return saveRecordFile(path, bytes);
 }
 

@@ -44,6 +44,8 @@ struct ReleasePoint {
     bool hasRecord() const { return m_fromRecord; }
     // The record's 49 bytes as read, empty when there are none.
     QByteArray original() const;
+    // The same bytes where the point holds them, null when there are none.
+    const std::array<char, kRecordSize> *record() const;
 
     // A point added or changed by the user: no record bytes; the name is cut
     // or blank-padded to 25 characters.
