@@ -335,15 +335,11 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
                               .arg(shown));
         return true;
     }
-    if (const QString why = execute(m_db, "PRAGMA journal_mode = WAL"); !why.isEmpty() && !blank) {
-        if (isBusy(sqlite3_extended_errcode(m_db)))
-            return refuse(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro. "
-                                         "Réessayez quand l’autre aura fini.")
-                              .arg(shown));
-    }
     execute(m_db, "PRAGMA synchronous = FULL");
 
-    // Upgrades, one transaction per step.
+    // Upgrades, one transaction per step. They run in the journal mode the
+    // file has: switching it to WAL writes the file's header, which a file
+    // refused by a failed step must keep as it was.
     for (const UpgradeStep &s : steps) {
         if (s.version <= *version)
             continue;
@@ -371,6 +367,13 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
         }
         if (!commit())
             return refuse(m_error);
+    }
+    // The file is ours and up to date: from now on it keeps a WAL journal.
+    if (const QString why = execute(m_db, "PRAGMA journal_mode = WAL"); !why.isEmpty() && !blank) {
+        if (isBusy(sqlite3_extended_errcode(m_db)))
+            return refuse(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro. "
+                                         "Réessayez quand l’autre aura fini.")
+                              .arg(shown));
     }
     return true;
 }

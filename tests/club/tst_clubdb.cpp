@@ -217,6 +217,9 @@ void TestClubDb::refusedFiles_data()
     QTest::newRow("newer Pelvaro, journal not yet written back")
         << u"newerJournal"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
     QTest::newRow("damaged") << u"damaged"_s << u"est endommagée"_s;
+    // Ours, of schema 0, with a table that the first step cannot create: the
+    // step is undone and the file keeps its journal mode and every byte.
+    QTest::newRow("upgrade that fails") << u"failedUpgrade"_s << u"n’a pas pu être mise à jour (schéma 1)"_s;
 }
 
 void TestClubDb::refusedFiles()
@@ -233,6 +236,8 @@ void TestClubDb::refusedFiles()
     } else if (kind == u"newer") {
         QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; PRAGMA user_version = 2; "
                                "CREATE TABLE members(number INTEGER PRIMARY KEY, later TEXT);"));
+    } else if (kind == u"failedUpgrade") {
+        QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; CREATE TABLE members(nom TEXT);"));
     } else if (kind == u"newerJournal") {
         // Its last change still lies in the WAL journal beside it.
         sqlite3 *db = nullptr;
