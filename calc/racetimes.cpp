@@ -14,12 +14,12 @@ int daysInMonth(int y, int m)
     return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
 
-
 // The last two characters of the plain text of 100 + v (" 5" for v = -95).
 std::string lastTwoOfHundredPlus(std::int64_t v)
 {
     const std::int64_t n = 100 + v;
-    std::string text = (n < 0 ? "-" : " ") + std::to_string(std::llabs(n));
+    std::string text(1, n < 0 ? '-' : ' ');
+    text += std::to_string(std::llabs(n));
     return text.substr(text.size() - 2);
 }
 
