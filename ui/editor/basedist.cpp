@@ -294,12 +294,12 @@ void Basedist::buildMenus()
     connect(exporter, &QAction::triggered, this, [this] {
         if (!pickedPointStored())
             return;
-        ExchangeActions::exportPoints(this, lines(), m_loft);
+        ExchangeActions::exportPoints(this, points(), m_loft);
     });
     connect(importer, &QAction::triggered, this, [this] {
         if (!pickedPointStored())
             return;
-        if (const std::optional<QStringList> imported = ExchangeActions::importPoints(this, lines()))
+        if (const std::optional<QList<ReleasePoint>> imported = ExchangeActions::importPoints(this, points()))
             applyImported(*imported);
     });
     connect(m_quitte, &QAction::triggered, this, [this] { quitterTriggered(); });
@@ -597,21 +597,18 @@ bool Basedist::pickedPointStored()
 // The list after an import: the lines the import left as they were keep their
 // records, bytes included; the others are written from their lines at
 // "Quitter", as every point stored in the editor.
-void Basedist::applyImported(const QStringList &imported)
+void Basedist::applyImported(QList<ReleasePoint> imported)
 {
-    QList<ReleasePoint> next;
-    next.reserve(imported.size());
+    // A point the import left as it was stays the list's own point; the
+    // others are the import's, with their values exactly as it read them.
     for (qsizetype i = 0; i < imported.size(); ++i) {
-        if (i < m_points->rowCount() && m_points->line(int(i)) == imported.at(i)) {
-            next.append(m_points->point(int(i)));
-        } else {
-            const Lieu lieu = lireligne(imported.at(i));
-            next.append(ReleasePoint::fromValues(lieu.nom, lieu.lat, lieu.est, lieu.ouest));
+        if (i < m_points->rowCount() && m_points->line(int(i)) == pointLine(imported.at(i)))
+            imported[i] = m_points->point(int(i));
+        else
             ++m_changes;
-        }
     }
-    m_order.sort(next);
-    m_points->setPoints(std::move(next));
+    m_order.sort(imported);
+    m_points->setPoints(std::move(imported));
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
 }

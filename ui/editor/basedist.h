@@ -103,7 +103,7 @@ private:
     bool nameIsListed(const QString &upperName) const;
     int insertSorted(ReleasePoint point);
     bool pickedPointStored();
-    void applyImported(const QStringList &imported);
+    void applyImported(QList<ReleasePoint> imported);
     void clearSelection();
     void clearBoxes();
     toolkit::KeyPressLineEdit *boxOf(pointentry::Box box) const;

@@ -7,23 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace ExchangeActions {
-
-namespace {
-
-QList<ReleasePoint> pointsOfLines(const QStringList &lines)
-{
-    QList<ReleasePoint> points;
-    points.reserve(lines.size());
-    for (const QString &line : lines) {
-        const Lieu l = lireligne(line);
-        points.append(ReleasePoint::fromValues(l.nom, l.lat, l.est, l.ouest));
-    }
-    return points;
-}
-
-} // namespace
 
 QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const Loft &loft)
 {
@@ -78,23 +64,6 @@ std::optional<QList<ReleasePoint>> importPointsFrom(QWidget *parent, const QStri
     if (dialog.exec() != QDialog::Accepted || !dialog.plan().changesSomething())
         return std::nullopt;
     return dialog.resultPoints();
-}
-
-QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft)
-{
-    return exportPoints(parent, pointsOfLines(lines), loft);
-}
-
-std::optional<QStringList> importPoints(QWidget *parent, const QStringList &currentLines)
-{
-    const std::optional<QList<ReleasePoint>> imported = importPoints(parent, pointsOfLines(currentLines));
-    if (!imported)
-        return std::nullopt;
-    QStringList lines;
-    lines.reserve(imported->size());
-    for (const ReleasePoint &p : *imported)
-        lines.append(pointLine(p));
-    return lines;
 }
 
 } // namespace ExchangeActions

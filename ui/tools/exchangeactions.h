@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -32,10 +31,5 @@ std::optional<QList<ReleasePoint>> importPoints(QWidget *parent, const QList<Rel
 // The same for a file already chosen.
 std::optional<QList<ReleasePoint>> importPointsFrom(QWidget *parent, const QString &path,
                                                     const QList<ReleasePoint> &current);
-
-// The same on list lines, for an editor that still holds lines: each line
-// is taken as a point's values.
-QString exportPoints(QWidget *parent, const QStringList &lines, const Loft &loft);
-std::optional<QStringList> importPoints(QWidget *parent, const QStringList &currentLines);
 
 } // namespace ExchangeActions
