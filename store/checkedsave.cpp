@@ -290,7 +290,7 @@ const SystemCalls &realSystemCalls()
     return kReal;
 }
 
-SaveResult save(const QString &path, const QByteArray &content)
+SaveResult save(const QString &path, const QByteArray &content, SaveMode mode)
 {
     SaveResult result;
     Temporary temporary;
@@ -309,6 +309,10 @@ SaveResult save(const QString &path, const QByteArray &content)
 
     struct stat old {};
     const bool hasOld = ::stat(targetName.constData(), &old) == 0;
+    if (hasOld && mode == SaveMode::CreateOnly) {
+        result.alreadyExists = true;
+        return fail(QStringLiteral("le fichier existe déjà"));
+    }
     if (const QString refusal = hasOld ? refusalToReplace(targetName, old) : QString(); !refusal.isEmpty())
         return fail(refusal);
 
@@ -337,8 +341,17 @@ SaveResult save(const QString &path, const QByteArray &content)
     if (g_calls.close(std::exchange(temporary.fd, -1)) != 0)
         return failWith(errno);
 
-    if (g_calls.rename(temporary.name.constData(), targetName.constData()) != 0)
+    if (mode == SaveMode::CreateOnly) {
+        // A link never replaces a file that another program created meanwhile.
+        if (::link(temporary.name.constData(), targetName.constData()) != 0) {
+            result.alreadyExists = errno == EEXIST;
+            return fail(result.alreadyExists ? QStringLiteral("le fichier existe déjà")
+                                             : fileErrorReason(errno, QFileDevice::RenameError));
+        }
+        ::unlink(temporary.name.constData());
+    } else if (g_calls.rename(temporary.name.constData(), targetName.constData()) != 0) {
         return fail(fileErrorReason(errno, QFileDevice::RenameError));
+    }
     temporary.name.clear();
     temporary.release();
 
@@ -352,9 +365,9 @@ SaveResult save(const QString &path, const QByteArray &content)
 
 } // namespace checkedsave_detail
 
-SaveResult checkedSave(const QString &path, const QByteArray &content)
+SaveResult checkedSave(const QString &path, const QByteArray &content, SaveMode mode)
 {
-    SaveResult result = checkedsave_detail::save(path, content);
+    SaveResult result = checkedsave_detail::save(path, content, mode);
     if (!result.ok)
         result.error = QStringLiteral("Le fichier %1 n’a pas pu être écrit : %2.").arg(path, result.error);
     return result;

@@ -24,10 +24,19 @@ struct SaveResult {
     QString error;    // French reason, for the user, when !ok
     QString notice;   // French remark when ok but something is worth saying
                       // (e.g. the file's owner or group could not be kept)
+    bool alreadyExists = false; // CreateOnly: the file was there, and is left as it is
 };
 
-// Writes `content` to `path`, replacing any existing file atomically.
-SaveResult checkedSave(const QString &path, const QByteArray &content);
+enum class SaveMode {
+    Replace,    // the new content replaces any file of that name
+    CreateOnly, // the file is created only if there is none: put in place
+                // with a link, which fails rather than replace a file that
+                // another program created meanwhile
+};
+
+// Writes `content` to `path`, replacing any existing file atomically (or,
+// with CreateOnly, creating it only where there is none).
+SaveResult checkedSave(const QString &path, const QByteArray &content, SaveMode mode = SaveMode::Replace);
 
 // Removes the temporary files that saves of `path` left behind when they were
 // interrupted (a crash, a kill, a power cut): those whose lock no running save

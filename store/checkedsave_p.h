@@ -9,7 +9,7 @@ namespace checkedsave_detail {
 
 // checkedSave with the bare French reason in `error` (no file name around it),
 // for callers that frame it in their own sentence.
-SaveResult save(const QString &path, const QByteArray &content);
+SaveResult save(const QString &path, const QByteArray &content, SaveMode mode = SaveMode::Replace);
 
 // The system calls whose failures the save must survive. Tests replace some
 // of them to inject errors (EIO on a write, on the sync, on close...).
