@@ -534,4 +534,64 @@ std::optional<Tenths> readClockTenths(const std::string &text)
     return Tenths(*t) * kTenthsPerSecond + tenth;
 }
 
+std::vector<MemberDistance> memberDistances(const RaceEntries &entries)
+{
+    std::unordered_map<int, const PublishedDistance *> published;
+    for (const PublishedDistance &d : entries.distances)
+        published.emplace(d.member, &d);
+    std::vector<MemberDistance> distances;
+    distances.reserve(entries.members.size());
+    for (const Member &m : entries.members) {
+        MemberDistance d;
+        d.member = m.number;
+        const velocity::DistanceReading computed = velocity::pointDistance(m.loft, entries.race.point);
+        if (computed.ok)
+            d.computed = computed.metres;
+        if (const auto found = published.find(m.number); found != published.end()) {
+            d.published = found->second->metres;
+            d.line = found->second->line;
+        }
+        if (d.computed && d.published && *d.computed > 0) {
+            const std::int64_t gap = *d.published > *d.computed ? *d.published - *d.computed
+                                                                : *d.computed - *d.published;
+            d.suspect = gap * 100 > *d.computed;
+        }
+        distances.push_back(d);
+    }
+    return distances;
+}
+
+std::int64_t distanceGapTenthsOfPercent(const MemberDistance &distance)
+{
+    if (!distance.computed || !distance.published || *distance.computed <= 0)
+        return 0;
+    const std::int64_t c = *distance.computed;
+    const std::int64_t gap = *distance.published > c ? *distance.published - c : c - *distance.published;
+    return (gap * 1000 + c / 2) / c;
+}
+
+std::string distanceWarningText(const MemberDistance &distance)
+{
+    const std::int64_t tenths = distanceGapTenthsOfPercent(distance);
+    return "L’amateur " + std::to_string(distance.member) + " : la distance publiée ("
+        + std::to_string(distance.published.value_or(0)) + " m) s’écarte de " + std::to_string(tenths / 10)
+        + ',' + std::to_string(tenths % 10) + " % de la distance calculée ("
+        + std::to_string(distance.computed.value_or(0)) + " m).";
+}
+
+std::vector<std::string> distanceWarnings(const RaceEntries &entries)
+{
+    std::vector<MemberDistance> suspect;
+    for (const MemberDistance &d : memberDistances(entries)) {
+        if (d.suspect)
+            suspect.push_back(d);
+    }
+    std::sort(suspect.begin(), suspect.end(),
+              [](const MemberDistance &a, const MemberDistance &b) { return a.member < b.member; });
+    std::vector<std::string> warnings;
+    for (const MemberDistance &d : suspect)
+        warnings.push_back("Attention : " + distanceWarningText(d));
+    return warnings;
+}
+
 } // namespace race

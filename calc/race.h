@@ -60,6 +60,8 @@ constexpr std::int64_t kMaxVelocity = 3000;
 // Published distances, whole metres.
 constexpr std::int64_t kMinPublishedDistance = 1;
 constexpr std::int64_t kMaxPublishedDistance = 2000000;
+// Members' names: at most this many characters (the window's box takes no more).
+constexpr int kMaxMemberNameLength = 80;
 // Members' numbers.
 constexpr int kMinMemberNumber = 1;
 constexpr int kMaxMemberNumber = 999999;
@@ -198,6 +200,31 @@ std::int64_t velocityUnits(std::int64_t metres, Tenths flight, int decimals);
 std::int64_t coefficientUnits(int place, int entrants);
 // entrants / N, rounded down or up.
 int prizeCount(int entrants, int divisor, PrizeRounding rounding);
+
+// ---- published distances against the computed ones -----------------------------------------
+// A member's distance for the race: the official one computed from his loft
+// and the release point (velocity::pointDistance, the main window's), and the
+// published one when the federation gives it. A published distance is
+// suspect when it differs from the computed one by more than 1 % of the
+// computed one: |published - computed| * 100 > computed, in whole metres.
+struct MemberDistance {
+    int member = 0;
+    std::optional<std::int64_t> computed; // none when the loft gives none
+    std::optional<std::int64_t> published;
+    bool suspect = false;
+    int line = 0; // the DISTANCE line, when published
+};
+// One per member, in the order of entries.members.
+std::vector<MemberDistance> memberDistances(const RaceEntries &entries);
+// The gap in tenths of a percent of the computed distance, a half up
+// (|published - computed| * 1000 / computed); 0 without both distances.
+std::int64_t distanceGapTenthsOfPercent(const MemberDistance &distance);
+// "L’amateur 12 : la distance publiée (400000 m) s’écarte de 2,5 % de la
+// distance calculée (390244 m)."
+std::string distanceWarningText(const MemberDistance &distance);
+// "Attention : " and the warning of every suspect published distance, by
+// member number: the command line says them and ranks the race all the same.
+std::vector<std::string> distanceWarnings(const RaceEntries &entries);
 
 // ---- texts -----------------------------------------------------------------------------------
 // "24/07/2027 14:29:43,5"

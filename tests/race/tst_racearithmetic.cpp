@@ -132,6 +132,8 @@ private slots:
     void velocityLimit();
     void texts_data();
     void texts();
+    void publishedDistanceAgainstComputed_data();
+    void publishedDistanceAgainstComputed();
 };
 
 // Release 24/07/2027 08:00:00, rule aucune, 400000 m. Clock set at 23/07
@@ -690,6 +692,53 @@ void TestRaceArithmetic::texts()
     QFETCH(qint64, duration);
     QFETCH(QString, text);
     QCOMPARE(q(race::durationText(duration)), text);
+}
+
+// Strasbourg's loft from Nantes: 711278.517 m by Andoyer-Lambert's formula
+// (Meeus, Astronomical Algorithms, ch. 11, computed apart), 711276 official
+// metres (* 0.999997 + 0.45, cut); 1 % of it is 7112.76 m, so a gap of 7112 m
+// is within, 7113 m beyond.
+void TestRaceArithmetic::publishedDistanceAgainstComputed_data()
+{
+    QTest::addColumn<qint64>("published");
+    QTest::addColumn<bool>("suspect");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("none published") << qint64(0) << false << QString();
+    QTest::newRow("equal") << qint64(711276) << false << QString();
+    QTest::newRow("7112 m longer") << qint64(718388) << false << QString();
+    QTest::newRow("7113 m longer") << qint64(718389) << true
+                                   << QStringLiteral("L’amateur 2 : la distance publiée (718389 m) s’écarte "
+                                                     "de 1,0 % de la distance calculée (711276 m).");
+    QTest::newRow("7112 m shorter") << qint64(704164) << false << QString();
+    QTest::newRow("7113 m shorter")
+        << qint64(704163) << true
+        << QStringLiteral("L’amateur 2 : la distance publiée (704163 m) s’écarte de 1,0 % de la "
+                          "distance calculée (711276 m).");
+    QTest::newRow("a tenth of it") << qint64(71128) << true
+                                   << QStringLiteral("L’amateur 2 : la distance publiée (71128 m) s’écarte "
+                                                     "de 90,0 % de la distance calculée (711276 m).");
+}
+
+void TestRaceArithmetic::publishedDistanceAgainstComputed()
+{
+    QFETCH(qint64, published);
+    QFETCH(bool, suspect);
+    QFETCH(QString, warning);
+    RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune");
+    addMember(e, 2, "Bernard", kEastLoft, published);
+    addMember(e, 3, "Sans latitude", Loft{0, 0, 0}, 500000);
+    const std::vector<race::MemberDistance> distances = race::memberDistances(e);
+    QCOMPARE(distances.size(), std::size_t(2));
+    QCOMPARE(distances.at(0).member, 2);
+    QCOMPARE(distances.at(0).computed.value_or(-1), std::int64_t(711276));
+    QCOMPARE(distances.at(0).published.has_value(), published > 0);
+    QCOMPARE(distances.at(0).suspect, suspect);
+    if (suspect)
+        QCOMPARE(q(race::distanceWarningText(distances.at(0))), warning);
+    // Without a computed distance nothing can be said of the published one.
+    QVERIFY(!distances.at(1).computed);
+    QVERIFY(!distances.at(1).suspect);
 }
 
 QTEST_APPLESS_MAIN(TestRaceArithmetic)
