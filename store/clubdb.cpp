@@ -1,10 +1,16 @@
 #include "clubdb.h"
 
+#include "checkedsave.h"
+#include "race.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -117,6 +123,17 @@ std::optional<std::int64_t> pragmaInteger(sqlite3 *db, const char *sql, int *rc)
     return s.integer(0);
 }
 
+QByteArray journalMode(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    QByteArray mode;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        mode = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))).toLower();
+    sqlite3_finalize(stmt);
+    return mode;
+}
+
 bool isBusy(int code)
 {
     const int primary = code & 0xff;
@@ -180,22 +197,61 @@ QList<UpgradeStep> schemaSteps()
 {
     return {
         {1, [](sqlite3 *db) { return execute(db, kSchemaV1); }},
+        // The club's own settings: its name, which heads every sheet.
+        {2,
+         [](sqlite3 *db) {
+             return execute(
+                 db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
+         }},
     };
 }
 
 // ---- Database ------------------------------------------------------------------------
 
+// One use of the connection: the outermost opens it, and closes it on leaving.
+class Database::Use {
+public:
+    Use(Database &db, Mode mode)
+        : m_db(db)
+    {
+        if (db.m_db) {
+            m_reach = Reach::Open;
+        } else {
+            m_reach = db.connect(mode, Check::Quick);
+            m_opened = m_reach == Reach::Open;
+        }
+        if (m_reach == Reach::Open)
+            ++db.m_uses;
+    }
+    ~Use()
+    {
+        if (m_reach == Reach::Open)
+            --m_db.m_uses;
+        if (m_opened)
+            m_db.disconnect();
+    }
+    Use(const Use &) = delete;
+    Use &operator=(const Use &) = delete;
+    Reach reach() const { return m_reach; }
+
+private:
+    Database &m_db;
+    Reach m_reach = Reach::Absent;
+    bool m_opened = false;
+};
+
 Database::~Database()
 {
-    if (m_db)
-        sqlite3_close_v2(m_db);
+    disconnect();
 }
 
 Database::Database(Database &&other) noexcept
     : afterImportRow(std::move(other.afterImportRow))
     , m_db(std::exchange(other.m_db, nullptr))
+    , m_uses(std::exchange(other.m_uses, 0))
     , m_path(std::move(other.m_path))
     , m_error(std::move(other.m_error))
+    , m_refusal(std::move(other.m_refusal))
     , m_steps(std::move(other.m_steps))
 {
 }
@@ -203,11 +259,12 @@ Database::Database(Database &&other) noexcept
 Database &Database::operator=(Database &&other) noexcept
 {
     if (this != &other) {
-        if (m_db)
-            sqlite3_close_v2(m_db);
+        disconnect();
         m_db = std::exchange(other.m_db, nullptr);
+        m_uses = std::exchange(other.m_uses, 0);
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
+        m_refusal = std::move(other.m_refusal);
         m_steps = std::move(other.m_steps);
         afterImportRow = std::move(other.afterImportRow);
     }
@@ -220,39 +277,105 @@ bool Database::fail(const QString &message)
     return false;
 }
 
-bool Database::sqlFailed(const QString &what)
+bool Database::sqlFailed(const QString &outcome)
 {
-    const int code = sqlite3_extended_errcode(m_db);
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+    const int primary = code & 0xff;
+    if (m_db && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY)) {
+        // The journal beside the file could not be made: say why.
+        const int error = sqlite3_system_errno(m_db);
+        if (error == EACCES || error == EPERM || error == EROFS)
+            return fail(
+                QStringLiteral("La base du club %1 n’a pas pu être modifiée (le dossier %2 ne peut pas être "
+                               "écrit) : %3.")
+                    .arg(nativePath(m_path), nativePath(QFileInfo(m_path).absolutePath()), outcome));
+    }
     if (isBusy(code))
-        return fail(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro : %2 n’a pas été fait. "
+        return fail(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro : %2. "
                                    "Réessayez quand l’autre aura fini.")
-                        .arg(nativePath(m_path), what));
-    return fail(QStringLiteral("La base du club %1 n’a pas pu être modifiée (%2) : %3 n’a pas été fait.")
-                    .arg(nativePath(m_path), sqliteReason(sqlite3_extended_errcode(m_db)), what));
+                        .arg(nativePath(m_path), outcome));
+    return fail(QStringLiteral("La base du club %1 n’a pas pu être modifiée (%2) : %3.")
+                    .arg(nativePath(m_path), sqliteReason(code), outcome));
+}
+
+bool Database::exists() const
+{
+    if (m_path.isEmpty() || !m_refusal.isEmpty())
+        return false;
+    const QFileInfo info(m_path);
+    return info.isFile() && info.size() > 0;
+}
+
+QByteArray Database::fileStamp() const
+{
+    struct stat st { };
+    if (m_path.isEmpty() || ::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {};
+    const std::int64_t fields[] = {std::int64_t(st.st_dev),          std::int64_t(st.st_ino),
+                                   std::int64_t(st.st_size),         std::int64_t(st.st_mtim.tv_sec),
+                                   std::int64_t(st.st_mtim.tv_nsec), std::int64_t(st.st_ctim.tv_sec),
+                                   std::int64_t(st.st_ctim.tv_nsec)};
+    return QByteArray(reinterpret_cast<const char *>(fields), sizeof fields);
+}
+
+void Database::disconnect(bool keepJournal)
+{
+    if (!m_db)
+        return;
+    if (keepJournal)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_uses = 0;
+}
+
+bool Database::refuse(const QString &message)
+{
+    // A refused file keeps even a journal that another program left.
+    disconnect(true);
+    return fail(message);
 }
 
 bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &steps)
 {
-    if (m_db) {
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-    }
+    disconnect();
     m_path = path;
     m_steps = steps;
     m_error.clear();
-    const QString shown = nativePath(path);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("%1 n’est pas un fichier : la base du club ne peut pas y être lue.").arg(shown));
-    if (!info.exists() && mode == Mode::Read)
-        return true;   // an empty club; nothing is created
+    m_refusal.clear();
+    const Reach reach = connect(mode, Check::Whole);
+    disconnect();
+    if (reach == Reach::Refused) {
+        m_refusal = m_error;
+        return false;
+    }
+    return true;
+}
 
-    const QByteArray name = QFile::encodeName(path);
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (mode == Mode::Write)
-        flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
-    if (rc != SQLITE_OK && mode == Mode::Read && m_db) {
+Database::Reach Database::connect(Mode mode, Check check)
+{
+    m_error.clear();
+    if (m_path.isEmpty()) {
+        fail(QStringLiteral("Aucune base du club n’est ouverte."));
+        return Reach::Refused;
+    }
+    if (!m_refusal.isEmpty()) {
+        fail(m_refusal);
+        return Reach::Refused;
+    }
+    const QString shown = nativePath(m_path);
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile()) {
+        fail(QStringLiteral("%1 n’est pas un fichier : la base du club ne peut pas y être lue.").arg(shown));
+        return Reach::Refused;
+    }
+    if (!info.exists())
+        return Reach::Absent; // an empty club; nothing is created
+
+    // Never created here: a file that disappears meanwhile is not made anew.
+    const QByteArray name = QFile::encodeName(m_path);
+    int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK && m_db) {
         // A file the user may only read is still read.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -260,88 +383,109 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
     }
     if (rc != SQLITE_OK) {
         const QString reason = m_db ? sqliteReason(sqlite3_extended_errcode(m_db)) : QStringLiteral("mémoire insuffisante");
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        return fail(QStringLiteral("La base du club %1 ne peut pas être ouverte : %2.").arg(shown, reason));
+        disconnect();
+        if (!QFileInfo::exists(m_path))
+            return Reach::Absent;
+        fail(QStringLiteral("La base du club %1 ne peut pas être ouverte : %2.").arg(shown, reason));
+        return Reach::Refused;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
-
-    const auto refuse = [&](const QString &message) {
-        // A refused file keeps even a journal that another program left.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        return fail(message);
-    };
 
     // Nothing is written before the file is known to be ours.
     int code = SQLITE_OK;
     const std::optional<std::int64_t> appId = pragmaInteger(m_db, "PRAGMA application_id", &code);
     if (!appId) {
         if ((code & 0xff) == SQLITE_NOTADB)
-            return refuse(QStringLiteral("%1 n’est pas une base du club : ce n’est pas un fichier SQLite. "
-                                         "Il est laissé tel quel.")
-                              .arg(shown));
-        if (isBusy(code))
-            return refuse(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro. "
-                                         "Réessayez quand l’autre aura fini.")
-                              .arg(shown));
-        return refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
-                          .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
+            refuse(QStringLiteral("%1 n’est pas une base du club : ce n’est pas un fichier SQLite. "
+                                  "Il est laissé tel quel.")
+                       .arg(shown));
+        else if (isBusy(code))
+            refuse(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro. "
+                                  "Réessayez quand l’autre aura fini.")
+                       .arg(shown));
+        else
+            refuse(
+                QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
+                    .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
+        return Reach::Refused;
     }
     const std::optional<std::int64_t> version = pragmaInteger(m_db, "PRAGMA user_version", &code);
     const std::optional<std::int64_t> objects = pragmaInteger(m_db, "SELECT count(*) FROM sqlite_schema", &code);
-    if (!version || !objects)
-        return refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
-                          .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
+    if (!version || !objects) {
+        refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
+                   .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
+        return Reach::Refused;
+    }
     const bool blank = *appId == 0 && *version == 0 && *objects == 0;
     if (blank && mode == Mode::Read) {
         // An empty file holds no club yet; reading leaves it as it is.
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        return true;
+        disconnect();
+        return Reach::Absent;
     }
-    if (!blank && *appId != kApplicationId)
-        return refuse(QStringLiteral("%1 est une base SQLite d’une autre application, pas la base du club de "
-                                     "Pelvaro. Elle est laissée telle quelle.")
-                          .arg(shown));
-    const int newest = steps.isEmpty() ? 0 : steps.constLast().version;
-    if (*version > newest)
-        return refuse(QStringLiteral("La base du club %1 vient d’une version plus récente de Pelvaro (schéma %2, "
-                                     "celle-ci connaît le schéma %3). Elle est laissée telle quelle.")
-                          .arg(shown)
-                          .arg(*version)
-                          .arg(newest));
-    if (!blank) {
-        Statement check(m_db, "PRAGMA integrity_check");
+    if (!blank && *appId != kApplicationId) {
+        refuse(QStringLiteral("%1 est une base SQLite d’une autre application, pas la base du club de "
+                              "Pelvaro. Elle est laissée telle quelle.")
+                   .arg(shown));
+        return Reach::Refused;
+    }
+    const int newest = m_steps.isEmpty() ? 0 : m_steps.constLast().version;
+    if (*version > newest) {
+        refuse(QStringLiteral("La base du club %1 vient d’une version plus récente de Pelvaro (schéma %2, "
+                              "celle-ci connaît le schéma %3). Elle est laissée telle quelle.")
+                   .arg(shown)
+                   .arg(*version)
+                   .arg(newest));
+        return Reach::Refused;
+    }
+    if (!blank && check == Check::Whole) {
+        Statement integrity(m_db, "PRAGMA integrity_check");
         QStringList problems;
         int step = SQLITE_ROW;
-        while (check.ok() && (step = check.step()) == SQLITE_ROW) {
-            const QString row = check.text(0);
+        while (integrity.ok() && (step = integrity.step()) == SQLITE_ROW) {
+            const QString row = integrity.text(0);
             if (row != QStringLiteral("ok"))
                 problems << row;
         }
-        if (!check.ok() || step != SQLITE_DONE || !problems.isEmpty())
-            return refuse(QStringLiteral("La base du club %1 est endommagée (la vérification de SQLite a échoué). "
-                                         "Elle est laissée telle quelle ; gardez-en une copie.")
-                              .arg(shown));
+        if (!integrity.ok() || step != SQLITE_DONE || !problems.isEmpty()) {
+            refuse(QStringLiteral("La base du club %1 est endommagée (la vérification de SQLite a échoué). "
+                                  "Elle est laissée telle quelle ; gardez-en une copie.")
+                       .arg(shown));
+            return Reach::Refused;
+        }
     }
 
     execute(m_db, "PRAGMA foreign_keys = ON");
     if (sqlite3_db_readonly(m_db, "main") == 1) {
-        if (*version < newest)
-            return refuse(QStringLiteral("La base du club %1 doit être mise à jour mais ne peut pas être écrite.")
-                              .arg(shown));
-        return true;
+        if (*version < newest) {
+            refuse(QStringLiteral("La base du club %1 doit être mise à jour mais ne peut pas être écrite.")
+                       .arg(shown));
+            return Reach::Refused;
+        }
+        return Reach::Open;
     }
     execute(m_db, "PRAGMA synchronous = FULL");
+    if (*version < newest && !upgrade(int(*version), shown))
+        return Reach::Refused;
+    // The file is ours and up to date: it keeps the rollback journal (a file
+    // of an earlier version had a WAL journal). While another program still
+    // uses such a file it stays in WAL; a later opening switches it.
+    if (journalMode(m_db) == "wal") {
+        sqlite3_busy_timeout(m_db, 0);
+        execute(m_db, "PRAGMA journal_mode = DELETE");
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    }
+    return Reach::Open;
+}
 
-    // Upgrades, one transaction per step. They run in the journal mode the
-    // file has: switching it to WAL writes the file's header, which a file
-    // refused by a failed step must keep as it was.
-    for (const UpgradeStep &s : steps) {
-        if (s.version <= *version)
+// Upgrades, one transaction per step. They run in the journal mode the file
+// has: switching it writes the file's header, which a file refused by a
+// failed step must keep as it was.
+bool Database::upgrade(int from, const QString &shown)
+{
+    int code = SQLITE_OK;
+    for (const UpgradeStep &s : m_steps) {
+        if (s.version <= from)
             continue;
         if (!begin())
             return refuse(m_error);
@@ -365,15 +509,8 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
                               .arg(s.version)
                               .arg(why));
         }
-        if (!commit())
+        if (!commit(QStringLiteral("la mise à jour n’a pas été faite")))
             return refuse(m_error);
-    }
-    // The file is ours and up to date: from now on it keeps a WAL journal.
-    if (const QString why = execute(m_db, "PRAGMA journal_mode = WAL"); !why.isEmpty() && !blank) {
-        if (isBusy(sqlite3_extended_errcode(m_db)))
-            return refuse(QStringLiteral("La base du club %1 est occupée par un autre Pelvaro. "
-                                         "Réessayez quand l’autre aura fini.")
-                              .arg(shown));
     }
     return true;
 }
@@ -382,37 +519,113 @@ bool Database::begin()
 {
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    return sqlFailed(QStringLiteral("la modification"));
+    return sqlFailed(QStringLiteral("la modification n’a pas été faite"));
 }
 
-bool Database::commit()
+bool Database::commit(const QString &outcome)
 {
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    sqlFailed(QStringLiteral("la modification"));
+    sqlFailed(outcome);
     rollback();
     return false;
 }
 
 void Database::rollback()
 {
-    if (!sqlite3_get_autocommit(m_db))
+    if (m_db && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-bool Database::ensureWritable()
+bool Database::change(const QString &outcome, const std::function<bool()> &body)
 {
-    if (m_path.isEmpty())
-        return fail(QStringLiteral("Aucune base du club n’est ouverte."));
-    if (!m_db || sqlite3_db_readonly(m_db, "main") == 1) {
-        const QString path = m_path;
-        const QList<UpgradeStep> steps = m_steps;
-        if (!open(path, Mode::Write, steps))
+    m_error.clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Use use(*this, Mode::Write);
+        if (use.reach() == Reach::Refused)
             return false;
+        if (use.reach() == Reach::Absent) {
+            if (createWith(outcome, body))
+                return true;
+            if (QFileInfo::exists(m_path) && m_error.isEmpty())
+                continue; // another program created the file meanwhile: the change goes into it
+            return false;
+        }
         if (sqlite3_db_readonly(m_db, "main") == 1)
-            return fail(QStringLiteral("La base du club %1 ne peut pas être écrite.").arg(nativePath(m_path)));
+            return fail(QStringLiteral("La base du club %1 ne peut pas être écrite : %2.")
+                            .arg(nativePath(m_path), outcome));
+        if (!begin())
+            return false;
+        if (!body()) {
+            rollback();
+            return false;
+        }
+        return commit(outcome);
     }
-    return begin();
+    return false;
+}
+
+// The first change of a club: made in memory on a new database, whose file
+// is then put in place whole, or not at all.
+bool Database::createWith(const QString &outcome, const std::function<bool()> &body)
+{
+    const QString shown = nativePath(m_path);
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        disconnect();
+        return fail(QStringLiteral("La base du club %1 n’a pas pu être créée (mémoire insuffisante) : %2.")
+                        .arg(shown, outcome));
+    }
+    m_uses = 1;
+    sqlite3_extended_result_codes(m_db, 1);
+    execute(m_db, "PRAGMA foreign_keys = ON");
+    bool ok = upgrade(0, shown);
+    if (ok && begin()) {
+        ok = body();
+        if (ok)
+            ok = commit(outcome);
+        else
+            rollback();
+    } else {
+        ok = false;
+    }
+    QByteArray bytes;
+    if (ok) {
+        sqlite3_int64 size = 0;
+        unsigned char *data = sqlite3_serialize(m_db, "main", &size, 0);
+        if (data)
+            bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+        sqlite3_free(data);
+        if (bytes.isEmpty())
+            ok = fail(QStringLiteral("La base du club %1 n’a pas pu être créée (mémoire insuffisante) : %2.")
+                          .arg(shown, outcome));
+    }
+    disconnect();
+    if (!ok)
+        return false;
+    const SaveResult saved = checkedSave(m_path, bytes, SaveMode::CreateOnly);
+    if (saved.alreadyExists)
+        return false; // m_error stays empty: the change goes into the file that is there now
+    if (!saved.ok)
+        return fail(QStringLiteral("La base du club %1 n’a pas pu être créée : %2 ; %3.")
+                        .arg(shown, saved.error.isEmpty() ? QStringLiteral("erreur d’écriture") : saved.error,
+                             outcome));
+    return true;
+}
+
+bool Database::raceStillThere(std::int64_t raceId, const QString &raceName)
+{
+    Statement s(m_db, "SELECT name FROM races WHERE id = ?1");
+    s.bind(1, raceId);
+    const int rc = s.ok() ? s.step() : SQLITE_ERROR;
+    if (rc == SQLITE_ROW && s.text(0) == raceName)
+        return true;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return sqlFailed(QStringLiteral("rien n’a été changé"));
+    return fail(
+        QStringLiteral("Le concours « %1 » n’existe plus dans la base du club (un autre programme l’a "
+                       "supprimé ou renommé) : rien n’a été changé.")
+            .arg(raceName));
 }
 
 namespace {
@@ -450,13 +663,14 @@ const char *const kHeaderColumns = "name, point_name, lat, lon, west, release, n
 std::optional<QList<Member>> Database::members()
 {
     QList<Member> list;
-    if (!m_db)
-        return list;
+    const Use use(*this, Mode::Read);
+    if (use.reach() != Reach::Open)
+        return use.reach() == Reach::Absent ? std::optional(list) : std::nullopt;
     Statement s(m_db, "SELECT number, name, lat, lon, west FROM members ORDER BY number");
     while (s.ok() && s.step() == SQLITE_ROW)
         list.append({int(s.integer(0)), s.text(1), placeOf(s, 2)});
     if (!s.done()) {
-        sqlFailed(QStringLiteral("la lecture"));
+        sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
         return std::nullopt;
     }
     return list;
@@ -465,8 +679,9 @@ std::optional<QList<Member>> Database::members()
 std::optional<QList<RaceSummary>> Database::races()
 {
     QList<RaceSummary> list;
-    if (!m_db)
-        return list;
+    const Use use(*this, Mode::Read);
+    if (use.reach() != Reach::Open)
+        return use.reach() == Reach::Absent ? std::optional(list) : std::nullopt;
     const QByteArray sql = QByteArrayLiteral("SELECT id, ") + kHeaderColumns
                            + QByteArrayLiteral(", (SELECT count(DISTINCT member) FROM pigeons p WHERE p.race = r.id),"
                                                " (SELECT count(*) FROM pigeons p WHERE p.race = r.id),"
@@ -483,29 +698,60 @@ std::optional<QList<RaceSummary>> Database::races()
         list.append(r);
     }
     if (!s.done()) {
-        sqlFailed(QStringLiteral("la lecture"));
+        sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
         return std::nullopt;
     }
     return list;
 }
 
+namespace {
+
+// The id of the race called `name`: that very name, or else the one race
+// whose name differs from it only by case. 0 when there is none.
+std::int64_t raceIdOf(sqlite3 *db, const QString &name, bool *failed)
+{
+    Statement s(db, "SELECT id, name FROM races");
+    std::int64_t exact = 0;
+    QList<std::int64_t> alike;
+    while (s.ok() && s.step() == SQLITE_ROW) {
+        const QString other = s.text(1);
+        if (other == name)
+            exact = s.integer(0);
+        else if (other.compare(name, Qt::CaseInsensitive) == 0)
+            alike << s.integer(0);
+    }
+    *failed = !s.done();
+    if (exact != 0)
+        return exact;
+    return alike.size() == 1 ? alike.constFirst() : 0;
+}
+
+} // namespace
+
 std::optional<Race> Database::race(const QString &name)
 {
     m_error.clear();
-    if (!m_db)
+    const Use use(*this, Mode::Read);
+    if (use.reach() != Reach::Open)
         return std::nullopt;
     Race race;
+    bool failed = false;
+    race.id = raceIdOf(m_db, name, &failed);
+    if (failed) {
+        sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
+        return std::nullopt;
+    }
+    if (race.id == 0)
+        return std::nullopt;
     {
-        const QByteArray sql = QByteArrayLiteral("SELECT id, ") + kHeaderColumns + " FROM races WHERE name = ?1";
+        const QByteArray sql = QByteArrayLiteral("SELECT ") + kHeaderColumns + " FROM races WHERE id = ?1";
         Statement s(m_db, sql.constData());
-        s.bind(1, name);
+        s.bind(1, race.id);
         if (!s.ok() || s.step() != SQLITE_ROW) {
-            if (!s.done())
-                sqlFailed(QStringLiteral("la lecture"));
+            sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
             return std::nullopt;
         }
-        race.id = s.integer(0);
-        race.header = headerOf(s, 1);
+        race.header = headerOf(s, 0);
     }
     Statement m(m_db, "SELECT member, name, lat, lon, west, distance, master_set, clock_set, master_open, clock_open "
                       "FROM race_members WHERE race = ?1 ORDER BY member");
@@ -532,7 +778,7 @@ std::optional<Race> Database::race(const QString &name)
             race.members[at].pigeons.append({p.text(1), int(p.integer(2)), p.optionalInteger(3)});
     }
     if (!m.done() || !p.done()) {
-        sqlFailed(QStringLiteral("la lecture"));
+        sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
         return std::nullopt;
     }
     return race;
@@ -541,18 +787,102 @@ std::optional<Race> Database::race(const QString &name)
 std::optional<QStringList> Database::racesOf(int number)
 {
     QStringList names;
-    if (!m_db)
-        return names;
+    const Use use(*this, Mode::Read);
+    if (use.reach() != Reach::Open)
+        return use.reach() == Reach::Absent ? std::optional(names) : std::nullopt;
     Statement s(m_db, "SELECT name FROM races WHERE id IN (SELECT race FROM pigeons WHERE member = ?1) "
                       "ORDER BY release, name");
     s.bind(1, std::int64_t(number));
     while (s.ok() && s.step() == SQLITE_ROW)
         names << s.text(0);
     if (!s.done()) {
-        sqlFailed(QStringLiteral("la lecture"));
+        sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
         return std::nullopt;
     }
     return names;
+}
+
+bool Database::saveCopy(const QString &target, QString *notice)
+{
+    m_error.clear();
+    const QString shown = nativePath(m_path);
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()
+        || (QFileInfo::exists(target)
+            && QFileInfo(target).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath()))
+        return fail(
+            QStringLiteral("La copie ne peut pas remplacer la base du club %1 elle-même.").arg(shown));
+    const Use use(*this, Mode::Read);
+    if (use.reach() == Reach::Refused)
+        return false;
+    if (use.reach() == Reach::Absent)
+        return fail(QStringLiteral("Il n’y a pas encore de base du club (%1) : rien à copier.").arg(shown));
+    sqlite3 *copy = nullptr;
+    QByteArray bytes;
+    if (sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        if (sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_db, "main")) {
+            // One step copies every page under one read lock: a consistent copy.
+            const int rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE) {
+                sqlite3_int64 size = 0;
+                unsigned char *data = sqlite3_serialize(copy, "main", &size, 0);
+                if (data)
+                    bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+                sqlite3_free(data);
+            } else {
+                sqlFailed(QStringLiteral("la copie n’a pas été faite"));
+            }
+        }
+    }
+    sqlite3_close_v2(copy);
+    if (bytes.isEmpty())
+        return m_error.isEmpty()
+            ? fail(QStringLiteral("La base du club %1 n’a pas pu être copiée (ressources "
+                                  "insuffisantes).")
+                       .arg(shown))
+            : false;
+    const SaveResult saved = checkedSave(target, bytes);
+    if (!saved.ok)
+        return fail(saved.error);
+    if (notice)
+        *notice = saved.notice;
+    return true;
+}
+
+std::optional<QString> Database::clubName()
+{
+    m_error.clear();
+    const Use use(*this, Mode::Read);
+    if (use.reach() != Reach::Open)
+        return use.reach() == Reach::Absent ? std::optional(QString()) : std::nullopt;
+    Statement s(m_db, "SELECT value FROM settings WHERE key = 'club_name'");
+    const int rc = s.ok() ? s.step() : SQLITE_ERROR;
+    if (rc == SQLITE_ROW)
+        return s.text(0);
+    if (rc == SQLITE_DONE)
+        return QString();
+    sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
+    return std::nullopt;
+}
+
+bool Database::setClubName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.size() > kMaxClubNameLength)
+        return fail(QStringLiteral("Le nom du club a %1 caractères : %2 au plus.")
+                        .arg(trimmed.size())
+                        .arg(kMaxClubNameLength));
+    const QString outcome = QStringLiteral("l’enregistrement du nom du club n’a pas été fait");
+    return change(outcome, [&] {
+        Statement s(m_db,
+                    trimmed.isEmpty()
+                        ? "DELETE FROM settings WHERE key = 'club_name'"
+                        : "INSERT OR REPLACE INTO settings(key, value) VALUES('club_name', ?1)");
+        if (!trimmed.isEmpty())
+            s.bind(1, trimmed);
+        return (s.ok() && s.step() == SQLITE_DONE) || sqlFailed(outcome);
+    });
 }
 
 bool Database::addMember(const Member &member)
@@ -561,80 +891,73 @@ bool Database::addMember(const Member &member)
         return fail(QStringLiteral("Le numéro d’amateur doit être un nombre entier de 1 à 999999."));
     if (member.name.trimmed().isEmpty())
         return fail(QStringLiteral("L’amateur doit avoir un nom."));
-    if (!ensureWritable())
-        return false;
-    {
+    if (member.name.trimmed().size() > race::kMaxMemberNameLength)
+        return fail(QStringLiteral("Le nom de l’amateur a %1 caractères : %2 au plus.")
+                        .arg(member.name.trimmed().size())
+                        .arg(race::kMaxMemberNameLength));
+    const QString outcome = QStringLiteral("l’ajout de l’amateur n’a pas été fait");
+    return change(outcome, [&] {
         Statement exists(m_db, "SELECT name FROM members WHERE number = ?1");
         exists.bind(1, std::int64_t(member.number));
-        if (exists.ok() && exists.step() == SQLITE_ROW) {
-            const QString other = exists.text(0);
-            rollback();
-            return fail(QStringLiteral("Le numéro %1 est déjà celui de l’amateur %2.").arg(member.number).arg(other));
-        }
+        if (exists.ok() && exists.step() == SQLITE_ROW)
+            return fail(QStringLiteral("Le numéro %1 est déjà celui de l’amateur %2.")
+                            .arg(member.number)
+                            .arg(exists.text(0)));
         Statement s(m_db, "INSERT INTO members(number, name, lat, lon, west) VALUES(?1, ?2, ?3, ?4, ?5)");
         s.bind(1, std::int64_t(member.number));
         s.bind(2, member.name.trimmed());
         bindPlace(s, 3, member.loft);
-        if (!s.ok() || s.step() != SQLITE_DONE) {
-            sqlFailed(QStringLiteral("l’ajout de l’amateur"));
-            rollback();
-            return false;
-        }
-    }
-    return commit();
+        if (!s.ok() || s.step() != SQLITE_DONE)
+            return sqlFailed(outcome);
+        return true;
+    });
 }
 
 bool Database::changeMember(const Member &member)
 {
     if (member.name.trimmed().isEmpty())
         return fail(QStringLiteral("L’amateur doit avoir un nom."));
-    if (!ensureWritable())
-        return false;
-    {
+    const QString outcome = QStringLiteral("la modification de l’amateur n’a pas été faite");
+    return change(outcome, [&] {
         Statement s(m_db, "UPDATE members SET name = ?2, lat = ?3, lon = ?4, west = ?5 WHERE number = ?1");
         s.bind(1, std::int64_t(member.number));
         s.bind(2, member.name.trimmed());
         bindPlace(s, 3, member.loft);
-        if (!s.ok() || s.step() != SQLITE_DONE) {
-            sqlFailed(QStringLiteral("la modification de l’amateur"));
-            rollback();
-            return false;
-        }
-        if (sqlite3_changes(m_db) != 1) {
-            rollback();
+        if (!s.ok() || s.step() != SQLITE_DONE)
+            return sqlFailed(outcome);
+        if (sqlite3_changes(m_db) != 1)
             return fail(QStringLiteral("L’amateur %1 n’existe pas.").arg(member.number));
-        }
-    }
-    return commit();
+        return true;
+    });
 }
 
 bool Database::deleteMember(int number)
 {
-    if (!ensureWritable())
-        return false;
-    const std::optional<QStringList> raced = racesOf(number);
-    if (!raced) {
-        rollback();
-        return false;
-    }
-    if (!raced->isEmpty()) {
-        rollback();
-        return fail(QStringLiteral("L’amateur %1 a engagé des pigeons dans %2 : %3. Il ne peut pas être supprimé.")
-                        .arg(number)
-                        .arg(raced->size() == 1 ? QStringLiteral("le concours") : QStringLiteral("les concours"))
-                        .arg(raced->join(QStringLiteral(", "))));
-    }
-    // The races he was copied into without basketing anything let him go.
-    Statement copies(m_db, "DELETE FROM race_members WHERE member = ?1");
-    copies.bind(1, std::int64_t(number));
-    Statement s(m_db, "DELETE FROM members WHERE number = ?1");
-    s.bind(1, std::int64_t(number));
-    if (!copies.ok() || copies.step() != SQLITE_DONE || !s.ok() || s.step() != SQLITE_DONE) {
-        sqlFailed(QStringLiteral("la suppression de l’amateur"));
-        rollback();
-        return false;
-    }
-    return commit();
+    const QString outcome = QStringLiteral("la suppression de l’amateur n’a pas été faite");
+    return change(outcome, [&] {
+        const std::optional<QStringList> raced = racesOf(number);
+        if (!raced)
+            return false;
+        if (!raced->isEmpty())
+            return fail(
+                QStringLiteral(
+                    "L’amateur %1 a engagé des pigeons dans %2 : %3. Il ne peut pas être supprimé.")
+                    .arg(number)
+                    .arg(raced->size() == 1 ? QStringLiteral("le concours") : QStringLiteral("les concours"))
+                    .arg(raced->join(QStringLiteral(", "))));
+        Statement known(m_db, "SELECT 1 FROM members WHERE number = ?1");
+        known.bind(1, std::int64_t(number));
+        if (known.ok() && known.step() != SQLITE_ROW)
+            return fail(QStringLiteral("L’amateur %1 n’existe pas.").arg(number));
+        // The races he was copied into without basketing anything let him go.
+        Statement copies(m_db, "DELETE FROM race_members WHERE member = ?1");
+        copies.bind(1, std::int64_t(number));
+        Statement s(m_db, "DELETE FROM members WHERE number = ?1");
+        s.bind(1, std::int64_t(number));
+        if (!copies.ok() || copies.step() != SQLITE_DONE || !s.ok() || s.step() != SQLITE_DONE)
+            return sqlFailed(outcome);
+        return true;
+    });
 }
 
 namespace {
@@ -657,11 +980,16 @@ bool insertRace(sqlite3 *db, const RaceHeader &h, std::int64_t *id)
     return true;
 }
 
-bool raceNameTaken(sqlite3 *db, const QString &name)
+// The race that already has this name, whatever its case; empty when none.
+QString raceNameTaken(sqlite3 *db, const QString &name)
 {
-    Statement s(db, "SELECT 1 FROM races WHERE name = ?1");
-    s.bind(1, name);
-    return s.ok() && s.step() == SQLITE_ROW;
+    Statement s(db, "SELECT name FROM races");
+    while (s.ok() && s.step() == SQLITE_ROW) {
+        const QString other = s.text(0);
+        if (other.compare(name, Qt::CaseInsensitive) == 0)
+            return other;
+    }
+    return {};
 }
 
 // Writes a member's entries in a race (the race_members row exists).
@@ -708,89 +1036,109 @@ bool Database::createRace(const RaceHeader &header)
 {
     if (header.name.trimmed().isEmpty())
         return fail(QStringLiteral("Le concours doit avoir un nom."));
-    if (!ensureWritable())
-        return false;
-    if (raceNameTaken(m_db, header.name)) {
-        rollback();
-        return fail(QStringLiteral("Un concours nommé « %1 » existe déjà.").arg(header.name));
-    }
-    std::int64_t id = 0;
-    bool ok = insertRace(m_db, header, &id);
-    if (ok) {
-        Statement s(m_db, "INSERT INTO race_members(race, member, name, lat, lon, west) "
-                          "SELECT ?1, number, name, lat, lon, west FROM members");
-        s.bind(1, id);
-        ok = s.ok() && s.step() == SQLITE_DONE;
-    }
-    if (!ok) {
-        sqlFailed(QStringLiteral("la création du concours"));
-        rollback();
-        return false;
-    }
-    return commit();
+    const QString outcome = QStringLiteral("la création du concours n’a pas été faite");
+    return change(outcome, [&] {
+        if (const QString taken = raceNameTaken(m_db, header.name); !taken.isEmpty())
+            return fail(QStringLiteral("Un concours nommé « %1 » existe déjà.").arg(taken));
+        std::int64_t id = 0;
+        bool ok = insertRace(m_db, header, &id);
+        if (ok) {
+            Statement s(m_db,
+                        "INSERT INTO race_members(race, member, name, lat, lon, west) "
+                        "SELECT ?1, number, name, lat, lon, west FROM members");
+            s.bind(1, id);
+            ok = s.ok() && s.step() == SQLITE_DONE;
+        }
+        return ok || sqlFailed(outcome);
+    });
 }
 
-bool Database::importRace(const Race &race)
+bool Database::importRace(const Race &race, ImportReport *report)
 {
-    if (!ensureWritable())
-        return false;
-    if (raceNameTaken(m_db, race.header.name)) {
-        rollback();
-        return fail(QStringLiteral("Un concours nommé « %1 » existe déjà dans la base du club : rien n’a été importé.")
-                        .arg(race.header.name));
-    }
-    const auto row = [this] {
-        if (afterImportRow)
-            afterImportRow();
-    };
-    std::int64_t id = 0;
-    bool ok = insertRace(m_db, race.header, &id);
-    row();
-    Statement member(m_db, "INSERT OR IGNORE INTO members(number, name, lat, lon, west) VALUES(?1, ?2, ?3, ?4, ?5)");
-    Statement copy(m_db, "INSERT INTO race_members(race, member, name, lat, lon, west) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-    for (const RaceMember &rm : race.members) {
-        if (!ok)
-            break;
-        member.reset();
-        member.bind(1, std::int64_t(rm.number));
-        member.bind(2, rm.name);
-        bindPlace(member, 3, rm.loft);
-        copy.reset();
-        copy.bind(1, id);
-        copy.bind(2, std::int64_t(rm.number));
-        copy.bind(3, rm.name);
-        bindPlace(copy, 4, rm.loft);
-        ok = member.ok() && member.step() == SQLITE_DONE && copy.ok() && copy.step() == SQLITE_DONE
-             && writeEntries(m_db, id, rm);
+    const QString outcome = QStringLiteral("l’importation du concours n’a pas été faite");
+    ImportReport counted;
+    const bool done = change(outcome, [&] {
+        counted = {};
+        if (const QString taken = raceNameTaken(m_db, race.header.name); !taken.isEmpty())
+            return fail(
+                QStringLiteral(
+                    "Un concours nommé « %1 » existe déjà dans la base du club : rien n’a été importé.")
+                    .arg(taken));
+        const auto row = [this] {
+            if (afterImportRow)
+                afterImportRow();
+        };
+        std::int64_t id = 0;
+        bool ok = insertRace(m_db, race.header, &id);
         row();
-    }
-    if (!ok) {
-        sqlFailed(QStringLiteral("l’importation du concours"));
-        rollback();
-        return false;
-    }
-    return commit();
+        Statement known(m_db, "SELECT name, lat, lon, west FROM members WHERE number = ?1");
+        Statement member(m_db,
+                         "INSERT INTO members(number, name, lat, lon, west) VALUES(?1, ?2, ?3, ?4, ?5)");
+        Statement copy(
+            m_db,
+            "INSERT INTO race_members(race, member, name, lat, lon, west) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        for (const RaceMember &rm : race.members) {
+            if (!ok)
+                break;
+            known.reset();
+            known.bind(1, std::int64_t(rm.number));
+            const int found = known.step();
+            if (found == SQLITE_ROW) {
+                const Member card{rm.number, known.text(0), placeOf(known, 1)};
+                if (card.name != rm.name || card.loft != rm.loft)
+                    counted.keptCards << card;
+            } else if (found == SQLITE_DONE) {
+                member.reset();
+                member.bind(1, std::int64_t(rm.number));
+                member.bind(2, rm.name);
+                bindPlace(member, 3, rm.loft);
+                ok = member.ok() && member.step() == SQLITE_DONE;
+                ++counted.newMembers;
+            } else {
+                ok = false;
+            }
+            copy.reset();
+            copy.bind(1, id);
+            copy.bind(2, std::int64_t(rm.number));
+            copy.bind(3, rm.name);
+            bindPlace(copy, 4, rm.loft);
+            ok = ok && known.ok() && copy.ok() && copy.step() == SQLITE_DONE && writeEntries(m_db, id, rm);
+            row();
+        }
+        return ok || sqlFailed(outcome);
+    });
+    if (done && report)
+        *report = counted;
+    return done;
 }
 
-bool Database::setRaceMember(std::int64_t raceId, const RaceMember &entries)
+bool Database::setRaceMember(std::int64_t raceId, const QString &raceName, const RaceMember &entries)
 {
-    if (!ensureWritable())
-        return false;
-    Statement join(m_db, "INSERT OR IGNORE INTO race_members(race, member, name, lat, lon, west) "
-                         "SELECT ?1, number, name, lat, lon, west FROM members WHERE number = ?2");
-    join.bind(1, raceId);
-    join.bind(2, std::int64_t(entries.number));
-    bool ok = join.ok() && join.step() == SQLITE_DONE;
-    if (ok) {
+    // A ring is basketed once in a race, also by one member.
+    for (qsizetype i = 0; i < entries.pigeons.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (entries.pigeons.at(i).ring == entries.pigeons.at(j).ring)
+                return fail(QStringLiteral("La bague %1 est déjà engagée dans ce concours par l’amateur %2.")
+                                .arg(entries.pigeons.at(i).ring)
+                                .arg(entries.number));
+        }
+    }
+    const QString outcome = QStringLiteral("l’enregistrement n’a pas été fait");
+    return change(outcome, [&] {
+        if (!raceStillThere(raceId, raceName))
+            return false;
+        Statement join(m_db,
+                       "INSERT OR IGNORE INTO race_members(race, member, name, lat, lon, west) "
+                       "SELECT ?1, number, name, lat, lon, west FROM members WHERE number = ?2");
+        join.bind(1, raceId);
+        join.bind(2, std::int64_t(entries.number));
+        if (!join.ok() || join.step() != SQLITE_DONE)
+            return sqlFailed(outcome);
         Statement there(m_db, "SELECT 1 FROM race_members WHERE race = ?1 AND member = ?2");
         there.bind(1, raceId);
         there.bind(2, std::int64_t(entries.number));
-        if (there.step() != SQLITE_ROW) {
-            rollback();
+        if (there.step() != SQLITE_ROW)
             return fail(QStringLiteral("L’amateur %1 n’existe pas.").arg(entries.number));
-        }
-    }
-    if (ok) {
         // Two pigeons of a race never share a ring.
         Statement ring(m_db, "SELECT member FROM pigeons WHERE race = ?1 AND ring = ?2 AND member <> ?3");
         for (const Pigeon &p : entries.pigeons) {
@@ -798,36 +1146,54 @@ bool Database::setRaceMember(std::int64_t raceId, const RaceMember &entries)
             ring.bind(1, raceId);
             ring.bind(2, p.ring);
             ring.bind(3, std::int64_t(entries.number));
-            if (ring.step() == SQLITE_ROW) {
-                const std::int64_t other = ring.integer(0);
-                rollback();
+            if (ring.step() == SQLITE_ROW)
                 return fail(QStringLiteral("La bague %1 est déjà engagée dans ce concours par l’amateur %2.")
                                 .arg(p.ring)
-                                .arg(other));
-            }
+                                .arg(ring.integer(0)));
         }
-        ok = writeEntries(m_db, raceId, entries);
-    }
-    if (!ok) {
-        sqlFailed(QStringLiteral("l’enregistrement"));
-        rollback();
-        return false;
-    }
-    return commit();
+        return writeEntries(m_db, raceId, entries) || sqlFailed(outcome);
+    });
 }
 
-bool Database::deleteRace(std::int64_t raceId)
+bool Database::changeRace(std::int64_t raceId, const QString &raceName, const RaceHeader &header)
 {
-    if (!ensureWritable())
-        return false;
-    Statement s(m_db, "DELETE FROM races WHERE id = ?1");
-    s.bind(1, raceId);
-    if (!s.ok() || s.step() != SQLITE_DONE) {
-        sqlFailed(QStringLiteral("la suppression du concours"));
-        rollback();
-        return false;
-    }
-    return commit();
+    if (header.name.trimmed().isEmpty())
+        return fail(QStringLiteral("Le concours doit avoir un nom."));
+    const QString outcome = QStringLiteral("la modification du concours n’a pas été faite");
+    return change(outcome, [&] {
+        if (!raceStillThere(raceId, raceName))
+            return false;
+        if (header.name.compare(raceName, Qt::CaseInsensitive) != 0) {
+            if (const QString taken = raceNameTaken(m_db, header.name); !taken.isEmpty())
+                return fail(QStringLiteral("Un concours nommé « %1 » existe déjà.").arg(taken));
+        }
+        Statement s(
+            m_db,
+            "UPDATE races SET name = ?2, point_name = ?3, lat = ?4, lon = ?5, west = ?6, release = ?7, "
+            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11 WHERE id = ?1");
+        s.bind(1, raceId);
+        s.bind(2, header.name);
+        s.bind(3, header.pointName);
+        bindPlace(s, 4, header.point);
+        s.bind(7, header.release);
+        s.bind(8, header.nightRule);
+        s.bind(9, std::int64_t(header.prizeRatio));
+        s.bind(10, std::int64_t(header.roundUp ? 1 : 0));
+        s.bind(11, std::int64_t(header.decimals));
+        return (s.ok() && s.step() == SQLITE_DONE) || sqlFailed(outcome);
+    });
+}
+
+bool Database::deleteRace(std::int64_t raceId, const QString &raceName)
+{
+    const QString outcome = QStringLiteral("la suppression du concours n’a pas été faite");
+    return change(outcome, [&] {
+        if (!raceStillThere(raceId, raceName))
+            return false;
+        Statement s(m_db, "DELETE FROM races WHERE id = ?1");
+        s.bind(1, raceId);
+        return (s.ok() && s.step() == SQLITE_DONE) || sqlFailed(outcome);
+    });
 }
 
 } // namespace club

@@ -4,15 +4,31 @@
 // One SQLite file, "club.sqlite", beside the release-point file. It is
 // created only by a first write (adding a member, creating or importing a
 // race); reading a missing file gives an empty club and creates nothing.
-// SQLite keeps its own journal (WAL) and syncs every commit
-// (synchronous=FULL), so this file does not go through the checked save:
-// every change is one transaction, complete or absent after a crash.
+//
+// No connection outlives an action. A Database holds the file's name; each
+// reading or change opens its own connection, does its work and closes it
+// before returning. The file's locks are POSIX advisory locks, which a
+// process loses as soon as any of its code opens and closes the file (a file
+// dialog looking at the folder does): a connection held while the user is in
+// a dialog would let another program believe it is alone with the file. No
+// dialog can run in the middle of an action, so no lock is ever lost.
+//
+// The file keeps SQLite's rollback journal ("club.sqlite-journal", there only
+// while a change is being written) and syncs every commit (synchronous=FULL):
+// every change is one transaction, complete or absent after a crash, and
+// reading creates nothing beside the file, so that a club can be read in a
+// folder, or from a file, that the user may not write. A file left with a WAL
+// journal by an earlier version is switched back when it is next opened by a
+// user who may write it. The file itself does not go through the checked save
+// (SQLite writes it in place), except when it is created: the first change is
+// made in memory and the new file put in place whole, so that a failed first
+// write (a full disk) leaves no file at all.
 //
 // A file is refused, in French and left exactly as it is, when it is not a
 // SQLite database, belongs to another application (application_id), was
 // written by a newer Pelvaro (user_version above kSchemaVersion) or fails
-// SQLite's integrity check. An older schema is upgraded step by step, one
-// transaction per step.
+// SQLite's integrity check (when it is opened). An older schema is upgraded
+// step by step, one transaction per step.
 //
 // Another Pelvaro writing the file is waited for kBusyTimeoutMs, then the
 // change is refused with a French message and nothing changes.
@@ -39,7 +55,9 @@ namespace club {
 // "PlVo": the number every Pelvaro club file holds in PRAGMA application_id.
 constexpr std::int32_t kApplicationId = 0x506C566F;
 // The schema this program writes, kept in PRAGMA user_version.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+// The club's name, as it heads the sheets: at most this many characters.
+constexpr int kMaxClubNameLength = 120;
 // How long a change waits for another Pelvaro to finish writing the file.
 constexpr int kBusyTimeoutMs = 3000;
 
@@ -110,6 +128,12 @@ struct Race {
     friend bool operator==(const Race &, const Race &) = default;
 };
 
+// What an import found, counted inside its transaction.
+struct ImportReport {
+    int newMembers = 0;      // members added to the club
+    QList<Member> keptCards; // members already known under another name or loft: their card as kept
+};
+
 // A race as lists show it.
 struct RaceSummary {
     std::int64_t id = 0;
@@ -143,14 +167,20 @@ public:
         Read,     // a missing file is an empty club; nothing is created
         Write,    // a missing file is created
     };
-    // Opens, checks and, when needed, upgrades the file with `steps` (the
-    // newest of which is the version this program writes). False with a
-    // French reason on refusal.
+    // Checks the file whole (SQLite's integrity check included) and, when
+    // needed and allowed, upgrades it with `steps` (the newest of which is
+    // the version this program writes); then closes it again. Write only
+    // says that an upgrade that cannot be written is refused; neither mode
+    // creates the file. False with a French reason on refusal: every later
+    // action is then refused with the same reason.
     bool open(const QString &path, Mode mode, const QList<UpgradeStep> &steps = schemaSteps());
     QString error() const { return m_error; }
-    // Whether the file exists (a Read of a missing file gives an empty club).
-    bool exists() const { return m_db != nullptr; }
+    // Whether the file holds a club (a missing or empty file is an empty club).
+    bool exists() const;
     QString path() const { return m_path; }
+    // What the file is now (its identity, size and times), read without
+    // opening it: another value than before means that the file changed.
+    QByteArray fileStamp() const;
 
     // ---- reading (an empty club when the file does not exist) ----
     std::optional<QList<Member>> members();
@@ -158,8 +188,17 @@ public:
     std::optional<Race> race(const QString &name);
     // The races in which a member basketed pigeons, by name.
     std::optional<QStringList> racesOf(int number);
+    // The club's name, empty until it is given.
+    std::optional<QString> clubName();
+
+    // A consistent copy of the whole club (SQLite's online backup, also while
+    // another Pelvaro writes), written to `target` through the checked save.
+    // False with a French reason; `notice` gets what the save had to say.
+    bool saveCopy(const QString &target, QString *notice = nullptr);
 
     // ---- changes: each one transaction; false with a French reason ----
+    // The club's name (blanks around it dropped; empty: none).
+    bool setClubName(const QString &name);
     bool addMember(const Member &member);
     // Name and loft of an existing member; races keep their own copies.
     bool changeMember(const Member &member);
@@ -171,27 +210,52 @@ public:
     // A whole race at once (from a race file): its new members are added to
     // the club, members already known are kept as they are, and the race
     // keeps the names and lofts the file gives. Refused when the name exists.
-    bool importRace(const Race &race);
+    bool importRace(const Race &race, ImportReport *report = nullptr);
     // Replaces what a member entered in a race (distance, clock, pigeons),
     // adding him to the race with his current loft when he was not in it.
-    bool setRaceMember(std::int64_t raceId, const RaceMember &entries);
-    bool deleteRace(std::int64_t raceId);
+    // `raceName` is the race's name as the caller knows it: a race deleted
+    // meanwhile (or another one under its number) is refused, naming it.
+    bool setRaceMember(std::int64_t raceId, const QString &raceName, const RaceMember &entries);
+    bool deleteRace(std::int64_t raceId, const QString &raceName);
+    // Changes a race's settings (name, release point, release, night rule,
+    // prizes, decimals); its members and their entries stay as they are.
+    // Refused when the new name is another race's, whatever its case.
+    bool changeRace(std::int64_t raceId, const QString &raceName, const RaceHeader &header);
 
     // For tests: a callback run inside importRace's transaction after each row.
     std::function<void()> afterImportRow;
 
 private:
+    class Use;
+    enum class Check { Quick, Whole };
+    enum class Reach { Absent, Open, Refused };
+
     bool fail(const QString &message);
-    bool sqlFailed(const QString &what);
-    bool ensureWritable();
+    // `outcome`: what did not happen, as a sentence's end ("l’ajout de
+    // l’amateur n’a pas été fait").
+    bool sqlFailed(const QString &outcome);
+    // Opens a connection to the file for one action; Absent when there is
+    // no club in it yet.
+    Reach connect(Mode mode, Check check);
+    void disconnect(bool keepJournal = false);
+    bool refuse(const QString &message);
+    bool upgrade(int from, const QString &shown);
+    // Runs `body` as one transaction on a connection of its own; the first
+    // change of a club that has no file yet is made in memory and the file
+    // created whole. `outcome` as for sqlFailed.
+    bool change(const QString &outcome, const std::function<bool()> &body);
+    bool createWith(const QString &outcome, const std::function<bool()> &body);
+    bool raceStillThere(std::int64_t raceId, const QString &raceName);
     bool begin();
-    bool commit();
+    bool commit(const QString &outcome);
     void rollback();
 
-    sqlite3 *m_db = nullptr;
+    sqlite3 *m_db = nullptr; // open only during an action
+    int m_uses = 0;          // nested uses of m_db
     QString m_path;
     QString m_error;
-    QList<UpgradeStep> m_steps;
+    QString m_refusal; // why open() refused the file
+    QList<UpgradeStep> m_steps = schemaSteps();
 };
 
 } // namespace club

@@ -4,6 +4,8 @@
 // import killed at any point.
 
 #include "clubdb.h"
+#include "filesizelimit.h"
+#include "permissions.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +156,16 @@ private slots:
     void ringIsUniqueInARace();
     void importRoundTrip();
 
+    void readingLeavesTheFolderAsItWas_data();
+    void readingLeavesTheFolderAsItWas();
+    void readOnlyClubIsRead_data();
+    void readOnlyClubIsRead();
+    void firstWriteOnAFullDiskLeavesNoFile();
+    void earlierWalJournalIsSwitchedBack();
+    void raceGoneMeanwhileIsRefused();
+    void raceNamesIgnoreCase();
+    void ringTwiceForOneMember();
+    void importCountsItsNewMembers();
     void anotherPelvaroHoldsTheFile();
     void twoPelvaroWriteInTurn();
     void importKilledAtAnyPoint();
@@ -190,7 +202,7 @@ void TestClubDb::firstWriteCreatesTheFile()
     QVERIFY(QFile::exists(m_path));
     QCOMPARE(rawInteger(m_path, "PRAGMA application_id"), qint64(club::kApplicationId));
     QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), qint64(club::kSchemaVersion));
-    QCOMPARE(rawText(m_path, "PRAGMA journal_mode"), u"wal"_s);
+    QCOMPARE(rawText(m_path, "PRAGMA journal_mode"), u"delete"_s);
     QCOMPARE(db.members().value(), (QList<club::Member>{{12, u"Dupont"_s, kParisLoft}}));
 }
 
@@ -213,9 +225,10 @@ void TestClubDb::refusedFiles_data()
     QTest::newRow("text file") << u"text"_s << u"n’est pas une base du club : ce n’est pas un fichier SQLite"_s;
     QTest::newRow("another application, no id") << u"other"_s << u"une base SQLite d’une autre application"_s;
     QTest::newRow("another application's id") << u"otherId"_s << u"une base SQLite d’une autre application"_s;
-    QTest::newRow("newer Pelvaro") << u"newer"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
+    QTest::newRow("newer Pelvaro") << u"newer"_s
+                                   << u"vient d’une version plus récente de Pelvaro (schéma 99"_s;
     QTest::newRow("newer Pelvaro, journal not yet written back")
-        << u"newerJournal"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
+        << u"newerJournal"_s << u"vient d’une version plus récente de Pelvaro (schéma 99"_s;
     QTest::newRow("damaged") << u"damaged"_s << u"est endommagée"_s;
     // Ours, of schema 0, with a table that the first step cannot create: the
     // step is undone and the file keeps its journal mode and every byte.
@@ -234,16 +247,18 @@ void TestClubDb::refusedFiles()
     } else if (kind == u"otherId") {
         QVERIFY(rawSql(m_path, "PRAGMA application_id = 1234; CREATE TABLE notes(t TEXT);"));
     } else if (kind == u"newer") {
-        QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; PRAGMA user_version = 2; "
-                               "CREATE TABLE members(number INTEGER PRIMARY KEY, later TEXT);"));
+        QVERIFY(rawSql(m_path,
+                       "PRAGMA application_id = 1349277295; PRAGMA user_version = 99; "
+                       "CREATE TABLE members(number INTEGER PRIMARY KEY, later TEXT);"));
     } else if (kind == u"failedUpgrade") {
         QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; CREATE TABLE members(nom TEXT);"));
     } else if (kind == u"newerJournal") {
         // Its last change still lies in the WAL journal beside it.
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1349277295; "
-                                  "PRAGMA user_version = 2; CREATE TABLE members(number INTEGER PRIMARY KEY);",
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA journal_mode = WAL; PRAGMA application_id = 1349277295; "
+                              "PRAGMA user_version = 99; CREATE TABLE members(number INTEGER PRIMARY KEY);",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
         QCOMPARE(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
@@ -292,7 +307,7 @@ void TestClubDb::upgradeStep()
     }
     // A later schema: members get a telephone number.
     QList<club::UpgradeStep> steps = club::schemaSteps();
-    steps.append({2, [](sqlite3 *db) {
+    steps.append({club::kSchemaVersion + 1, [](sqlite3 *db) {
                       return sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT; "
                                               "UPDATE members SET phone = '0102030405'",
                                           nullptr, nullptr, nullptr) == SQLITE_OK
@@ -304,7 +319,7 @@ void TestClubDb::upgradeStep()
         QVERIFY2(db.open(m_path, club::Database::Mode::Read, steps), qPrintable(db.error()));
         QCOMPARE(db.members().value(), (QList<club::Member>{{12, u"Dupont"_s, kParisLoft}}));
     }
-    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 2);
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), club::kSchemaVersion + 1);
     QCOMPARE(rawText(m_path, "SELECT phone FROM members WHERE number = 12"), u"0102030405"_s);
 
     // This program's own schema is older now: the file is refused as it is.
@@ -324,14 +339,16 @@ void TestClubDb::failedUpgradeStepLeavesThePreviousVersion()
     }
     QList<club::UpgradeStep> steps = club::schemaSteps();
     // The step changes a table, then fails.
-    steps.append({2, [](sqlite3 *db) {
+    steps.append({club::kSchemaVersion + 1, [](sqlite3 *db) {
                       sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT", nullptr, nullptr, nullptr);
                       return u"colonne introuvable"_s;
                   }});
     club::Database db;
     QVERIFY(!db.open(m_path, club::Database::Mode::Write, steps));
-    QVERIFY2(db.error().contains(u"n’a pas pu être mise à jour (schéma 2) : colonne introuvable"_s), qPrintable(db.error()));
-    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 1);
+    QVERIFY2(db.error().contains(u"n’a pas pu être mise à jour (schéma %1) : colonne introuvable"_s.arg(
+                 club::kSchemaVersion + 1)),
+             qPrintable(db.error()));
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), club::kSchemaVersion);
     QCOMPARE(rawInteger(m_path, "SELECT count(*) FROM pragma_table_info('members') WHERE name = 'phone'"), 0);
     club::Database again;
     QVERIFY(again.open(m_path, club::Database::Mode::Read));
@@ -391,7 +408,7 @@ void TestClubDb::raceKeepsItsCopies()
     club::RaceMember entries;
     entries.number = 77;
     entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
-    QVERIFY2(db.setRaceMember(first.id, entries), qPrintable(db.error()));
+    QVERIFY2(db.setRaceMember(first.id, u"Arras 1"_s, entries), qPrintable(db.error()));
     QVERIFY(db.changeMember({77, u"Nouveau"_s, kParisLoft}));
     const club::Race after = db.race(u"Arras 1"_s).value();
     QCOMPARE(after.members.size(), 3);
@@ -410,8 +427,8 @@ void TestClubDb::memberWhoRacedIsKept()
     club::RaceMember entries;
     entries.number = 12;
     entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
-    QVERIFY(db.setRaceMember(db.race(u"Arras 2"_s)->id, entries));
-    QVERIFY(db.setRaceMember(db.race(u"Orléans"_s)->id, entries));
+    QVERIFY(db.setRaceMember(db.race(u"Arras 2"_s)->id, u"Arras 2"_s, entries));
+    QVERIFY(db.setRaceMember(db.race(u"Orléans"_s)->id, u"Orléans"_s, entries));
 
     QVERIFY(!db.deleteMember(12));
     QCOMPARE(db.error(), u"L’amateur 12 a engagé des pigeons dans les concours : Arras 2, Orléans. "
@@ -447,11 +464,11 @@ void TestClubDb::ringIsUniqueInARace()
     club::RaceMember a;
     a.number = 12;
     a.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
-    QVERIFY(db.setRaceMember(id, a));
+    QVERIFY(db.setRaceMember(id, u"Arras"_s, a));
     club::RaceMember b;
     b.number = 40;
     b.pigeons = {{u"FR-2"_s, 1, std::nullopt}, {u"FR-1"_s, 2, std::nullopt}};
-    QVERIFY(!db.setRaceMember(id, b));
+    QVERIFY(!db.setRaceMember(id, u"Arras"_s, b));
     QCOMPARE(db.error(), u"La bague FR-1 est déjà engagée dans ce concours par l’amateur 12."_s);
     QCOMPARE(db.race(u"Arras"_s)->members.at(1).pigeons.size(), 0);
 }
@@ -474,6 +491,200 @@ void TestClubDb::importRoundTrip()
     QCOMPARE(races.at(0).memberCount, 5);
     QCOMPARE(races.at(0).pigeonCount, 15);
     QCOMPARE(races.at(0).arrivalCount, 10);
+}
+
+void TestClubDb::readingLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a club") << u"club"_s;
+    QTest::newRow("a text file") << u"text"_s;
+    QTest::newRow("a newer Pelvaro's") << u"newer"_s;
+    QTest::newRow("damaged") << u"damaged"_s;
+}
+
+// Every reading opens and closes the file within the call; nothing is left
+// beside it, whether it is accepted or refused.
+void TestClubDb::readingLeavesTheFolderAsItWas()
+{
+    QFETCH(QString, kind);
+    {
+        club::Database db;
+        QVERIFY(db.open(m_path, club::Database::Mode::Write));
+        QVERIFY(db.importRace(bigRace(u"Orléans"_s, 40, 3)));
+    }
+    if (kind == u"text") {
+        QVERIFY(writeBytes(m_path, "Numéro;Nom\n" + QByteArray(5000, 'x')));
+    } else if (kind == u"newer") {
+        QVERIFY(rawSql(m_path, "PRAGMA user_version = 9"));
+    } else if (kind == u"damaged") {
+        QByteArray bytes = bytesOf(m_path);
+        for (qsizetype i = bytes.size() - 3 * 4096; i < bytes.size() - 3 * 4096 + 700; ++i)
+            bytes[i] = char(0x5A);
+        QVERIFY(writeBytes(m_path, bytes));
+    }
+    const QByteArray before = bytesOf(m_path);
+    const QStringList files{u"club.sqlite"_s};
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), files);
+
+    club::Database db;
+    const bool accepted = db.open(m_path, club::Database::Mode::Read);
+    QCOMPARE(accepted, kind == u"club");
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), files);
+    QCOMPARE(db.members().has_value(), accepted);
+    QCOMPARE(db.races().has_value(), accepted);
+    QCOMPARE(db.race(u"Orléans"_s).has_value(), accepted);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), files);
+    QCOMPARE(bytesOf(m_path), before);
+}
+
+void TestClubDb::readOnlyClubIsRead_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("folder the user cannot write") << true;
+}
+
+void TestClubDb::readOnlyClubIsRead()
+{
+    QFETCH(bool, readOnlyFolder);
+    {
+        club::Database db;
+        QVERIFY(db.open(m_path, club::Database::Mode::Write));
+        QVERIFY(db.importRace(bigRace(u"Orléans"_s, 5, 2)));
+    }
+    const QByteArray before = bytesOf(m_path);
+    const QString folder = m_dir->path();
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup
+        | QFile::ReadOther;
+    const QFile::Permissions folderReadable = readable | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup
+        | QFile::ExeOther;
+    QVERIFY(readOnlyFolder ? QFile::setPermissions(folder, folderReadable)
+                           : QFile::setPermissions(m_path, readable));
+    {
+        PermissionsApply permissions;
+        if (!permissions.applies()) {
+            QFile::setPermissions(folder, folderReadable | QFile::WriteOwner | QFile::WriteUser);
+            QSKIP("the permission bits do not bind this process");
+        }
+        club::Database db;
+        QVERIFY2(db.open(m_path, club::Database::Mode::Read), qPrintable(db.error()));
+        QCOMPARE(db.members()->size(), 5);
+        QCOMPARE(withoutId(db.race(u"Orléans"_s).value()), bigRace(u"Orléans"_s, 5, 2));
+        QVERIFY(!db.addMember({7, u"Martin"_s, kParisLoft}));
+        QVERIFY2(db.error().startsWith(u"La base du club %1 "_s.arg(QDir::toNativeSeparators(m_path))),
+                 qPrintable(db.error()));
+        QVERIFY2(db.error().endsWith(u"l’ajout de l’amateur n’a pas été fait."_s), qPrintable(db.error()));
+        QCOMPARE(db.members()->size(), 5);
+    }
+    QVERIFY(QFile::setPermissions(folder, folderReadable | QFile::WriteOwner | QFile::WriteUser));
+    QCOMPARE(bytesOf(m_path), before);
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{u"club.sqlite"_s});
+}
+
+void TestClubDb::firstWriteOnAFullDiskLeavesNoFile()
+{
+    club::Database db;
+    QVERIFY(db.open(m_path, club::Database::Mode::Read));
+    {
+        // Room for a few kilobytes: less than a new club's file.
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.ok());
+        QVERIFY(!db.importRace(bigRace(u"Orléans"_s, 30, 4)));
+    }
+    QVERIFY2(db.error().contains(u"n’a pas pu être créée"_s), qPrintable(db.error()));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList());
+    // With room again, the same change creates it.
+    QVERIFY2(db.importRace(bigRace(u"Orléans"_s, 30, 4)), qPrintable(db.error()));
+    QCOMPARE(db.members()->size(), 30);
+}
+
+// A file that an earlier version left with a WAL journal takes the rollback
+// journal again at its next opening, and reading it leaves nothing beside it.
+void TestClubDb::earlierWalJournalIsSwitchedBack()
+{
+    {
+        club::Database db;
+        QVERIFY(db.open(m_path, club::Database::Mode::Write));
+        QVERIFY(db.addMember({12, u"Dupont"_s, kParisLoft}));
+    }
+    QCOMPARE(rawText(m_path, "PRAGMA journal_mode = WAL"), u"wal"_s);
+    club::Database db;
+    QVERIFY(db.open(m_path, club::Database::Mode::Read));
+    QCOMPARE(db.members()->size(), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{u"club.sqlite"_s});
+    QCOMPARE(rawText(m_path, "PRAGMA journal_mode"), u"delete"_s);
+}
+
+void TestClubDb::raceGoneMeanwhileIsRefused()
+{
+    club::Database db;
+    QVERIFY(db.open(m_path, club::Database::Mode::Write));
+    QVERIFY(db.addMember({12, u"Dupont"_s, kParisLoft}));
+    QVERIFY(db.createRace(header(u"Arras"_s)));
+    const std::int64_t id = db.race(u"Arras"_s)->id;
+    // Another program deletes the race, and creates another one, which takes its number.
+    club::Database other;
+    QVERIFY(other.open(m_path, club::Database::Mode::Write));
+    QVERIFY(other.deleteRace(id, u"Arras"_s));
+    QVERIFY(other.createRace(header(u"Orléans"_s)));
+    QCOMPARE(other.race(u"Orléans"_s)->id, id);
+
+    club::RaceMember entries;
+    entries.number = 12;
+    entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
+    QVERIFY(!db.setRaceMember(id, u"Arras"_s, entries));
+    QCOMPARE(db.error(),
+             u"Le concours « Arras » n’existe plus dans la base du club (un autre programme l’a supprimé "
+             "ou renommé) : rien n’a été changé."_s);
+    QVERIFY(!db.deleteRace(id, u"Arras"_s));
+    QCOMPARE(db.race(u"Orléans"_s)->members.at(0).pigeons.size(), 0);
+    QCOMPARE(db.races()->size(), 1);
+}
+
+void TestClubDb::raceNamesIgnoreCase()
+{
+    club::Database db;
+    QVERIFY(db.open(m_path, club::Database::Mode::Write));
+    QVERIFY(db.createRace(header(u"Orléans vitesse"_s)));
+    QVERIFY(!db.createRace(header(u"ORLÉANS VITESSE"_s)));
+    QCOMPARE(db.error(), u"Un concours nommé « Orléans vitesse » existe déjà."_s);
+    QVERIFY(!db.importRace(bigRace(u"orléans Vitesse"_s, 2, 1)));
+    QCOMPARE(db.races()->size(), 1);
+    QCOMPARE(db.race(u"ORLÉANS VITESSE"_s).value().header.name, u"Orléans vitesse"_s);
+    QVERIFY(!db.race(u"Orléans"_s));
+}
+
+void TestClubDb::ringTwiceForOneMember()
+{
+    club::Database db;
+    QVERIFY(db.open(m_path, club::Database::Mode::Write));
+    QVERIFY(db.addMember({12, u"Dupont"_s, kParisLoft}));
+    QVERIFY(db.createRace(header(u"Arras"_s)));
+    const std::int64_t id = db.race(u"Arras"_s)->id;
+    club::RaceMember entries;
+    entries.number = 12;
+    entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}, {u"FR-1"_s, 2, std::nullopt}};
+    QVERIFY(!db.setRaceMember(id, u"Arras"_s, entries));
+    QCOMPARE(db.error(), u"La bague FR-1 est déjà engagée dans ce concours par l’amateur 12."_s);
+    QCOMPARE(db.race(u"Arras"_s)->members.at(0).pigeons.size(), 0);
+}
+
+void TestClubDb::importCountsItsNewMembers()
+{
+    club::Database db;
+    QVERIFY(db.open(m_path, club::Database::Mode::Write));
+    QVERIFY(db.addMember({1002, u"Déjà là"_s, kBrestLoft}));
+    QVERIFY(db.addMember({1003, u"Amateur 3"_s, bigRace(u"x"_s, 3, 1).members.at(2).loft}));
+    club::ImportReport report;
+    QVERIFY(db.importRace(bigRace(u"Orléans"_s, 4, 1), &report));
+    QCOMPARE(report.newMembers, 2); // 1001 and 1004
+    QCOMPARE(report.keptCards, (QList<club::Member>{{1002, u"Déjà là"_s, kBrestLoft}}));
+    // The same members again: none is new.
+    QVERIFY(db.importRace(bigRace(u"Arras"_s, 4, 1), &report));
+    QCOMPARE(report.newMembers, 0);
 }
 
 void TestClubDb::anotherPelvaroHoldsTheFile()
