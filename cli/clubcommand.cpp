@@ -9,6 +9,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ namespace {
 const QString kImporter = QStringLiteral("concours-importer");
 const QString kExporter = QStringLiteral("concours-exporter");
 const QString kListe = QStringLiteral("concours-liste");
+const QString kSauvegarde = QStringLiteral("concours-sauvegarde");
 
 int badUse(Streams streams, const QString &message)
 {
@@ -43,44 +45,46 @@ void printRefusals(const std::vector<race::Refusal> &refusals, const QString &pa
 int importRace(const QString &path, const Environment &env, Streams streams)
 {
     const racefile::RaceFileReading reading = racefile::readRaceFilePath(path);
-    if (!reading.ok) {
-        printRefusals(reading.refusals, path, streams);
+    // A race is imported only as the ranking would take it.
+    const std::vector<race::Refusal> refusals = reading.ok ? race::computeResult(reading.entries).refusals
+                                                           : reading.refusals;
+    if (!refusals.empty()) {
+        printRefusals(refusals, path, streams);
         return failed(streams, QStringLiteral("Rien n’a été importé."));
     }
+    // A published distance far from the computed one is imported all the
+    // same, with a warning.
+    for (const std::string &warning : race::distanceWarnings(reading.entries))
+        streams.err << QString::fromStdString(warning) << u'\n';
     const club::Race race = club::raceOf(reading.entries);
     club::Database db;
     if (!db.open(club::databasePathFor(env.distgenPath), club::Database::Mode::Write))
         return failed(streams, db.error());
-    const std::optional<QList<club::Member>> known = db.members();
-    if (!known)
-        return failed(streams, db.error());
-    if (!db.importRace(race))
+    club::ImportReport report;
+    if (!db.importRace(race, &report))
         return failed(streams, db.error());
 
     int pigeons = 0;
     int arrivals = 0;
-    int added = 0;
     for (const club::RaceMember &m : race.members) {
         pigeons += int(m.pigeons.size());
         for (const club::Pigeon &p : m.pigeons)
             arrivals += p.arrival ? 1 : 0;
-        const auto same = std::find_if(known->cbegin(), known->cend(),
-                                       [&m](const club::Member &k) { return k.number == m.number; });
-        if (same == known->cend()) {
-            ++added;
-        } else if (same->name != m.name || same->loft != m.loft) {
-            streams.err << QStringLiteral("L’amateur %1 est déjà dans la base du club sous le nom « %2 » : sa fiche "
-                                          "reste telle quelle, le concours garde le nom et le colombier du fichier.")
-                               .arg(m.number)
-                               .arg(same->name)
-                        << u'\n';
-        }
     }
-    streams.out << QStringLiteral("Concours « %1 » importé : %2 amateur(s) dont %3 nouveau(x), %4 pigeon(s) engagé(s), "
-                                  "%5 constat(s).")
+    for (const club::Member &kept : report.keptCards) {
+        streams.err << QStringLiteral(
+                           "L’amateur %1 est déjà dans la base du club sous le nom « %2 » : sa fiche "
+                           "reste telle quelle, le concours garde le nom et le colombier du fichier.")
+                           .arg(kept.number)
+                           .arg(kept.name)
+                    << u'\n';
+    }
+    streams.out << QStringLiteral(
+                       "Concours « %1 » importé : %2 amateur(s) dont %3 nouveau(x), %4 pigeon(s) engagé(s), "
+                       "%5 constat(s).")
                        .arg(race.header.name)
                        .arg(race.members.size())
-                       .arg(added)
+                       .arg(report.newMembers)
                        .arg(pigeons)
                        .arg(arrivals)
                 << u'\n';
@@ -108,6 +112,22 @@ int exportRace(const QString &name, const QString &path, const Environment &env,
     if (!saved.notice.isEmpty())
         streams.err << saved.notice << u'\n';
     streams.out << QStringLiteral("Concours « %1 » exporté dans %2.").arg(name, QDir::toNativeSeparators(path)) << u'\n';
+    return kOk;
+}
+
+int copyClub(const QString &path, const Environment &env, Streams streams)
+{
+    club::Database db;
+    if (!db.open(club::databasePathFor(env.distgenPath), club::Database::Mode::Read))
+        return failed(streams, db.error());
+    QString notice;
+    if (!db.saveCopy(path, &notice))
+        return failed(streams, db.error());
+    if (!notice.isEmpty())
+        streams.err << notice << u'\n';
+    streams.out
+        << QStringLiteral("Copie de la base du club enregistrée dans %1.").arg(QDir::toNativeSeparators(path))
+        << u'\n';
     return kOk;
 }
 
@@ -145,19 +165,27 @@ void addClubOptions(QCommandLineParser &parser)
                                                        "concours donné ensuite : --concours-exporter NOM FICHIER.csv."),
                                         QStringLiteral("NOM")));
     parser.addOption(QCommandLineOption(kListe, QStringLiteral("Affiche les concours de la base du club, en CSV.")));
+    parser.addOption(
+        QCommandLineOption(kSauvegarde,
+                           QStringLiteral("Enregistre une copie cohérente de la base du club dans "
+                                          "FICHIER, même pendant qu’un autre Pelvaro l’écrit."),
+                           QStringLiteral("FICHIER")));
 }
 
 bool isClubCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kImporter) || parser.isSet(kExporter) || parser.isSet(kListe);
+    return parser.isSet(kImporter) || parser.isSet(kExporter) || parser.isSet(kListe)
+        || parser.isSet(kSauvegarde);
 }
 
 int runClubCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
-    const int asked = (parser.isSet(kImporter) ? 1 : 0) + (parser.isSet(kExporter) ? 1 : 0) + (parser.isSet(kListe) ? 1 : 0);
+    const int asked = (parser.isSet(kImporter) ? 1 : 0) + (parser.isSet(kExporter) ? 1 : 0)
+        + (parser.isSet(kListe) ? 1 : 0) + (parser.isSet(kSauvegarde) ? 1 : 0);
     if (asked > 1)
-        return badUse(streams, QStringLiteral("--concours-importer, --concours-exporter et --concours-liste ne peuvent "
-                                              "pas être demandés ensemble."));
+        return badUse(streams,
+                      QStringLiteral("--concours-importer, --concours-exporter, --concours-liste et "
+                                     "--concours-sauvegarde ne peuvent pas être demandés ensemble."));
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(kImporter)) {
         if (parser.values(kImporter).size() > 1)
@@ -182,7 +210,24 @@ int runClubCommand(const QCommandLineParser &parser, const Environment &env, Str
             return badUse(streams, QStringLiteral("--concours-exporter demande un nom de concours."));
         if (arguments.constFirst().trimmed().isEmpty())
             return badUse(streams, QStringLiteral("--concours-exporter demande un nom de fichier."));
+        if (!arguments.constFirst().endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
+            || QFileInfo(arguments.constFirst()).completeBaseName().isEmpty())
+            return badUse(
+                streams,
+                QStringLiteral("--concours-exporter écrit un fichier de concours en CSV : donnez un "
+                               "nom de fichier en .csv (pas « %1 »).")
+                    .arg(arguments.constFirst()));
         return exportRace(name, arguments.constFirst(), env, streams);
+    }
+    if (parser.isSet(kSauvegarde)) {
+        if (parser.values(kSauvegarde).size() > 1)
+            return badUse(streams, QStringLiteral("--concours-sauvegarde n’est attendu qu’une fois."));
+        if (!arguments.isEmpty())
+            return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.constFirst()));
+        const QString path = parser.value(kSauvegarde);
+        if (path.trimmed().isEmpty() || QFileInfo(path).fileName().isEmpty())
+            return badUse(streams, QStringLiteral("--concours-sauvegarde demande un nom de fichier."));
+        return copyClub(path, env, streams);
     }
     if (!arguments.isEmpty())
         return badUse(streams, QStringLiteral("--concours-liste ne prend pas d’argument : « %1 » est de trop.")

@@ -66,6 +66,11 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
     const QStringList files = parser.values(kRanking);
     if (files.size() > 1)
         return refuse(streams, QStringLiteral("--classement ne peut être donné qu’une fois."), kBadUse);
+    for (const QString &option : {kEvery, kFirsts}) {
+        if (parser.optionNames().count(option) > 1)
+            return refuse(streams, QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(option),
+                          kBadUse);
+    }
     if (!parser.positionalArguments().isEmpty())
         return refuse(streams, QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()),
                       kBadUse);
@@ -102,6 +107,10 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
     remark(reading.entries.race.release);
     for (const race::RankedLine &line : result.all.lines)
         remark(line.constat / race::kTenthsPerSecond);
+    // A published distance far from the computed one is ranked all the same,
+    // with a warning.
+    for (const std::string &warning : race::distanceWarnings(reading.entries))
+        streams.err << fromStd(warning) << '\n';
     streams.err.flush();
 
     const RankingChoice choice{parser.isSet(kEvery), parser.isSet(kFirsts)};

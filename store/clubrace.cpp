@@ -3,6 +3,7 @@
 #include "stdtext.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -39,6 +40,18 @@ velocity::PointCoordinates pointOf(const Place &place)
 {
     const Loft loft = loftOf(place);
     return {loft.lat, loft.est, loft.ouest};
+}
+
+std::vector<race::MemberDistance> memberDistances(const Race &r)
+{
+    race::RaceEntries entries;
+    entries.race.point = pointOf(r.header.point);
+    for (const RaceMember &m : r.members) {
+        entries.members.push_back({m.number, {}, loftOf(m.loft), 0});
+        if (m.distance)
+            entries.distances.push_back({m.number, *m.distance, 0});
+    }
+    return race::memberDistances(entries);
 }
 
 RaceEntriesOf entriesOf(const Race &r)
@@ -180,6 +193,30 @@ QString longitudeText(const Place &place)
         .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
         .arg(h % 100, 2, 10, QLatin1Char('0'))
         .arg(QChar(place.west ? u'O' : u'E'));
+}
+
+QStringList unrankedHeader()
+{
+    return {QStringLiteral("Numéro"), QStringLiteral("Amateur"), QStringLiteral("Bague"),
+            QStringLiteral("Désignation")};
+}
+
+QList<QStringList> unrankedRows(const Race &r, const race::RaceResult &result)
+{
+    QList<QStringList> rows;
+    if (!result.ok)
+        return rows;
+    QSet<QString> ranked;
+    for (const race::RankedLine &line : result.all.lines)
+        ranked.insert(fromStd(line.ring));
+    for (const RaceMember &m : r.members) {
+        for (const Pigeon &p : m.pigeons) {
+            if (!ranked.contains(p.ring))
+                rows << QStringList{QString::number(m.number), m.name, p.ring,
+                                    QStringLiteral("%1/%2").arg(p.designation).arg(m.pigeons.size())};
+        }
+    }
+    return rows;
 }
 
 QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)

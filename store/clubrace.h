@@ -32,6 +32,10 @@ struct RaceEntriesOf {
 // Members who basketed no pigeon are left out.
 RaceEntriesOf entriesOf(const Race &race);
 
+// Each member's computed and published distance for the race, every member
+// of the race (those who basketed nothing too), in the race's order.
+std::vector<race::MemberDistance> memberDistances(const Race &race);
+
 // A race read from a race file, as the database keeps it.
 Race raceOf(const race::RaceEntries &entries);
 
@@ -46,6 +50,10 @@ struct SheetLines {
 QStringList sheetHeader();
 // The rows of a result that is ok.
 QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines);
+// The basketed pigeons that a result which is ok does not rank (they have no
+// arrival), by member and designation: number, name, ring, designation "d/n".
+QStringList unrankedHeader();
+QList<QStringList> unrankedRows(const Race &race, const race::RaceResult &result);
 // The lines above the table: the race, the release point and time, the
 // basketed pigeons and members, the prizes, and the rules used.
 QStringList sheetNotes(const Race &race, const race::RaceResult &result, SheetLines lines);

@@ -94,6 +94,19 @@ public:
         return true;
     }
 
+    // A member's name: not empty, and no longer than the window's box takes.
+    bool memberName(int i)
+    {
+        const QString t = text(i);
+        if (t.isEmpty())
+            return fail("nom", "Le nom de l’amateur est vide.");
+        if (t.size() > race::kMaxMemberNameLength)
+            return fail("nom",
+                        "Le nom de l’amateur a " + std::to_string(t.size())
+                            + " caractères : " + std::to_string(race::kMaxMemberNameLength) + " au plus.");
+        return true;
+    }
+
     bool wholeInt(int i, const char *field, int *value)
     {
         std::int64_t v = 0;
@@ -307,6 +320,7 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
             m.line = line;
             bool ok = r.wholeInt(1, "numéro", &m.number);
             m.name = r.plain(2);
+            ok = r.memberName(2) && ok;
             ok = readCoordinates(r, 3, &m.loft.lat, &m.loft.est, &m.loft.ouest) && ok;
             if (ok)
                 e.members.push_back(std::move(m));

@@ -50,6 +50,9 @@ private slots:
     void refusals_data();
     void refusals();
     void refusedDatabaseIsLeftAlone();
+    void copyOfTheClub();
+    void raceFoundWhateverItsCase();
+    void listingLeavesNothingBeside();
 
 private:
     Run run(const QStringList &arguments);
@@ -101,7 +104,17 @@ void TestClubCommand::importListExport()
     QVERIFY(!QFile::exists(m_db));
 
     r = run({u"--concours-importer"_s, m_race});
-    QCOMPARE(r.err, QString());
+    // The published distances of the hand-worked race are round figures, far
+    // from the official ones computed from the lofts (Andoyer-Lambert,
+    // computed apart: 108227, 478796 and 303058 m): each is pointed out, by
+    // member number, and the race imported.
+    QCOMPARE(r.err,
+             u"Attention : L’amateur 7 : la distance publiée (250000 m) s’écarte de 17,5 % de la distance "
+             "calculée (303058 m).\n"
+             "Attention : L’amateur 12 : la distance publiée (400000 m) s’écarte de 269,6 % de la distance "
+             "calculée (108227 m).\n"
+             "Attention : L’amateur 40 : la distance publiée (300000 m) s’écarte de 37,3 % de la distance "
+             "calculée (478796 m).\n"_s);
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, u"Concours « Orléans vitesse » importé : 3 amateur(s) dont 3 nouveau(x), 5 pigeon(s) engagé(s), "
                      "4 constat(s).\n"_s);
@@ -230,6 +243,37 @@ void TestClubCommand::refusals_data()
                                              << false << 2 << u"Argument inattendu : b.csv"_s;
     QTest::newRow("list with an argument") << QStringList{u"--concours-liste"_s, u"x"_s} << QByteArray() << true << 2
                                            << u"--concours-liste ne prend pas d’argument"_s;
+    QTest::newRow("arrival before the release, as the ranking refuses it")
+        << QStringList{u"--concours-importer"_s, race}
+        << QByteArray(fixtures::kClubRaceFile)
+               .replace("CONSTAT;FR-3;24/07/2027;13:00:00", "CONSTAT;FR-3;24/07/2027;07:00:00")
+        << false << 1 << u"ligne 16"_s;
+    QTest::newRow("empty member name")
+        << QStringList{u"--concours-importer"_s, race}
+        << QByteArray(fixtures::kClubRaceFile).replace("AMATEUR;40;Le Gall;", "AMATEUR;40; ;") << false << 1
+        << u"ligne 4, champ « nom » : Le nom de l’amateur est vide."_s;
+    QTest::newRow("member name of 5,000,000 characters")
+        << QStringList{u"--concours-importer"_s, race}
+        << QByteArray(fixtures::kClubRaceFile)
+               .replace("AMATEUR;40;Le Gall;", "AMATEUR;40;" + QByteArray(5000000, 'x') + ';')
+        << false << 1 << u"ligne 4, champ « nom » : Le nom de l’amateur a 5000000 caractères : 80 au plus."_s;
+    QTest::newRow("export into a PDF")
+        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"%DIR%/sortie.pdf"_s} << QByteArray()
+        << true << 2 << u"donnez un nom de fichier en .csv"_s;
+    QTest::newRow("export into a name without a name")
+        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"%DIR%/.csv"_s} << QByteArray()
+        << true << 2 << u"donnez un nom de fichier en .csv"_s;
+    QTest::newRow("every pigeon asked twice")
+        << QStringList{u"--classement"_s, race, u"--tous"_s, u"--tous"_s} << QByteArray() << false << 2
+        << u"--tous ne peut être donné qu’une fois."_s;
+    QTest::newRow("copy without a club") << QStringList{u"--concours-sauvegarde"_s, u"%DIR%/copie.sqlite"_s}
+                                         << QByteArray() << false << 1 << u"rien à copier"_s;
+    QTest::newRow("copy onto the club itself")
+        << QStringList{u"--concours-sauvegarde"_s, u"%DIR%/club.sqlite"_s} << QByteArray() << true << 1
+        << u"ne peut pas remplacer la base du club"_s;
+    QTest::newRow("copy without a name")
+        << QStringList{u"--concours-sauvegarde"_s, u""_s} << QByteArray() << true << 2
+        << u"--concours-sauvegarde demande un nom de fichier."_s;
     QTest::newRow("import and list") << QStringList{u"--concours-importer"_s, race, u"--concours-liste"_s}
                                      << QByteArray() << false << 2 << u"ne peuvent pas être demandés ensemble"_s;
 }
@@ -273,6 +317,63 @@ void TestClubCommand::refusedDatabaseIsLeftAlone()
     }
     QCOMPARE(bytesOf(m_db), notADatabase);
     QCOMPARE(folderFiles(), (QStringList{u"club.sqlite"_s, u"orleans.csv"_s}));
+}
+
+void TestClubCommand::copyOfTheClub()
+{
+    QCOMPARE(run({u"--concours-importer"_s, m_race}).status, 0);
+    const QString copy = m_dir->filePath(u"copie.sqlite"_s);
+    const Run r = run({u"--concours-sauvegarde"_s, copy});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, u"Copie de la base du club enregistrée dans %1.\n"_s.arg(QDir::toNativeSeparators(copy)));
+    // The copy is a club of its own, which lists the same race.
+    QVERIFY(QDir(m_dir->path()).mkdir(u"autre"_s));
+    QVERIFY(QFile::copy(copy, m_dir->filePath(u"autre/club.sqlite"_s)));
+    Run list;
+    {
+        QTextStream out(&list.out);
+        QTextStream err(&list.err);
+        list.status = cli::run(
+                          {u"pelvaro"_s, u"--dossier"_s, m_dir->filePath(u"autre"_s), u"--concours-liste"_s},
+                          cli::Streams{out, err})
+                          .status;
+    }
+    QCOMPARE(list.status, 0);
+    QVERIFY2(list.out.contains(u"Orléans vitesse;ORLEANS;24/07/2027 08:00:00;aucune;3;5;4"_s),
+             qPrintable(list.out));
+}
+
+void TestClubCommand::raceFoundWhateverItsCase()
+{
+    QCOMPARE(run({u"--concours-importer"_s, m_race}).status, 0);
+    const QString exported = m_dir->filePath(u"sortie.csv"_s);
+    const Run r = run({u"--concours-exporter"_s, u"ORLÉANS VITESSE"_s, exported});
+    QCOMPARE(r.status, 0);
+    QVERIFY(bytesOf(exported).startsWith("CONCOURS;Orléans vitesse;"));
+    // A race whose name differs only by case is the same race.
+    QVERIFY(writeBytes(m_race,
+                       QByteArray(fixtures::kClubRaceFile).replace("Orléans vitesse", "ORLÉANS VITESSE")));
+    const Run again = run({u"--concours-importer"_s, m_race});
+    QCOMPARE(again.status, 1);
+    QVERIFY2(again.err.contains(u"Un concours nommé « Orléans vitesse » existe déjà"_s),
+             qPrintable(again.err));
+}
+
+// Listing and exporting read the club and leave nothing beside it, also when
+// an earlier version left it with a WAL journal.
+void TestClubCommand::listingLeavesNothingBeside()
+{
+    QCOMPARE(run({u"--concours-importer"_s, m_race}).status, 0);
+    QCOMPARE(folderFiles(), (QStringList{u"club.sqlite"_s, u"orleans.csv"_s}));
+    for (const QStringList &arguments :
+         {QStringList{u"--concours-liste"_s},
+          QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, m_dir->filePath(u"sortie.csv"_s)}}) {
+        const Run r = run(arguments);
+        QCOMPARE(r.status, 0);
+        QFile::remove(m_dir->filePath(u"sortie.csv"_s));
+        QCOMPARE(folderFiles(), (QStringList{u"club.sqlite"_s, u"orleans.csv"_s}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestClubCommand)

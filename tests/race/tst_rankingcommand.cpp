@@ -116,7 +116,15 @@ void TestRankingCommand::sheets()
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
     const Run r = run(QStringList{"--classement", QFINDTESTDATA("club-race.csv")} + options);
-    QCOMPARE(r.err, QString());
+    // The published distances are far from the official ones computed from
+    // the lofts (Andoyer-Lambert, computed apart: 711276 and 413087 m): a
+    // warning each, and the race is ranked all the same.
+    QCOMPARE(
+        r.err,
+        QStringLiteral("Attention : L’amateur 2 : la distance publiée (400000 m) s’écarte de 43,8 % de la "
+                       "distance calculée (711276 m).\n"
+                       "Attention : L’amateur 3 : la distance publiée (350000 m) s’écarte de 15,3 % de la "
+                       "distance calculée (413087 m).\n"));
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, expected);
 }
@@ -222,11 +230,15 @@ void TestRankingCommand::summerTimeRemark()
                                "CONSTAT;1-1;05/11/2027;09:00:00\n"
                                "CONSTAT;1-2;06/11/2027;08:00:00\n");
     const Run r = run({"--classement", path});
-    QCOMPARE(r.err,
-             QStringLiteral("Remarque : le 05/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                            "en heure d'été (UT + 2 h).\n"
-                            "Remarque : le 06/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                            "en heure d'été (UT + 2 h).\n"));
+    QCOMPARE(
+        r.err,
+        QStringLiteral("Remarque : le 05/11/2027 n'est pas en heure d'été ; les heures sont comptées "
+                       "en heure d'été (UT + 2 h).\n"
+                       "Remarque : le 06/11/2027 n'est pas en heure d'été ; les heures sont comptées "
+                       "en heure d'été (UT + 2 h).\n"
+                       // 341029 m by Andoyer-Lambert, computed apart.
+                       "Attention : L’amateur 1 : la distance publiée (60000 m) s’écarte de 82,4 % de la "
+                       "distance calculée (341029 m).\n"));
     QCOMPARE(r.status, 0);
     // P = 2 / 2 = 1; coefficients 50 and 100.
     QCOMPARE(
