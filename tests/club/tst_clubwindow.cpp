@@ -3,6 +3,7 @@
 // and entered box after box up to its result, the copies the race keeps, a
 // refusal shown beside its line, and the sheet read back from its PDF and CSV.
 
+#include "clubdb.h"
 #include "clubracefile.h"
 #include "clubwindow.h"
 #include "releasepoint.h"
@@ -10,7 +11,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +25,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -54,6 +60,54 @@ QList<QStringList> rowsOf(const QTableWidget *table)
     return rows;
 }
 
+// The child process of the tests with another program writing the club:
+// imports the race file named in the environment into the club file named
+// there, as `pelvaro --concours-importer` does.
+constexpr char kWriterClub[] = "PELVARO_CLUB_WRITER_DATABASE";
+constexpr char kWriterRace[] = "PELVARO_CLUB_WRITER_RACE";
+
+// A race file of two members, numbered as given, with one pigeon each.
+QByteArray raceFile(const QString &name, int first, int second)
+{
+    QByteArray text = "CONCOURS;" + name.toUtf8()
+        + ";ORLEANS;475410;15430;0;25/07/2027;08:00:00;aucune;4;bas;3\n";
+    for (const int number : {first, second}) {
+        text += "AMATEUR;" + QByteArray::number(number) + ";Amateur " + QByteArray::number(number)
+            + ";485000;22011;0\n";
+        text += "ENGAGE;" + QByteArray::number(number) + ";R-" + QByteArray::number(number) + ";1\n";
+    }
+    return text;
+}
+
+// What another program finds in the file once everything is closed.
+QStringList rawColumn(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return values;
+}
+
+// What a file dialog does to the club's files when it looks at the folder:
+// opening and closing them drops every lock this process held on them.
+void touchLikeADialog(const QString &club)
+{
+    for (const QString &suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+        QFile f(club + suffix);
+        if (f.open(QIODevice::ReadOnly)) {
+            f.read(100);
+            f.close();
+        }
+    }
+}
+
 } // namespace
 
 class TestClubWindow : public QObject {
@@ -71,14 +125,27 @@ private slots:
     void memberWhoRacedIsKept();
     void raceTypedBoxAfterBox();
     void raceKeepsItsReleasePoint();
-    void refusalBesideItsLine_data();
+    void arrivalRefusedAtOnce_data();
+    void arrivalRefusedAtOnce();
     void refusalBesideItsLine();
-    void clockRefusalBesideItsMember();
+    void clockRefusedAtOnce();
     void sheetReadBackFromPdfAndCsv();
     void noSheetWhileRefused();
     void raceDeletedOnSecondClick();
 
+    void anotherProgramWritesWhileTheWindowIsOpen();
+    void raceDeletedMeanwhileTakesNothing();
+    void readingClubLeavesNothingBeside();
+    void removalsAskFirst();
+    void unrankedListed();
+    void clubNameHeadsTheSheet();
+    void copyOfTheClub();
+    void raceChangedKeepsItsEntries();
+
 private:
+    // Runs another process that imports `race` into the club, as another
+    // program would; true when it succeeded.
+    bool importElsewhere(const QByteArray &race, const QString &fileName);
     std::unique_ptr<ClubWindow> open();
     template <typename T> T *child(const char *name) const
     {
@@ -96,12 +163,18 @@ private:
     QString m_distgen;
     std::unique_ptr<ClubWindow> m_window;
     QStringList m_messages;
+    QStringList m_questions;
+    bool m_answer = true; // to every question
 };
 
 void TestClubWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
+    toolkit::setAnswerSource([this](const QString &question) {
+        m_questions << question;
+        return m_answer;
+    });
 }
 
 void TestClubWindow::init()
@@ -113,6 +186,8 @@ void TestClubWindow::init()
                                      ReleasePoint::fromValues(u"ORLEANS"_s, 475410, 15430, 0)};
     QVERIFY(writePointFile(m_distgen, points, FileStamp{}).ok);
     m_messages.clear();
+    m_questions.clear();
+    m_answer = true;
 }
 
 void TestClubWindow::cleanup()
@@ -271,13 +346,15 @@ void TestClubWindow::raceTypedBoxAfterBox()
              u"Orléans : lâcher à ORLEANS (47:54:10,00 N, 01:54:30,00 E) le 24/07/2027 08:00:00 ; neutralisation "
              "aucune ; 1 prix pour 4, arrondi au-dessous ; vitesses à 3 décimales"_s);
 
-    // Basketing: the member, then his rings one after the other; an empty
-    // ring goes back to the member's box.
+    // Basketing: the member, then his ring; the focus goes back to the
+    // member, whose number Enter keeps for his next ring.
     QCOMPARE(focusName(), u"basketMember"_s);
     type("basketMember", u"12"_s);
     type("basketRing", u"FR-1"_s);
+    QCOMPARE(focusName(), u"basketMember"_s);
+    QCOMPARE(child<QLineEdit>("basketMember")->text(), u"12"_s);
+    QTest::keyClick(child<QLineEdit>("basketMember"), Qt::Key_Return);
     type("basketRing", u"FR-2"_s);
-    type("basketRing", QString());
     QCOMPARE(focusName(), u"basketMember"_s);
     QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")),
              (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"FR-1"_s, u"1"_s, QString(), QString()},
@@ -294,8 +371,9 @@ void TestClubWindow::raceTypedBoxAfterBox()
     type("publishedDistance", u"400000"_s);
     QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
     QCOMPARE(focusName(), u"clockMember"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("raceMemberTable")).value(0).mid(3, 4),
-             (QStringList{u"2"_s, u"400000"_s, u"23/07/2027 20:00:00,0 / 23/07/2027 20:00:02,0"_s,
+    QCOMPARE(rowsOf(child<QTableWidget>("raceMemberTable")).value(0).mid(3, 5),
+             (QStringList{u"2"_s, u"400000"_s, u"108227 (écart de 269,6 %)"_s,
+                          u"23/07/2027 20:00:00,0 / 23/07/2027 20:00:02,0"_s,
                           u"24/07/2027 19:00:00,0 / 24/07/2027 19:00:20,0"_s}));
 
     // The arrival, read on the day of the release.
@@ -341,7 +419,7 @@ void TestClubWindow::raceKeepsItsReleasePoint()
              qPrintable(child<QLabel>("raceTitle")->text()));
 }
 
-void TestClubWindow::refusalBesideItsLine_data()
+void TestClubWindow::arrivalRefusedAtOnce_data()
 {
     QTest::addColumn<QString>("ring");
     QTest::addColumn<QString>("reading");
@@ -351,13 +429,16 @@ void TestClubWindow::refusalBesideItsLine_data()
     // Member 12's clock ran from 20:00:02 on 23/07 to 19:00:20 on 24/07.
     QTest::newRow("after the clock's opening")
         << u"FR-2"_s << u"24/07/2027 19:30:00"_s << 2
-        << u"Le constat 24/07/2027 19:30:00,0 n’est pas entre la mise en marche (23/07/2027 20:00:02,0) et "
-           "l’ouverture (24/07/2027 19:00:20,0) de l’horloge de l’amateur 12."_s;
+        << u"Constat de la bague FR-2 refusé : Le constat 24/07/2027 19:30:00,0 n’est pas entre la mise en "
+           u"marche "
+           "(23/07/2027 20:00:02,0) et l’ouverture (24/07/2027 19:00:20,0) de l’horloge de l’amateur 12."_s;
     // The release was at 08:00:00 and member 40 has no clock.
     QTest::newRow("before the release") << u"FR-3"_s << u"07:00:00"_s << 3 << u"ne suit pas le lâcher"_s;
 }
 
-void TestClubWindow::refusalBesideItsLine()
+// A reading that the ranking refuses is said beside the boxes at once and is
+// not kept: the result stays as it was.
+void TestClubWindow::arrivalRefusedAtOnce()
 {
     QFETCH(QString, ring);
     QFETCH(QString, reading);
@@ -366,16 +447,41 @@ void TestClubWindow::refusalBesideItsLine()
 
     m_window = open();
     QVERIFY(importFixture());
-    QVERIFY(m_window->result().ok);
+    const QList<QStringList> before = rowsOf(child<QTableWidget>("pigeonTable"));
     child<QLineEdit>("arrivalRing")->setFocus();
     type("arrivalRing", ring);
     type("arrivalTime", reading);
 
+    QVERIFY2(child<QLabel>("pigeonMessage")->text().contains(refusal),
+             qPrintable(child<QLabel>("pigeonMessage")->text()));
+    QCOMPARE(focusName(), u"arrivalTime"_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")), before);
+    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")).at(row).at(2), ring);
+    QVERIFY(m_window->result().ok);
+    QCOMPARE(child<QLabel>("status")->text(), u"Concours « Orléans vitesse » importé."_s);
+}
+
+// A clock changed afterwards leaves an arrival outside it: the refusal is
+// shown beside the arrival's line, and there is no ranking until it is mended.
+void TestClubWindow::refusalBesideItsLine()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QLineEdit>("clockMember")->setFocus();
+    type("clockMember", u"12"_s);
+    type("masterSet", u"23/07/2027 20:00:00"_s);
+    type("clockSet", u"23/07/2027 20:00:02"_s);
+    type("masterOpen", u"24/07/2027 13:00:00"_s);
+    type("clockOpen", u"24/07/2027 13:00:20"_s);
+    type("publishedDistance", u"400000"_s);
+    QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
+
     const QList<QStringList> rows = rowsOf(child<QTableWidget>("pigeonTable"));
     QCOMPARE(rows.size(), 5);
     for (int r = 0; r < rows.size(); ++r) {
-        if (r == row)
-            QVERIFY2(rows.at(r).at(5).contains(refusal), qPrintable(rows.at(r).at(5)));
+        if (rows.at(r).at(2) == u"FR-1")
+            QVERIFY2(rows.at(r).at(5).contains(u"n’est pas entre la mise en marche"_s),
+                     qPrintable(rows.at(r).at(5)));
         else
             QCOMPARE(rows.at(r).at(5), QString());
     }
@@ -384,13 +490,14 @@ void TestClubWindow::refusalBesideItsLine()
     QCOMPARE(child<QTableWidget>("resultTable")->rowCount(), 0);
 
     // Taking the reading back gives the result again.
-    type("arrivalRing", ring);
+    child<QLineEdit>("arrivalRing")->setFocus();
+    type("arrivalRing", u"FR-1"_s);
     type("arrivalTime", QString());
     QVERIFY(m_window->result().ok);
     QCOMPARE(child<QTableWidget>("resultTable")->rowCount(), 1);
 }
 
-void TestClubWindow::clockRefusalBesideItsMember()
+void TestClubWindow::clockRefusedAtOnce()
 {
     m_window = open();
     QVERIFY(importFixture());
@@ -401,14 +508,18 @@ void TestClubWindow::clockRefusalBesideItsMember()
     type("masterOpen", u"23/07/2027 20:00:00"_s);
     type("clockOpen", u"23/07/2027 20:00:00"_s);
     type("publishedDistance", u"300000"_s);
-    QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
+    const QString message = child<QLabel>("clockMessage")->text();
+    QVERIFY2(message.startsWith(u"Horloge de l’amateur 40 refusée : "_s), qPrintable(message));
+    QVERIFY2(message.contains(u"L’horloge doit être ouverte après avoir été mise en marche"_s),
+             qPrintable(message));
+    QCOMPARE(focusName(), u"masterSet"_s);
+    // Nothing was kept, and the status says nothing was recorded.
     const QList<QStringList> rows = rowsOf(child<QTableWidget>("raceMemberTable"));
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows.at(0).at(7), QString());   // member 7
-    QCOMPARE(rows.at(1).at(7), QString());   // member 12
-    QVERIFY2(rows.at(2).at(7).contains(u"L’horloge doit être ouverte après avoir été mise en marche"_s),
-             qPrintable(rows.at(2).at(7)));
-    QVERIFY(!m_window->result().ok);
+    QCOMPARE(rows.at(2).at(6), QString());
+    QCOMPARE(rows.at(2).at(8), QString());
+    QVERIFY(m_window->result().ok);
+    QVERIFY(!child<QLabel>("status")->text().contains(u"enregistr"_s));
 }
 
 void TestClubWindow::sheetReadBackFromPdfAndCsv()
@@ -456,9 +567,15 @@ void TestClubWindow::noSheetWhileRefused()
 {
     m_window = open();
     QVERIFY(importFixture());
-    child<QLineEdit>("arrivalRing")->setFocus();
-    type("arrivalRing", u"FR-3"_s);
-    type("arrivalTime", u"07:00:00"_s);
+    // Member 12's clock is opened before FR-1's reading: FR-1 is refused.
+    child<QLineEdit>("clockMember")->setFocus();
+    type("clockMember", u"12"_s);
+    type("masterSet", u"23/07/2027 20:00:00"_s);
+    type("clockSet", u"23/07/2027 20:00:02"_s);
+    type("masterOpen", u"24/07/2027 13:00:00"_s);
+    type("clockOpen", u"24/07/2027 13:00:20"_s);
+    type("publishedDistance", u"400000"_s);
+    QVERIFY(!m_window->result().ok);
     const QString pdf = m_dir->filePath(u"resultat.pdf"_s);
     QVERIFY(!m_window->savePdf(pdf));
     QCOMPARE(m_messages,
@@ -492,5 +609,279 @@ void TestClubWindow::raceDeletedOnSecondClick()
     QCOMPARE(child<QLabel>("status")->text(), u"Concours « Orléans vitesse » supprimé."_s);
 }
 
-QTEST_MAIN(TestClubWindow)
+bool TestClubWindow::importElsewhere(const QByteArray &race, const QString &fileName)
+{
+    const QString path = m_dir->filePath(fileName);
+    if (!writeBytes(path, race))
+        return false;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kWriterClub), m_dir->filePath(u"club.sqlite"_s));
+    env.insert(QString::fromLatin1(kWriterRace), path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit
+        || child.exitCode() != 0) {
+        qWarning("%s", child.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+// A dialog of this process drops the club file's locks while the window is
+// open and another program writes the club: nothing either writes is lost,
+// and the file stays whole.
+void TestClubWindow::anotherProgramWritesWhileTheWindowIsOpen()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    const QString club = m_dir->filePath(u"club.sqlite"_s);
+
+    touchLikeADialog(club);
+    QVERIFY(importElsewhere(raceFile(u"Deux"_s, 20, 21), u"deux.csv"_s));
+    // Coming back to the window shows the other program's race.
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(m_window.get(), &activation);
+    QCOMPARE(child<QListWidget>("raceList")->count(), 2);
+
+    child<QLineEdit>("memberNumber")->setFocus();
+    type("memberNumber", u"60"_s);
+    type("memberName", u"Soixante"_s);
+    type("memberLatitude", u"485000"_s);
+    type("memberLongitude", u"022011"_s);
+    QCOMPARE(child<QLabel>("status")->text(), u"Amateur 60 ajouté."_s);
+
+    touchLikeADialog(club);
+    QVERIFY(importElsewhere(raceFile(u"Trois"_s, 70, 80), u"trois.csv"_s));
+    // The window's next action sees it too.
+    child<QLineEdit>("memberNumber")->setFocus();
+    type("memberNumber", u"61"_s);
+    type("memberName", u"Soixante et un"_s);
+    type("memberLatitude", u"485000"_s);
+    type("memberLongitude", u"022011"_s);
+    QCOMPARE(child<QListWidget>("raceList")->count(), 3);
+    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 9);
+    m_window.reset();
+
+    QCOMPARE(rawColumn(club, "PRAGMA integrity_check"), QStringList{u"ok"_s});
+    QCOMPARE(rawColumn(club, "SELECT number FROM members ORDER BY number"),
+             (QStringList{u"7"_s, u"12"_s, u"20"_s, u"21"_s, u"40"_s, u"60"_s, u"61"_s, u"70"_s, u"80"_s}));
+    QCOMPARE(rawColumn(club, "SELECT name FROM races ORDER BY name"),
+             (QStringList{u"Deux"_s, u"Orléans vitesse"_s, u"Trois"_s}));
+    QCOMPARE(QDir(m_dir->path()).entryList({u"club.sqlite*"_s}, QDir::Files | QDir::Hidden),
+             QStringList{u"club.sqlite"_s});
+}
+
+// The race chosen in the window is deleted by another program: the window's
+// next entry is refused in French and writes nothing anywhere.
+void TestClubWindow::raceDeletedMeanwhileTakesNothing()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    QVERIFY(importElsewhere(raceFile(u"Deux"_s, 20, 21), u"deux.csv"_s));
+    QVERIFY(m_window->selectRace(u"Orléans vitesse"_s));
+    {
+        club::Database other;
+        QVERIFY(other.open(m_dir->filePath(u"club.sqlite"_s), club::Database::Mode::Write));
+        QVERIFY(other.deleteRace(other.race(u"Orléans vitesse"_s)->id, u"Orléans vitesse"_s));
+    }
+    child<QLineEdit>("basketMember")->setFocus();
+    type("basketMember", u"12"_s);
+    type("basketRing", u"FR-9"_s);
+    QCOMPARE(child<QLabel>("raceMessage")->text(),
+             u"Le concours « Orléans vitesse » n’existe plus dans la base du club (un autre programme l’a "
+             u"supprimé "
+             "ou renommé)."_s);
+    QCOMPARE(m_window->selectedRace(), QString());
+    QVERIFY(!m_window->race());
+    QCOMPARE(rawColumn(m_dir->filePath(u"club.sqlite"_s), "SELECT ring FROM pigeons ORDER BY ring"),
+             (QStringList{u"R-20"_s, u"R-21"_s}));
+}
+
+// A window that only reads the club leaves nothing beside its file.
+void TestClubWindow::readingClubLeavesNothingBeside()
+{
+    QVERIFY(importElsewhere(raceFile(u"Deux"_s, 20, 21), u"deux.csv"_s));
+    QFile::remove(m_dir->filePath(u"deux.csv"_s));
+    const QByteArray before = bytesOf(m_dir->filePath(u"club.sqlite"_s));
+    m_window = open();
+    QVERIFY(m_window->selectRace(u"Deux"_s));
+    QCOMPARE(child<QTableWidget>("pigeonTable")->rowCount(), 2);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             (QStringList{u"club.sqlite"_s, u"distgen"_s}));
+    m_window.reset();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             (QStringList{u"club.sqlite"_s, u"distgen"_s}));
+    QCOMPARE(bytesOf(m_dir->filePath(u"club.sqlite"_s)), before);
+}
+
+// Removing a member or a pigeon asks first, naming it; "Non" keeps it.
+void TestClubWindow::removalsAskFirst()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QLineEdit>("memberNumber")->setFocus();
+    type("memberNumber", u"60"_s);
+    type("memberName", u"Soixante"_s);
+    type("memberLatitude", u"485000"_s);
+    type("memberLongitude", u"022011"_s);
+
+    auto *table = child<QTableWidget>("pigeonTable");
+    table->setCurrentCell(2, 0); // FR-2 of member 12
+    QCOMPARE(table->item(2, 2)->text(), u"FR-2"_s);
+    m_answer = false;
+    child<QPushButton>("removePigeon")->click();
+    QCOMPARE(
+        m_questions,
+        QStringList{u"Retirer la bague FR-2 de l’amateur 12, Dupont, du concours « Orléans vitesse » ?"_s});
+    QCOMPARE(table->rowCount(), 5);
+    m_answer = true;
+    child<QPushButton>("removePigeon")->click();
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(child<QLabel>("status")->text(), u"Bague FR-2 retirée du concours."_s);
+
+    m_questions.clear();
+    child<QLineEdit>("memberNumber")->setText(u"60"_s);
+    m_answer = false;
+    child<QPushButton>("deleteMember")->click();
+    QCOMPARE(m_questions, QStringList{u"Supprimer l’amateur 60, Soixante, du club ?"_s});
+    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 4);
+    m_answer = true;
+    child<QPushButton>("deleteMember")->click();
+    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 3);
+}
+
+void TestClubWindow::unrankedListed()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    QCOMPARE(child<QLabel>("unrankedTitle")->text(), u"Non classés : 1 pigeon(s) engagé(s) sans constat"_s);
+    QCOMPARE(rowsOf(child<QTableWidget>("unrankedTable")),
+             (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"FR-2"_s, u"2/2"_s}}));
+}
+
+// The club's name, typed once, is kept in the club's file and heads the
+// sheet, with the date printed and the number of pigeons ranked.
+void TestClubWindow::clubNameHeadsTheSheet()
+{
+    toolkit::setFixedNow(QDateTime(QDate(2027, 7, 25), QTime(21, 0)));
+    m_window = open();
+    QVERIFY(importFixture());
+    child<QLineEdit>("clubName")->setFocus();
+    type("clubName", u"Société colombophile de Lille"_s);
+    QCOMPARE(child<QLabel>("status")->text(), u"Nom du club enregistré : Société colombophile de Lille."_s);
+    m_window.reset();
+
+    m_window = open();
+    QCOMPARE(child<QLineEdit>("clubName")->text(), u"Société colombophile de Lille"_s);
+    QVERIFY(m_window->selectRace(u"Orléans vitesse"_s));
+    const toolkit::PaintedTable sheet = m_window->paintedTable();
+    QCOMPARE(sheet.title, u"Société colombophile de Lille — Résultat du concours « Orléans vitesse »"_s);
+    QCOMPARE(sheet.notes.constLast(), u"4 pigeon(s) classé(s) ; imprimé le 25/07/2027"_s);
+    toolkit::clearFixedNow();
+}
+
+void TestClubWindow::copyOfTheClub()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    const QString copy = m_dir->filePath(u"copie.sqlite"_s);
+    QVERIFY(m_window->saveCopy(copy));
+    QCOMPARE(rawColumn(copy, "PRAGMA integrity_check"), QStringList{u"ok"_s});
+    QCOMPARE(rawColumn(copy, "SELECT name FROM races"), QStringList{u"Orléans vitesse"_s});
+    QCOMPARE(rawColumn(copy, "SELECT count(*) FROM pigeons"), QStringList{u"5"_s});
+    // The club's own file is never the copy's target.
+    QVERIFY(!m_window->saveCopy(m_dir->filePath(u"club.sqlite"_s)));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.constFirst().contains(u"ne peut pas remplacer la base du club"_s),
+             qPrintable(m_messages.constFirst()));
+}
+
+// A race's settings are changed after its entries: they stay, and the
+// result follows at once.
+void TestClubWindow::raceChangedKeepsItsEntries()
+{
+    m_window = open();
+    QVERIFY(importFixture());
+    QCOMPARE(QString::fromStdString(race::velocityText(m_window->result().all.lines.at(0).velocity, 3)),
+             u"1250,000"_s);
+    child<QPushButton>("loadRace")->click();
+    QCOMPARE(child<QLineEdit>("raceName")->text(), u"Orléans vitesse"_s);
+    QCOMPARE(child<QLineEdit>("raceDate")->text(), u"24/07/2027"_s);
+    QCOMPARE(child<QLineEdit>("raceTime")->text(), u"08:00:00"_s);
+    QCOMPARE(child<QComboBox>("racePoint")->currentText(), u"ORLEANS"_s);
+    QCOMPARE(child<QComboBox>("raceRule")->currentText(), u"aucune"_s);
+
+    child<QLineEdit>("raceName")->setText(u"Orléans 2"_s);
+    child<QLineEdit>("raceTime")->setText(u"07:00:00"_s);
+    child<QPushButton>("changeRace")->click();
+    QCOMPARE(child<QLabel>("raceMessage")->text(), QString());
+    QCOMPARE(child<QLabel>("status")->text(),
+             u"Concours « Orléans vitesse » modifié, renommé « Orléans 2 »."_s);
+    QCOMPARE(m_window->selectedRace(), u"Orléans 2"_s);
+    QCOMPARE(child<QTableWidget>("pigeonTable")->rowCount(), 5);
+    // FR-4 arrived at 12:00:00, now 5 h after the release: 300000 m / 300 min.
+    QCOMPARE(QString::fromStdString(m_window->result().all.lines.at(0).ring), u"FR-4"_s);
+    QCOMPARE(QString::fromStdString(race::velocityText(m_window->result().all.lines.at(0).velocity, 3)),
+             u"1000,000"_s);
+
+    // Another race's name, whatever its case, is refused.
+    child<QComboBox>("racePoint")->setCurrentIndex(0);
+    child<QLineEdit>("raceName")->setText(u"Arras"_s);
+    child<QLineEdit>("raceDate")->setText(u"01/05/2027"_s);
+    child<QLineEdit>("raceTime")->setText(u"07:30:00"_s);
+    child<QPushButton>("createRace")->click();
+    QVERIFY(m_window->selectRace(u"Orléans 2"_s));
+    child<QLineEdit>("raceName")->setText(u"ARRAS"_s);
+    child<QPushButton>("changeRace")->click();
+    QCOMPARE(child<QLabel>("raceMessage")->text(), u"Un concours nommé « Arras » existe déjà."_s);
+    QCOMPARE(m_window->selectedRace(), u"Orléans 2"_s);
+}
+
+// The writer child: imports a race file into a club, as another program.
+static int writerChild(const QString &clubPath, const QString &racePath)
+{
+    QFile file(racePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 3;
+    QByteArray text = file.readAll();
+    // The race file reader is the command line's; here the few records of
+    // raceFile() are read by hand.
+    club::Race race;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> f = line.split(';');
+        if (f.value(0) == "CONCOURS") {
+            race.header.name = QString::fromUtf8(f.at(1));
+            race.header.pointName = QString::fromUtf8(f.at(2));
+            race.header.point = club::placeOf(f.at(3).toDouble(), f.at(4).toDouble(), 0);
+            race.header.release = (20659LL * 86400 + 8 * 3600) * 10;
+            race.header.nightRule = u"aucune"_s;
+        } else if (f.value(0) == "AMATEUR") {
+            club::RaceMember m;
+            m.number = f.at(1).toInt();
+            m.name = QString::fromUtf8(f.at(2));
+            m.loft = club::placeOf(f.at(3).toDouble(), f.at(4).toDouble(), 0);
+            race.members.append(m);
+        } else if (f.value(0) == "ENGAGE") {
+            race.members.last().pigeons.append({QString::fromUtf8(f.at(2)), f.at(3).toInt(), std::nullopt});
+        }
+    }
+    club::Database db;
+    if (!db.open(clubPath, club::Database::Mode::Write) || !db.importRace(race)) {
+        fprintf(stderr, "%s\n", qPrintable(db.error()));
+        return 4;
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    const QByteArray club = qgetenv(kWriterClub);
+    if (!club.isEmpty())
+        return writerChild(QString::fromLocal8Bit(club), QString::fromLocal8Bit(qgetenv(kWriterRace)));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestClubWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_clubwindow.moc"

@@ -21,7 +21,9 @@ namespace {
 // Layout, in points (1/72 inch) of the printed page.
 constexpr double kBodyPoints = 9.0;
 constexpr double kTitlePoints = 12.0;
-constexpr double kMinimumBodyPoints = 5.0;
+// The body is never smaller than this: a table too wide for it turns the
+// page to landscape instead.
+constexpr double kMinimumBodyPoints = 8.0;
 constexpr double kColumnGapEms = 1.5;      // blank between two columns, in body-font ems
 constexpr double kFooterLines = 2.0;       // band kept for "Page n/N"
 
@@ -51,29 +53,47 @@ double textWidth(const QFontMetricsF &fm, const QString &text)
     return fm.horizontalAdvance(text);
 }
 
+// The widths of the columns at the full body size: the widest heading
+// (bold) or cell of each. Text widths grow in proportion to the font's size,
+// so a smaller body scales them.
+QList<double> columnWidths(QPagedPaintDevice &device, const PaintedTable &table)
+{
+    const int columns = int(std::max<qsizetype>(table.header.size(), 0));
+    const QFontMetricsF body(printFont(kBodyPoints, false), &device);
+    const QFontMetricsF bold(printFont(kBodyPoints, true), &device);
+    QList<double> widths(columns, 0.0);
+    for (int c = 0; c < columns; ++c)
+        widths[c] = textWidth(bold, table.header.at(c));
+    for (const QStringList &row : table.rows)
+        for (int c = 0; c < columns && c < row.size(); ++c)
+            widths[c] = std::max(widths[c], textWidth(body, row.at(c)));
+    return widths;
+}
+
+// The width the columns take at `points`, gaps included.
+double tableWidth(QPagedPaintDevice &device, const QList<double> &fullWidths, double points, double *gap)
+{
+    const QFontMetricsF body(printFont(points, false), &device);
+    *gap = body.horizontalAdvance(u'M') * kColumnGapEms;
+    double total = *gap * std::max<qsizetype>(0, fullWidths.size() - 1);
+    for (const double w : fullWidths)
+        total += w * points / kBodyPoints;
+    return total;
+}
+
 Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width, double height)
 {
     Layout l;
-    const int columns = int(std::max<qsizetype>(table.header.size(), 0));
+    const QList<double> full = columnWidths(device, table);
     // Shrink the body font until the columns fit across the page.
     for (double points = kBodyPoints;; points -= 0.5) {
-        const QFontMetricsF body(printFont(points, false), &device);
-        const QFontMetricsF bold(printFont(points, true), &device);
-        QList<double> widths(columns, 0.0);
-        for (int c = 0; c < columns; ++c)
-            widths[c] = textWidth(bold, table.header.at(c));
-        for (const QStringList &row : table.rows)
-            for (int c = 0; c < columns && c < row.size(); ++c)
-                widths[c] = std::max(widths[c], textWidth(body, row.at(c)));
-        const double gap = body.horizontalAdvance(u'M') * kColumnGapEms;
-        double total = gap * std::max(0, columns - 1);
-        for (double w : widths)
-            total += w;
-        if (total <= width || points <= kMinimumBodyPoints) {
+        double gap = 0;
+        if (tableWidth(device, full, points, &gap) <= width || points <= kMinimumBodyPoints) {
             l.bodyPoints = points;
-            l.columnWidths = widths;
+            for (const double w : full)
+                l.columnWidths.append(w * points / kBodyPoints);
             l.gap = gap;
-            l.lineHeight = body.lineSpacing();
+            l.lineHeight = QFontMetricsF(printFont(points, false), &device).lineSpacing();
             break;
         }
     }
@@ -104,6 +124,12 @@ Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width
 }
 
 } // namespace
+
+bool fitsAcross(QPagedPaintDevice &device, const PaintedTable &table)
+{
+    double gap = 0;
+    return tableWidth(device, columnWidths(device, table), kMinimumBodyPoints, &gap) <= device.width();
+}
 
 QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
 {
@@ -197,6 +223,8 @@ QByteArray tablePdf(const PaintedTable &table, QString *error)
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         writer.setTitle(table.title);
         writer.setCreator(QStringLiteral("Pelvaro"));
+        if (!fitsAcross(writer, table))
+            writer.setPageOrientation(QPageLayout::Landscape);
         const QString why = paintTable(writer, table);
         if (!why.isEmpty()) {
             if (error)
@@ -212,6 +240,8 @@ QString printTable(QPrinter &printer, const PaintedTable &table, QString *notice
     if (!ensureUsablePrinter(printer))
         return QStringLiteral("aucune imprimante n’est installée");
     printer.setDocName(table.title);
+    if (!fitsAcross(printer, table))
+        printer.setPageOrientation(QPageLayout::Landscape);
     const PrintResult result = printPages(
         printer, [&table](QPagedPaintDevice &device) { return paintTable(device, table); });
     if (notice)

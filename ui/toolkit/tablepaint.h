@@ -23,11 +23,16 @@ struct PaintedTable {
     QImage picture;                   // optional, after the rows, on a page of its own if needed
 };
 
+// Whether the table's columns fit across the device's page with a body of
+// 8 points at least; a table that does not is printed on landscape pages.
+bool fitsAcross(QPagedPaintDevice &device, const PaintedTable &table);
+
 // Lays the table out on the device's pages. Returns an empty string, or a
 // French reason when the device could not be painted on.
 QString paintTable(QPagedPaintDevice &device, const PaintedTable &table);
 
-// The same table as the bytes of a PDF file (A4 portrait), to be saved with
+// The same table as the bytes of a PDF file (A4, portrait unless the columns
+// need landscape), to be saved with
 // checkedSave. Empty, with a French reason in *error, on failure.
 QByteArray tablePdf(const PaintedTable &table, QString *error);
 

@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QPalette>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
@@ -163,6 +164,33 @@ void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 void setMessageSink(MessageSink sink)
 {
     messageSink() = std::move(sink);
+}
+
+namespace {
+AnswerSource &answerSource()
+{
+    static AnswerSource source;
+    return source;
+}
+} // namespace
+
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    if (answerSource())
+        return answerSource()(text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Pelvaro"), text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(QStringLiteral("Oui"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Non"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void setAnswerSource(AnswerSource source)
+{
+    answerSource() = std::move(source);
 }
 
 // ---- text colour -----------------------------------------------------------------

@@ -74,6 +74,14 @@ void showMessage(QWidget *parent, const QString &text,
 using MessageSink = std::function<void(const QString &text)>;
 void setMessageSink(MessageSink sink);
 
+// A question titled "Pelvaro" with the buttons "Oui" and "Non", "Non" the
+// default; true when the user answers "Oui". The text is shown as typed.
+bool askYesNo(QWidget *parent, const QString &text);
+// Tests: receive the questions and give the answers instead of opening
+// modal boxes. An empty function restores the real boxes.
+using AnswerSource = std::function<bool(const QString &question)>;
+void setAnswerSource(AnswerSource source);
+
 // ---- text colour -----------------------------------------------------------------
 // Sets the colour a label (or any widget) writes its text in (its palette's
 // WindowText).

@@ -9,6 +9,7 @@
 #include "toolkit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -178,8 +179,7 @@ ClubWindow::ClubWindow(const QString &distgenPath, QPrinter *printer, QWidget *p
         m_status->setText(m_db.exists() ? QStringLiteral("Base du club : %1").arg(QDir::toNativeSeparators(path))
                                         : QStringLiteral("La base du club sera créée dans %1 au premier ajout.")
                                               .arg(QDir::toNativeSeparators(path)));
-        reloadMembers();
-        reloadRaces(QString());
+        reloadAll();
     }
 
     // The release points a race can be created from.
@@ -209,6 +209,7 @@ QWidget *ClubWindow::makeMembersPage()
 
     m_memberNumber = makeBox(page, "memberNumber", QStringLiteral("1 à 999999"));
     m_memberName = makeBox(page, "memberName");
+    m_memberName->setMaxLength(race::kMaxMemberNameLength);
     m_memberLatitude = makeBox(page, "memberLatitude", QStringLiteral("485000,00"));
     m_memberLongitude = makeBox(page, "memberLongitude", QStringLiteral("022011,00"));
     m_memberSide = new QComboBox(page);
@@ -241,7 +242,19 @@ QWidget *ClubWindow::makeMembersPage()
     boxLayout->addLayout(buttons);
     boxLayout->addWidget(m_memberMessage);
 
+    // The club's name, kept in its database, heads every sheet.
+    m_clubNameBox = makeBox(page, "clubName", QStringLiteral("par exemple : Société colombophile de Lille"));
+    m_clubNameBox->setMaxLength(club::kMaxClubNameLength);
+    chainBoxes({m_clubNameBox}, [this] { saveClubName(); });
+    auto *saveName = makeButton(page, "saveClubName", QStringLiteral("Enregistrer le nom du club"));
+    connect(saveName, &QPushButton::clicked, this, &ClubWindow::saveClubName);
+    auto *clubLine = new QHBoxLayout;
+    clubLine->addWidget(new QLabel(QStringLiteral("Nom du club (en tête des feuilles) :"), page));
+    clubLine->addWidget(m_clubNameBox, 1);
+    clubLine->addWidget(saveName);
+
     auto *layout = new QVBoxLayout(page);
+    layout->addLayout(clubLine);
     layout->addWidget(m_memberTable, 1);
     layout->addWidget(box);
     return page;
@@ -277,6 +290,7 @@ void ClubWindow::showMemberInBoxes(int row)
 void ClubWindow::saveMember()
 {
     m_memberMessage->clear();
+    refreshIfChanged();
     const std::optional<int> number = readMemberNumber(m_memberNumber->text());
     if (!number) {
         m_memberMessage->setText(kNumberRefused);
@@ -312,7 +326,7 @@ void ClubWindow::saveMember()
     }
     m_status->setText(known ? QStringLiteral("Amateur %1 modifié.").arg(member.number)
                             : QStringLiteral("Amateur %1 ajouté.").arg(member.number));
-    reloadMembers();
+    reloadAll();
     for (QLineEdit *box : {static_cast<QLineEdit *>(m_memberNumber), static_cast<QLineEdit *>(m_memberName),
                            static_cast<QLineEdit *>(m_memberLatitude), static_cast<QLineEdit *>(m_memberLongitude)})
         box->clear();
@@ -322,18 +336,70 @@ void ClubWindow::saveMember()
 void ClubWindow::deleteMember()
 {
     m_memberMessage->clear();
+    refreshIfChanged();
     const std::optional<int> number = readMemberNumber(m_memberNumber->text());
     if (!number) {
         m_memberMessage->setText(kNumberRefused);
         return;
     }
+    const auto known = std::find_if(m_members.cbegin(), m_members.cend(),
+                                    [&](const club::Member &m) { return m.number == *number; });
+    if (known == m_members.cend()) {
+        m_memberMessage->setText(QStringLiteral("L’amateur %1 n’existe pas.").arg(*number));
+        return;
+    }
+    if (!toolkit::askYesNo(
+            this, QStringLiteral("Supprimer l’amateur %1, %2, du club ?").arg(*number).arg(known->name)))
+        return;
     if (!m_db.deleteMember(*number)) {
         m_memberMessage->setText(m_db.error());
         return;
     }
     m_status->setText(QStringLiteral("Amateur %1 supprimé.").arg(*number));
+    reloadAll();
+}
+
+void ClubWindow::reloadAll()
+{
+    // The stamp is taken first: a change made while reading is seen next time.
+    m_stamp = m_db.fileStamp();
+    if (const std::optional<QString> name = m_db.clubName()) {
+        m_clubName = *name;
+        if (!m_clubNameBox->hasFocus())
+            m_clubNameBox->setText(m_clubName);
+    }
     reloadMembers();
-    refreshRace();
+    reloadRaces(selectedRace());
+}
+
+void ClubWindow::saveClubName()
+{
+    m_memberMessage->clear();
+    refreshIfChanged();
+    if (!m_db.setClubName(m_clubNameBox->text())) {
+        m_memberMessage->setText(m_db.error());
+        return;
+    }
+    m_status->setText(
+        m_clubNameBox->text().trimmed().isEmpty()
+            ? QStringLiteral("Nom du club effacé.")
+            : QStringLiteral("Nom du club enregistré : %1.").arg(m_clubNameBox->text().trimmed()));
+    m_clubNameBox->clearFocus();
+    reloadAll();
+}
+
+void ClubWindow::refreshIfChanged()
+{
+    if (!m_loadError.isEmpty() || m_db.fileStamp() == m_stamp)
+        return;
+    reloadAll();
+}
+
+void ClubWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshIfChanged();
 }
 
 // ---- races -------------------------------------------------------------------------------------
@@ -349,6 +415,8 @@ QWidget *ClubWindow::makeRacesPage()
     m_deleteRace = makeButton(page, "deleteRace", QStringLiteral("Supprimer le concours"));
     auto *remove = m_deleteRace;
     connect(import, &QPushButton::clicked, this, &ClubWindow::askImport);
+    auto *copy = makeButton(page, "saveCopy", QStringLiteral("Enregistrer une copie de la base…"));
+    connect(copy, &QPushButton::clicked, this, &ClubWindow::askSaveCopy);
     connect(remove, &QPushButton::clicked, this, &ClubWindow::deleteRace);
 
     m_raceName = makeBox(page, "raceName");
@@ -375,6 +443,10 @@ QWidget *ClubWindow::makeRacesPage()
     chainBoxes({m_raceName, m_raceDate, m_raceTime}, [this] { createRace(); });
     auto *create = makeButton(page, "createRace", QStringLiteral("Créer le concours"));
     connect(create, &QPushButton::clicked, this, &ClubWindow::createRace);
+    auto *load = makeButton(page, "loadRace", QStringLiteral("Reprendre le concours choisi"));
+    connect(load, &QPushButton::clicked, this, &ClubWindow::loadRaceSettings);
+    auto *change = makeButton(page, "changeRace", QStringLiteral("Modifier le concours choisi"));
+    connect(change, &QPushButton::clicked, this, &ClubWindow::changeRace);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Nom :"), m_raceName);
@@ -385,10 +457,14 @@ QWidget *ClubWindow::makeRacesPage()
     form->addRow(QStringLiteral("1 prix pour :"), m_racePrizeRatio);
     form->addRow(QStringLiteral("Prix arrondis :"), m_raceRounding);
     form->addRow(QStringLiteral("Vitesses :"), m_raceDecimals);
-    auto *newRace = new QGroupBox(QStringLiteral("Nouveau concours"), page);
+    auto *newRace = new QGroupBox(QStringLiteral("Nouveau concours, ou réglages du concours choisi"), page);
     auto *newLayout = new QVBoxLayout(newRace);
     newLayout->addLayout(form);
     newLayout->addWidget(create);
+    auto *changeButtons = new QHBoxLayout;
+    changeButtons->addWidget(load);
+    changeButtons->addWidget(change);
+    newLayout->addLayout(changeButtons);
     newLayout->addWidget(m_raceMessage);
 
     auto *left = new QWidget(page);
@@ -398,6 +474,7 @@ QWidget *ClubWindow::makeRacesPage()
     leftLayout->addWidget(m_raceList, 1);
     leftLayout->addWidget(import);
     leftLayout->addWidget(remove);
+    leftLayout->addWidget(copy);
     leftLayout->addWidget(newRace);
 
     auto *splitter = new QSplitter(page);
@@ -478,8 +555,9 @@ QWidget *ClubWindow::makeRacePanel()
     clockForm->addWidget(new QLabel(QStringLiteral("horloge"), clocks), 2, 2);
     clockForm->addWidget(m_clockOpen, 2, 3);
     m_raceMemberTable = makeTable(clocks, "raceMemberTable",
-                                  {QStringLiteral("Numéro"), QStringLiteral("Amateur"), QStringLiteral("Colombier"),
-                                   QStringLiteral("Engagés"), QStringLiteral("Distance publiée"),
+                                  {QStringLiteral("Numéro"), QStringLiteral("Amateur"),
+                                   QStringLiteral("Colombier"), QStringLiteral("Engagés"),
+                                   QStringLiteral("Distance publiée"), QStringLiteral("Distance calculée"),
                                    QStringLiteral("Horloge mise (maître / horloge)"),
                                    QStringLiteral("Ouverture (maître / horloge)"), QStringLiteral("Refus")});
     connect(m_raceMemberTable, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
@@ -529,7 +607,12 @@ QWidget *ClubWindow::makeRacePanel()
     auto *resultLayout = new QVBoxLayout(result);
     resultLayout->addLayout(resultButtons);
     resultLayout->addWidget(m_resultMessage);
-    resultLayout->addWidget(m_resultTable, 1);
+    resultLayout->addWidget(m_resultTable, 3);
+    m_unrankedTitle = new QLabel(result);
+    m_unrankedTitle->setObjectName(QStringLiteral("unrankedTitle"));
+    m_unrankedTable = makeTable(result, "unrankedTable", club::unrankedHeader());
+    resultLayout->addWidget(m_unrankedTitle);
+    resultLayout->addWidget(m_unrankedTable, 1);
     tabs->addTab(result, QStringLiteral("Résultat"));
 
     auto *layout = new QVBoxLayout(panel);
@@ -555,10 +638,23 @@ void ClubWindow::reloadRaces(const QString &keep)
             m_raceList->addItem(r.header.name);
     }
     const QList<QListWidgetItem *> found = m_raceList->findItems(keep, Qt::MatchExactly);
-    if (!keep.isEmpty() && !found.isEmpty())
+    if (!keep.isEmpty() && !found.isEmpty()) {
+        const QSignalBlocker block(m_raceList);
         m_raceList->setCurrentItem(found.constFirst());
-    else if (m_raceList->count() > 0)
+    } else if (!keep.isEmpty()) {
+        // The race was deleted or renamed by another program: no other race
+        // takes its place under the secretary's hands.
+        const QSignalBlocker block(m_raceList);
+        m_raceList->setCurrentRow(-1);
+        m_raceList->clearSelection();
+        m_raceMessage->setText(
+            QStringLiteral("Le concours « %1 » n’existe plus dans la base du club (un autre "
+                           "programme l’a supprimé ou renommé).")
+                .arg(keep));
+    } else if (m_raceList->count() > 0) {
+        const QSignalBlocker block(m_raceList);
         m_raceList->setCurrentRow(0);
+    }
     refreshRace();
 }
 
@@ -578,37 +674,36 @@ bool ClubWindow::selectRace(const QString &name)
     return true;
 }
 
-void ClubWindow::createRace()
+std::optional<club::RaceHeader> ClubWindow::typedRaceHeader()
 {
-    m_raceMessage->clear();
     const QString name = m_raceName->text().trimmed();
     if (name.isEmpty()) {
         m_raceMessage->setText(QStringLiteral("Le concours doit avoir un nom."));
         toolkit::selectAllAndFocus(m_raceName);
-        return;
+        return std::nullopt;
     }
     const int point = m_racePoint->currentIndex();
     if (point < 0 || point >= m_racePoints.size()) {
         m_raceMessage->setText(QStringLiteral("Choisissez le lieu de lâcher dans la liste (le fichier des lieux n’en "
                                               "a aucun avec des coordonnées)."));
-        return;
+        return std::nullopt;
     }
     const std::optional<CivilDate> date = velocity::readDate(m_raceDate->text().toStdString());
     if (!date) {
         m_raceMessage->setText(QStringLiteral("Date du lâcher : une date JJ/MM/AAAA, par exemple 24/07/2027."));
         toolkit::selectAllAndFocus(m_raceDate);
-        return;
+        return std::nullopt;
     }
     const std::optional<std::int32_t> clock = velocity::readClock(m_raceTime->text().toStdString());
     if (!clock) {
         m_raceMessage->setText(QStringLiteral("Heure du lâcher : une heure HH:MM:SS, par exemple 08:00:00."));
         toolkit::selectAllAndFocus(m_raceTime);
-        return;
+        return std::nullopt;
     }
     const velocity::RuleReading rule = velocity::readNightRule(m_raceRule->currentText().toStdString());
     if (!rule.ok) {
         m_raceMessage->setText(QStringLiteral("Neutralisation : ") + fromStd(rule.error));
-        return;
+        return std::nullopt;
     }
     const ReleasePoint &p = m_racePoints.at(point);
     club::RaceHeader header;
@@ -620,14 +715,89 @@ void ClubWindow::createRace()
     header.prizeRatio = m_racePrizeRatio->value();
     header.roundUp = m_raceRounding->currentIndex() == 1;
     header.decimals = m_raceDecimals->currentIndex() == 1 ? 4 : 3;
-    if (!m_db.createRace(header)) {
+    return header;
+}
+
+void ClubWindow::createRace()
+{
+    m_raceMessage->clear();
+    refreshIfChanged();
+    const std::optional<club::RaceHeader> header = typedRaceHeader();
+    if (!header)
+        return;
+    if (!m_db.createRace(*header)) {
         m_raceMessage->setText(m_db.error());
         return;
     }
-    m_status->setText(QStringLiteral("Concours « %1 » créé.").arg(name));
+    m_status->setText(QStringLiteral("Concours « %1 » créé.").arg(header->name));
     m_raceName->clear();
-    reloadRaces(name);
+    m_stamp = m_db.fileStamp();
+    reloadMembers();
+    reloadRaces(header->name);
     toolkit::selectAllAndFocus(m_basketMember);
+}
+
+void ClubWindow::loadRaceSettings()
+{
+    m_raceMessage->clear();
+    refreshIfChanged();
+    if (!m_race) {
+        m_raceMessage->setText(QStringLiteral("Choisissez d’abord le concours à modifier dans la liste."));
+        return;
+    }
+    const club::RaceHeader &h = m_race->header;
+    m_raceName->setText(h.name);
+    // The race's own release point, as the race keeps it, even when the
+    // release-point file no longer has it or has moved it.
+    const Loft kept = club::loftOf(h.point);
+    const ReleasePoint own = ReleasePoint::fromValues(h.pointName.trimmed(), kept.lat, kept.est, kept.ouest);
+    int at = -1;
+    for (int i = 0; i < m_racePoints.size(); ++i) {
+        if (m_racePoints.at(i).trimmedName() == own.trimmedName() && m_racePoints.at(i).lat == own.lat
+            && m_racePoints.at(i).est == own.est && m_racePoints.at(i).ouest == own.ouest)
+            at = i;
+    }
+    if (at < 0) {
+        m_racePoints.prepend(own);
+        m_racePoint->insertItem(0, QStringLiteral("%1 (lieu du concours)").arg(own.trimmedName()));
+        at = 0;
+    }
+    m_racePoint->setCurrentIndex(at);
+    const QString release = fromStd(velocity::instantText(h.release / race::kTenthsPerSecond));
+    m_raceDate->setText(release.section(u' ', 0, 0));
+    m_raceTime->setText(release.section(u' ', 1, 1));
+    m_raceRule->setCurrentText(h.nightRule);
+    m_racePrizeRatio->setValue(h.prizeRatio);
+    m_raceRounding->setCurrentIndex(h.roundUp ? 1 : 0);
+    m_raceDecimals->setCurrentIndex(h.decimals == 4 ? 1 : 0);
+    toolkit::selectAllAndFocus(m_raceName);
+}
+
+void ClubWindow::changeRace()
+{
+    m_raceMessage->clear();
+    refreshIfChanged();
+    if (!m_race) {
+        m_raceMessage->setText(QStringLiteral("Choisissez d’abord le concours à modifier dans la liste."));
+        return;
+    }
+    const std::optional<club::RaceHeader> header = typedRaceHeader();
+    if (!header)
+        return;
+    const QString before = m_race->header.name;
+    if (!m_db.changeRace(m_race->id, before, *header)) {
+        const QString why = m_db.error();
+        reloadAll();
+        m_raceMessage->setText(why);
+        return;
+    }
+    m_status->setText(
+        before == header->name
+            ? QStringLiteral("Concours « %1 » modifié.").arg(before)
+            : QStringLiteral("Concours « %1 » modifié, renommé « %2 ».").arg(before, header->name));
+    m_raceName->clear();
+    m_stamp = m_db.fileStamp();
+    reloadRaces(header->name);
 }
 
 // A race goes with all its entries: the first click asks for a second one,
@@ -646,12 +816,16 @@ void ClubWindow::deleteRace()
         return;
     }
     disarmDelete();
-    if (!m_db.deleteRace(m_race->id)) {
-        m_raceMessage->setText(m_db.error());
+    if (!m_db.deleteRace(m_race->id, name)) {
+        const QString why = m_db.error();
+        reloadAll();
+        m_raceMessage->setText(why);
         return;
     }
     m_raceMessage->clear();
     m_status->setText(QStringLiteral("Concours « %1 » supprimé.").arg(name));
+    m_stamp = m_db.fileStamp();
+    reloadMembers();
     reloadRaces(QString());
 }
 
@@ -664,10 +838,14 @@ void ClubWindow::disarmDelete()
 bool ClubWindow::importRaceFile(const QString &path)
 {
     m_raceMessage->clear();
+    refreshIfChanged();
     const racefile::RaceFileReading reading = racefile::readRaceFilePath(path);
-    if (!reading.ok) {
+    // A race is imported only as the ranking would take it.
+    const std::vector<race::Refusal> refusals = reading.ok ? race::computeResult(reading.entries).refusals
+                                                           : reading.refusals;
+    if (!refusals.empty()) {
         QStringList lines{QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path))};
-        for (const race::Refusal &r : reading.refusals)
+        for (const race::Refusal &r : refusals)
             lines << fromStd(race::refusalText(r));
         m_raceMessage->setText(lines.join(u'\n'));
         return false;
@@ -678,6 +856,7 @@ bool ClubWindow::importRaceFile(const QString &path)
         return false;
     }
     m_status->setText(QStringLiteral("Concours « %1 » importé.").arg(race.header.name));
+    m_stamp = m_db.fileStamp();
     reloadMembers();
     reloadRaces(race.header.name);
     return true;
@@ -689,6 +868,32 @@ void ClubWindow::askImport()
                                                       QStringLiteral("Fichiers de concours (*.csv);;Tous les fichiers (*)"));
     if (!path.isEmpty())
         importRaceFile(path);
+}
+
+bool ClubWindow::saveCopy(const QString &path)
+{
+    QString notice;
+    if (!m_db.saveCopy(path, &notice)) {
+        toolkit::showMessage(
+            this, QStringLiteral("La copie de la base du club n’a pas été enregistrée : ") + m_db.error(),
+            QMessageBox::Warning);
+        return false;
+    }
+    m_status->setText(QStringLiteral("Copie de la base du club enregistrée dans « %1 ».")
+                          .arg(QDir::toNativeSeparators(path)));
+    if (!notice.isEmpty())
+        toolkit::showMessage(this, notice, QMessageBox::Information);
+    return true;
+}
+
+void ClubWindow::askSaveCopy()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Enregistrer une copie de la base du club"),
+        QStringLiteral("club-copie-%1.sqlite").arg(toolkit::today().toString(QStringLiteral("yyyy-MM-dd"))),
+        QStringLiteral("Bases du club (*.sqlite)"));
+    if (!path.isEmpty())
+        saveCopy(path);
 }
 
 // ---- the chosen race ----------------------------------------------------------------------------
@@ -724,6 +929,14 @@ void ClubWindow::refreshRace()
     const QString name = selectedRace();
     if (!m_deleteArmedFor.isEmpty() && m_deleteArmedFor != name)
         disarmDelete();
+    if (name != m_shownRace) {
+        // A message about one race goes when another is chosen.
+        m_shownRace = name;
+        for (QLabel *message : {m_pigeonMessage, m_clockMessage})
+            message->clear();
+        if (!name.isEmpty())
+            m_raceMessage->clear();
+    }
     m_race.reset();
     m_entries = {};
     m_result = {};
@@ -785,23 +998,40 @@ void ClubWindow::fillPigeons()
 void ClubWindow::fillRaceMembers()
 {
     QList<QStringList> rows;
-    for (const club::RaceMember &m : m_race->members) {
+    const std::vector<race::MemberDistance> distances = club::memberDistances(*m_race);
+    QList<int> suspect;
+    for (qsizetype i = 0; i < m_race->members.size(); ++i) {
+        const club::RaceMember &m = m_race->members.at(i);
+        const race::MemberDistance &d = distances.at(std::size_t(i));
+        QString computed = d.computed ? QString::number(*d.computed) : QString();
+        if (d.suspect) {
+            // A published distance far from the computed one is pointed out.
+            const std::int64_t gap = race::distanceGapTenthsOfPercent(d);
+            computed += QStringLiteral(" (écart de %1,%2 %)").arg(gap / 10).arg(gap % 10);
+            suspect << int(i);
+        }
         QStringList refusals = refusalsFor(club::LineTarget::Member, m.number, QString());
         refusals << refusalsFor(club::LineTarget::Clock, m.number, QString());
         refusals << refusalsFor(club::LineTarget::Distance, m.number, QString());
-        rows << QStringList{QString::number(m.number),
-                            m.name,
-                            placeText(m.loft),
-                            QString::number(m.pigeons.size()),
-                            m.distance ? QString::number(*m.distance) : QString(),
-                            m.clock ? tenthsText(m.clock->masterSet) + QStringLiteral(" / ") + tenthsText(m.clock->clockSet)
-                                    : QString(),
-                            m.clock ? tenthsText(m.clock->masterOpen) + QStringLiteral(" / ")
-                                          + tenthsText(m.clock->clockOpen)
-                                    : QString(),
-                            refusals.join(QStringLiteral(" "))};
+        rows << QStringList{
+            QString::number(m.number),
+            m.name,
+            placeText(m.loft),
+            QString::number(m.pigeons.size()),
+            m.distance ? QString::number(*m.distance) : QString(),
+            computed,
+            m.clock ? tenthsText(m.clock->masterSet) + QStringLiteral(" / ") + tenthsText(m.clock->clockSet)
+                    : QString(),
+            m.clock ? tenthsText(m.clock->masterOpen) + QStringLiteral(" / ") + tenthsText(m.clock->clockOpen)
+                    : QString(),
+            refusals.join(QStringLiteral(" "))};
     }
-    fillTable(m_raceMemberTable, rows, 7);
+    fillTable(m_raceMemberTable, rows, 8);
+    for (const int row : suspect) {
+        QTableWidgetItem *item = m_raceMemberTable->item(row, 5);
+        item->setForeground(kRefusalColour);
+        item->setToolTip(fromStd(race::distanceWarningText(distances.at(std::size_t(row)))));
+    }
 }
 
 club::SheetLines ClubWindow::sheetLines() const
@@ -812,6 +1042,10 @@ club::SheetLines ClubWindow::sheetLines() const
 
 void ClubWindow::fillResult()
 {
+    const QList<QStringList> unranked = m_race ? club::unrankedRows(*m_race, m_result) : QList<QStringList>();
+    m_unrankedTitle->setText(
+        QStringLiteral("Non classés : %1 pigeon(s) engagé(s) sans constat").arg(unranked.size()));
+    fillTable(m_unrankedTable, unranked);
     if (!m_race) {
         m_resultTable->setRowCount(0);
         return;
@@ -845,17 +1079,42 @@ void ClubWindow::fillResult()
 
 bool ClubWindow::writeRaceMember(const club::RaceMember &entries, QLabel *message)
 {
-    if (!m_db.setRaceMember(m_race->id, entries)) {
-        message->setText(m_db.error());
+    if (!m_db.setRaceMember(m_race->id, m_race->header.name, entries)) {
+        const QString why = m_db.error();
+        reloadAll();
+        message->setText(why);
         return false;
     }
+    m_stamp = m_db.fileStamp();
     refreshRace();
     return true;
+}
+
+QStringList ClubWindow::refusalsIfWritten(const club::RaceMember &entries, club::LineTarget::Kind kind,
+                                          const QString &ring) const
+{
+    club::Race prospective = *m_race;
+    for (club::RaceMember &m : prospective.members) {
+        if (m.number == entries.number)
+            m = entries;
+    }
+    const club::RaceEntriesOf of = club::entriesOf(prospective);
+    const race::RaceResult result = race::computeResult(of.entries);
+    QStringList texts;
+    for (const race::Refusal &r : result.refusals) {
+        if (r.line <= 0 || std::size_t(r.line) >= of.lines.size())
+            continue;
+        const club::LineTarget &t = of.lines.at(std::size_t(r.line));
+        if (t.kind == kind && t.member == entries.number && (ring.isEmpty() || t.ring == ring))
+            texts << fromStd(r.message);
+    }
+    return texts;
 }
 
 void ClubWindow::basketPigeon()
 {
     m_pigeonMessage->clear();
+    refreshIfChanged();
     if (!m_race)
         return;
     const std::optional<int> number = readMemberNumber(m_basketMember->text());
@@ -890,12 +1149,15 @@ void ClubWindow::basketPigeon()
     }
     m_status->setText(QStringLiteral("Bague %1 engagée pour l’amateur %2.").arg(ring).arg(*number));
     m_basketRing->clear();
-    m_basketRing->setFocus(Qt::OtherFocusReason);
+    // Back to the member: Enter keeps him for his next ring, or another
+    // number is typed over his.
+    toolkit::selectAllAndFocus(m_basketMember);
 }
 
 void ClubWindow::recordArrival()
 {
     m_pigeonMessage->clear();
+    refreshIfChanged();
     if (!m_race)
         return;
     const QString ring = m_arrivalRing->text().trimmed();
@@ -934,6 +1196,14 @@ void ClubWindow::recordArrival()
             return;
         }
         entries.pigeons[index].arrival = *reading;
+        // A reading the ranking would refuse is said here and not kept.
+        const QStringList refused = refusalsIfWritten(entries, club::LineTarget::Arrival, ring);
+        if (!refused.isEmpty()) {
+            m_pigeonMessage->setText(
+                QStringLiteral("Constat de la bague %1 refusé : %2").arg(ring, refused.join(u' ')));
+            toolkit::selectAllAndFocus(m_arrivalTime);
+            return;
+        }
     }
     if (!writeRaceMember(entries, m_pigeonMessage))
         return;
@@ -952,7 +1222,26 @@ void ClubWindow::removePigeon()
         return;
     const int number = m_pigeonTable->item(row, 0)->text().toInt();
     const QString ring = m_pigeonTable->item(row, 2)->text();
+    refreshIfChanged();
     const club::RaceMember *owner = raceMember(number);
+    if (!owner
+        || std::none_of(owner->pigeons.cbegin(), owner->pigeons.cend(),
+                        [&ring](const club::Pigeon &p) { return p.ring == ring; })) {
+        m_pigeonMessage->setText(
+            QStringLiteral("La bague %1 n’est plus engagée dans ce concours : rien n’a été "
+                           "retiré.")
+                .arg(ring));
+        return;
+    }
+    if (!toolkit::askYesNo(this,
+                           QStringLiteral("Retirer la bague %1 de l’amateur %2, %3, du concours « %4 » ?")
+                               .arg(ring)
+                               .arg(number)
+                               .arg(owner->name, m_race->header.name)))
+        return;
+    // The race may have changed while the question was open.
+    refreshIfChanged();
+    owner = raceMember(number);
     if (!owner)
         return;
     club::RaceMember entries = *owner;
@@ -967,6 +1256,7 @@ void ClubWindow::removePigeon()
 void ClubWindow::saveClock()
 {
     m_clockMessage->clear();
+    refreshIfChanged();
     if (!m_race)
         return;
     const std::optional<int> number = readMemberNumber(m_clockMember->text());
@@ -1015,6 +1305,15 @@ void ClubWindow::saveClock()
         }
         entries.distance = metres;
     }
+    // A clock or a distance the ranking would refuse is said here and not kept.
+    QStringList refused = refusalsIfWritten(entries, club::LineTarget::Clock, QString());
+    refused << refusalsIfWritten(entries, club::LineTarget::Distance, QString());
+    if (!refused.isEmpty()) {
+        m_clockMessage->setText(
+            QStringLiteral("Horloge de l’amateur %1 refusée : %2").arg(*number).arg(refused.join(u' ')));
+        toolkit::selectAllAndFocus(m_masterSet);
+        return;
+    }
     if (!writeRaceMember(entries, m_clockMessage))
         return;
     m_status->setText(QStringLiteral("Horloge et distance de l’amateur %1 enregistrées.").arg(*number));
@@ -1032,7 +1331,13 @@ toolkit::PaintedTable ClubWindow::paintedTable() const
         return table;
     const club::SheetLines lines = sheetLines();
     table.title = QStringLiteral("Résultat du concours « %1 »").arg(m_race->header.name);
+    if (!m_clubName.isEmpty())
+        table.title = m_clubName + QStringLiteral(" — ") + table.title;
     table.notes = club::sheetNotes(*m_race, m_result, lines);
+    const race::Ranking &shown = lines.firstDesignated ? m_result.firsts : m_result.all;
+    table.notes << QStringLiteral("%1 pigeon(s) classé(s) ; imprimé le %2")
+                       .arg(m_result.ok ? shown.lines.size() : 0)
+                       .arg(toolkit::today().toString(QStringLiteral("dd/MM/yyyy")));
     table.header = club::sheetHeader();
     if (m_result.ok)
         table.rows = club::sheetRows(m_result, lines);

@@ -54,6 +54,10 @@ public:
     // Adds a race from a race file; false, with the reasons shown, when it is refused.
     bool importRaceFile(const QString &path);
 
+    // Writes a consistent copy of the club's file to `path`; false with the
+    // reason told.
+    bool saveCopy(const QString &path);
+
     // The sheet as printed.
     toolkit::PaintedTable paintedTable() const;
     // Each returns true on success; a failure is told in French and loses nothing.
@@ -64,6 +68,10 @@ public:
     // Stable names of the boxes, for the tests: see the object names set in
     // the constructor ("memberNumber", "basketRing", "resultTable", ...).
 
+protected:
+    // Coming back to the window shows what another program changed meanwhile.
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *makeMembersPage();
     QWidget *makeRacesPage();
@@ -71,24 +79,43 @@ private:
 
     void reloadMembers();
     void reloadRaces(const QString &keep);
+    // Reads the club again when its file changed since it was last read
+    // (another program wrote it): before every action and when the window
+    // is activated again.
+    void refreshIfChanged();
+    // Reads the members and the races again, keeping the chosen race.
+    void reloadAll();
     void refreshRace();
     void fillPigeons();
     void fillRaceMembers();
     void fillResult();
     void showMemberInBoxes(int row);
 
+    void saveClubName();
     void saveMember();
     void deleteMember();
+    // The settings typed in the race's boxes; none, with the reason shown,
+    // when one is refused.
+    std::optional<club::RaceHeader> typedRaceHeader();
     void createRace();
+    // Puts the chosen race's settings in the boxes, to change them.
+    void loadRaceSettings();
+    // Gives the chosen race the settings of the boxes.
+    void changeRace();
     void deleteRace();
     void disarmDelete();
     void askImport();
+    void askSaveCopy();
     void basketPigeon();
     void recordArrival();
     void removePigeon();
     void saveClock();
     // Writes a member's entries in the chosen race; false with the reason shown.
     bool writeRaceMember(const club::RaceMember &entries, QLabel *message);
+    // The refusals that the race would have, for lines of the given kind of
+    // that member (and ring), if `entries` were written.
+    QStringList refusalsIfWritten(const club::RaceMember &entries, club::LineTarget::Kind kind,
+                                  const QString &ring) const;
 
     const club::RaceMember *raceMember(int number) const;
     // The refusals of the result that concern a line of the given kind.
@@ -101,7 +128,10 @@ private:
     QString m_distgenPath;
     QPrinter *m_printer = nullptr;
     QString m_loadError;
+    // The club's file; it holds no connection between two actions.
     club::Database m_db;
+    QByteArray m_stamp;  // the file as last read (Database::fileStamp)
+    QString m_shownRace; // the race whose messages are shown
     QList<club::Member> m_members;
     std::optional<club::Race> m_race;
     club::RaceEntriesOf m_entries;
@@ -109,6 +139,10 @@ private:
 
     QTabWidget *m_tabs = nullptr;
     QLabel *m_status = nullptr;
+
+    // The club's name.
+    QString m_clubName;
+    toolkit::KeyPressLineEdit *m_clubNameBox = nullptr;
 
     // Members.
     QTableWidget *m_memberTable = nullptr;
@@ -155,4 +189,6 @@ private:
     QComboBox *m_sheetChoice = nullptr;
     QLabel *m_resultMessage = nullptr;
     QTableWidget *m_resultTable = nullptr;
+    QLabel *m_unrankedTitle = nullptr;
+    QTableWidget *m_unrankedTable = nullptr; // the basketed pigeons not ranked
 };
