@@ -150,26 +150,62 @@ QStringList sheetHeader()
             QStringLiteral("Vitesse (m/min)"), QStringLiteral("Coefficient"), QStringLiteral("Prix")};
 }
 
+int sheetRowCount(const race::RaceResult &result, SheetLines lines)
+{
+    const race::Ranking &ranking = lines.firstDesignated ? result.firsts : result.all;
+    if (lines.everyPigeon)
+        return int(ranking.lines.size());
+    // The prized come first.
+    const auto end = std::find_if(ranking.lines.cbegin(), ranking.lines.cend(),
+                                  [](const race::RankedLine &line) { return !line.prized; });
+    return int(end - ranking.lines.cbegin());
+}
+
+QString sheetCell(const race::RankedLine &line, int column, int decimals)
+{
+    switch (column) {
+    case 0:
+        return QString::number(line.place);
+    case 1:
+        return QString::number(line.member);
+    case 2:
+        return fromStd(line.memberName);
+    case 3:
+        return fromStd(line.ring);
+    case 4:
+        return fromStd(race::designationText(line));
+    case 5:
+        return QString::number(line.distance);
+    case 6:
+        return fromStd(race::constatText(line.constat));
+    case 7:
+        return fromStd(race::durationText(line.neutralised));
+    case 8:
+        return fromStd(race::durationText(line.flight));
+    case 9:
+        return fromStd(race::velocityText(line.velocity, decimals));
+    case 10:
+        return fromStd(race::coefficientText(line.coefficient));
+    case 11:
+        return line.prized ? QStringLiteral("oui") : QString();
+    default:
+        return {};
+    }
+}
+
 QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
 {
     const race::Ranking &ranking = lines.firstDesignated ? result.firsts : result.all;
+    const int count = sheetRowCount(result, lines);
+    const int columns = int(sheetHeader().size());
     QList<QStringList> rows;
-    rows.reserve(qsizetype(ranking.lines.size()));
-    for (const race::RankedLine &line : ranking.lines) {
-        if (!lines.everyPigeon && !line.prized)
-            break;   // the prized come first
-        rows << QStringList{QString::number(line.place),
-                            QString::number(line.member),
-                            fromStd(line.memberName),
-                            fromStd(line.ring),
-                            fromStd(race::designationText(line)),
-                            QString::number(line.distance),
-                            fromStd(race::constatText(line.constat)),
-                            fromStd(race::durationText(line.neutralised)),
-                            fromStd(race::durationText(line.flight)),
-                            fromStd(race::velocityText(line.velocity, result.decimals)),
-                            fromStd(race::coefficientText(line.coefficient)),
-                            line.prized ? QStringLiteral("oui") : QString()};
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << sheetCell(ranking.lines.at(std::size_t(r)), c, result.decimals);
+        rows << row;
     }
     return rows;
 }

@@ -50,6 +50,10 @@ struct SheetLines {
 QStringList sheetHeader();
 // The rows of a result that is ok.
 QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines);
+// How many rows the sheet has, and one cell of a ranked line (the columns of
+// sheetHeader), for views that make only the rows they show.
+int sheetRowCount(const race::RaceResult &result, SheetLines lines);
+QString sheetCell(const race::RankedLine &line, int column, int decimals);
 // The basketed pigeons that a result which is ok does not rank (they have no
 // arrival), by member and designation: number, name, ring, designation "d/n".
 QStringList unrankedHeader();

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,17 +48,23 @@ QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-// The texts of a table's rows.
-QList<QStringList> rowsOf(const QTableWidget *table)
+// The texts of a table's rows, as its view shows them.
+QList<QStringList> rowsOf(const QAbstractItemView *view)
 {
+    const QAbstractItemModel *model = view->model();
     QList<QStringList> rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
+    for (int r = 0; r < model->rowCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < table->columnCount(); ++c)
-            row << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        for (int c = 0; c < model->columnCount(); ++c)
+            row << model->index(r, c).data().toString();
         rows << row;
     }
     return rows;
+}
+
+int rowCountOf(const QAbstractItemView *view)
+{
+    return view->model()->rowCount();
 }
 
 // The child process of the tests with another program writing the club:
@@ -308,7 +315,7 @@ void TestClubWindow::memberRefused()
     type("memberLongitude", longitude);
     QVERIFY2(child<QLabel>("memberMessage")->text().startsWith(message), qPrintable(child<QLabel>("memberMessage")->text()));
     QCOMPARE(focusName(), focus);
-    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 0);
+    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 0);
     QVERIFY(!QFile::exists(m_dir->filePath(u"club.sqlite"_s)));
 }
 
@@ -316,12 +323,12 @@ void TestClubWindow::memberWhoRacedIsKept()
 {
     m_window = open();
     QVERIFY(importFixture());
-    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 3);
+    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
     child<QLineEdit>("memberNumber")->setText(u"12"_s);
     child<QPushButton>("deleteMember")->click();
     QCOMPARE(child<QLabel>("memberMessage")->text(),
              u"L’amateur 12 a engagé des pigeons dans le concours : Orléans vitesse. Il ne peut pas être supprimé."_s);
-    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 3);
+    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
 }
 
 void TestClubWindow::raceTypedBoxAfterBox()
@@ -356,7 +363,7 @@ void TestClubWindow::raceTypedBoxAfterBox()
     QTest::keyClick(child<QLineEdit>("basketMember"), Qt::Key_Return);
     type("basketRing", u"FR-2"_s);
     QCOMPARE(focusName(), u"basketMember"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")),
+    QCOMPARE(rowsOf(child<QTableView>("pigeonTable")),
              (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"FR-1"_s, u"1"_s, QString(), QString()},
                                  {u"12"_s, u"Dupont"_s, u"FR-2"_s, u"2"_s, QString(), QString()}}));
     QCOMPARE(child<QLabel>("resultMessage")->text(), u"0 pigeon(s) classé(s) sur 2 engagé(s), 0 prix."_s);
@@ -371,7 +378,7 @@ void TestClubWindow::raceTypedBoxAfterBox()
     type("publishedDistance", u"400000"_s);
     QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
     QCOMPARE(focusName(), u"clockMember"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("raceMemberTable")).value(0).mid(3, 5),
+    QCOMPARE(rowsOf(child<QTableView>("raceMemberTable")).value(0).mid(3, 5),
              (QStringList{u"2"_s, u"400000"_s, u"108227 (écart de 269,6 %)"_s,
                           u"23/07/2027 20:00:00,0 / 23/07/2027 20:00:02,0"_s,
                           u"24/07/2027 19:00:00,0 / 24/07/2027 19:00:20,0"_s}));
@@ -382,12 +389,12 @@ void TestClubWindow::raceTypedBoxAfterBox()
     type("arrivalTime", u"14:30:00"_s);
     QCOMPARE(child<QLabel>("pigeonMessage")->text(), QString());
     QCOMPARE(focusName(), u"arrivalRing"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")).value(0).value(4), u"24/07/2027 14:30:00,0"_s);
+    QCOMPARE(rowsOf(child<QTableView>("pigeonTable")).value(0).value(4), u"24/07/2027 14:30:00,0"_s);
 
     // 2 basketed, 2 / 4 = 0 prizes: the sheet of every ranked pigeon.
     child<QComboBox>("sheetChoice")->setCurrentIndex(1);
     QCOMPARE(child<QLabel>("resultMessage")->text(), u"1 pigeon(s) classé(s) sur 2 engagé(s), 0 prix."_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("resultTable")),
+    QCOMPARE(rowsOf(child<QTableView>("resultTable")),
              (QList<QStringList>{{u"1"_s, u"12"_s, u"Dupont"_s, u"FR-1"_s, u"1/2"_s, u"400000"_s,
                                   u"24/07/2027 14:29:43,5"_s, u"0:00:00,0"_s, u"6:29:43,5"_s, u"1026,364"_s,
                                   u"50,0000"_s, QString()}}));
@@ -447,7 +454,7 @@ void TestClubWindow::arrivalRefusedAtOnce()
 
     m_window = open();
     QVERIFY(importFixture());
-    const QList<QStringList> before = rowsOf(child<QTableWidget>("pigeonTable"));
+    const QList<QStringList> before = rowsOf(child<QTableView>("pigeonTable"));
     child<QLineEdit>("arrivalRing")->setFocus();
     type("arrivalRing", ring);
     type("arrivalTime", reading);
@@ -455,8 +462,8 @@ void TestClubWindow::arrivalRefusedAtOnce()
     QVERIFY2(child<QLabel>("pigeonMessage")->text().contains(refusal),
              qPrintable(child<QLabel>("pigeonMessage")->text()));
     QCOMPARE(focusName(), u"arrivalTime"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")), before);
-    QCOMPARE(rowsOf(child<QTableWidget>("pigeonTable")).at(row).at(2), ring);
+    QCOMPARE(rowsOf(child<QTableView>("pigeonTable")), before);
+    QCOMPARE(rowsOf(child<QTableView>("pigeonTable")).at(row).at(2), ring);
     QVERIFY(m_window->result().ok);
     QCOMPARE(child<QLabel>("status")->text(), u"Concours « Orléans vitesse » importé."_s);
 }
@@ -476,7 +483,7 @@ void TestClubWindow::refusalBesideItsLine()
     type("publishedDistance", u"400000"_s);
     QCOMPARE(child<QLabel>("clockMessage")->text(), QString());
 
-    const QList<QStringList> rows = rowsOf(child<QTableWidget>("pigeonTable"));
+    const QList<QStringList> rows = rowsOf(child<QTableView>("pigeonTable"));
     QCOMPARE(rows.size(), 5);
     for (int r = 0; r < rows.size(); ++r) {
         if (rows.at(r).at(2) == u"FR-1")
@@ -487,14 +494,14 @@ void TestClubWindow::refusalBesideItsLine()
     }
     QCOMPARE(child<QLabel>("resultMessage")->text(),
              u"Pas de classement tant que 1 refus reste(nt) : chacun est montré à côté de la ligne qu’il concerne."_s);
-    QCOMPARE(child<QTableWidget>("resultTable")->rowCount(), 0);
+    QCOMPARE(rowCountOf(child<QTableView>("resultTable")), 0);
 
     // Taking the reading back gives the result again.
     child<QLineEdit>("arrivalRing")->setFocus();
     type("arrivalRing", u"FR-1"_s);
     type("arrivalTime", QString());
     QVERIFY(m_window->result().ok);
-    QCOMPARE(child<QTableWidget>("resultTable")->rowCount(), 1);
+    QCOMPARE(rowCountOf(child<QTableView>("resultTable")), 1);
 }
 
 void TestClubWindow::clockRefusedAtOnce()
@@ -514,7 +521,7 @@ void TestClubWindow::clockRefusedAtOnce()
              qPrintable(message));
     QCOMPARE(focusName(), u"masterSet"_s);
     // Nothing was kept, and the status says nothing was recorded.
-    const QList<QStringList> rows = rowsOf(child<QTableWidget>("raceMemberTable"));
+    const QList<QStringList> rows = rowsOf(child<QTableView>("raceMemberTable"));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(2).at(6), QString());
     QCOMPARE(rows.at(2).at(8), QString());
@@ -660,7 +667,7 @@ void TestClubWindow::anotherProgramWritesWhileTheWindowIsOpen()
     type("memberLatitude", u"485000"_s);
     type("memberLongitude", u"022011"_s);
     QCOMPARE(child<QListWidget>("raceList")->count(), 3);
-    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 9);
+    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 9);
     m_window.reset();
 
     QCOMPARE(rawColumn(club, "PRAGMA integrity_check"), QStringList{u"ok"_s});
@@ -706,7 +713,7 @@ void TestClubWindow::readingClubLeavesNothingBeside()
     const QByteArray before = bytesOf(m_dir->filePath(u"club.sqlite"_s));
     m_window = open();
     QVERIFY(m_window->selectRace(u"Deux"_s));
-    QCOMPARE(child<QTableWidget>("pigeonTable")->rowCount(), 2);
+    QCOMPARE(rowCountOf(child<QTableView>("pigeonTable")), 2);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              (QStringList{u"club.sqlite"_s, u"distgen"_s}));
     m_window.reset();
@@ -726,18 +733,18 @@ void TestClubWindow::removalsAskFirst()
     type("memberLatitude", u"485000"_s);
     type("memberLongitude", u"022011"_s);
 
-    auto *table = child<QTableWidget>("pigeonTable");
-    table->setCurrentCell(2, 0); // FR-2 of member 12
-    QCOMPARE(table->item(2, 2)->text(), u"FR-2"_s);
+    auto *table = child<QTableView>("pigeonTable");
+    table->setCurrentIndex(table->model()->index(2, 0)); // FR-2 of member 12
+    QCOMPARE(table->model()->index(2, 2).data().toString(), u"FR-2"_s);
     m_answer = false;
     child<QPushButton>("removePigeon")->click();
     QCOMPARE(
         m_questions,
         QStringList{u"Retirer la bague FR-2 de l’amateur 12, Dupont, du concours « Orléans vitesse » ?"_s});
-    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(rowCountOf(table), 5);
     m_answer = true;
     child<QPushButton>("removePigeon")->click();
-    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(rowCountOf(table), 4);
     QCOMPARE(child<QLabel>("status")->text(), u"Bague FR-2 retirée du concours."_s);
 
     m_questions.clear();
@@ -745,10 +752,10 @@ void TestClubWindow::removalsAskFirst()
     m_answer = false;
     child<QPushButton>("deleteMember")->click();
     QCOMPARE(m_questions, QStringList{u"Supprimer l’amateur 60, Soixante, du club ?"_s});
-    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 4);
+    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 4);
     m_answer = true;
     child<QPushButton>("deleteMember")->click();
-    QCOMPARE(child<QTableWidget>("memberTable")->rowCount(), 3);
+    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
 }
 
 void TestClubWindow::unrankedListed()
@@ -756,7 +763,7 @@ void TestClubWindow::unrankedListed()
     m_window = open();
     QVERIFY(importFixture());
     QCOMPARE(child<QLabel>("unrankedTitle")->text(), u"Non classés : 1 pigeon(s) engagé(s) sans constat"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("unrankedTable")),
+    QCOMPARE(rowsOf(child<QTableView>("unrankedTable")),
              (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"FR-2"_s, u"2/2"_s}}));
 }
 
@@ -819,7 +826,7 @@ void TestClubWindow::raceChangedKeepsItsEntries()
     QCOMPARE(child<QLabel>("status")->text(),
              u"Concours « Orléans vitesse » modifié, renommé « Orléans 2 »."_s);
     QCOMPARE(m_window->selectedRace(), u"Orléans 2"_s);
-    QCOMPARE(child<QTableWidget>("pigeonTable")->rowCount(), 5);
+    QCOMPARE(rowCountOf(child<QTableView>("pigeonTable")), 5);
     // FR-4 arrived at 12:00:00, now 5 h after the release: 300000 m / 300 min.
     QCOMPARE(QString::fromStdString(m_window->result().all.lines.at(0).ring), u"FR-4"_s);
     QCOMPARE(QString::fromStdString(race::velocityText(m_window->result().all.lines.at(0).velocity, 3)),

@@ -6,6 +6,7 @@
 #include "racefile.h"
 #include "releasepoint.h"
 #include "stdtext.h"
+#include "celltablemodel.h"
 #include "toolkit.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -24,6 +26,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -77,20 +80,42 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &he
     return table;
 }
 
-void fillTable(QTableWidget *table, const QList<QStringList> &rows, int refusalColumn = -1)
+void fillTable(QTableWidget *table, const QList<QStringList> &rows)
 {
     table->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows.at(r).size(); ++c) {
-            auto *item = new QTableWidgetItem(rows.at(r).at(c));
-            if (c == refusalColumn && !rows.at(r).at(c).isEmpty()) {
-                item->setForeground(kRefusalColour);
-                item->setToolTip(rows.at(r).at(c));
-            }
-            table->setItem(r, c, item);
-        }
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
     }
     table->resizeColumnsToContents();
+}
+
+// A view over a model whose cells are made when shown.
+QTableView *makeView(QWidget *parent, const char *name, toolkit::CellTableModel *model)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(QLatin1String(name));
+    model->setParent(view);
+    model->setWarningColour(kRefusalColour);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return view;
+}
+
+// The cells of `column` that are not empty are pointed out, their text as the reason.
+toolkit::CellTableModel::Cell warnNonEmpty(const toolkit::CellTableModel *model, int column)
+{
+    return [model, column](int row, int c) { return c == column ? model->text(row, c) : QString(); };
+}
+
+QString refusalKey(club::LineTarget::Kind kind, int member, const QString &ring)
+{
+    return QStringLiteral("%1/%2/%3").arg(int(kind)).arg(member).arg(ring);
 }
 
 // Enter in a box goes on to the next one; Enter in the last one runs `last`.
@@ -508,10 +533,10 @@ QWidget *ClubWindow::makeRacePanel()
     m_pigeonMessage = makeMessage(pigeons, "pigeonMessage");
     chainBoxes({m_basketMember, m_basketRing}, [this] { basketPigeon(); });
     chainBoxes({m_arrivalRing, m_arrivalTime}, [this] { recordArrival(); });
-    m_pigeonTable = makeTable(pigeons, "pigeonTable",
-                              {QStringLiteral("Numéro"), QStringLiteral("Amateur"), QStringLiteral("Bague"),
-                               QStringLiteral("Désignation"), QStringLiteral("Lecture de l’horloge"),
-                               QStringLiteral("Refus")});
+    m_pigeonModel = new toolkit::CellTableModel(
+        {QStringLiteral("Numéro"), QStringLiteral("Amateur"), QStringLiteral("Bague"),
+         QStringLiteral("Désignation"), QStringLiteral("Lecture de l’horloge"), QStringLiteral("Refus")});
+    m_pigeonTable = makeView(pigeons, "pigeonTable", m_pigeonModel);
     auto *removePigeon = makeButton(pigeons, "removePigeon", QStringLiteral("Retirer le pigeon choisi"));
     connect(removePigeon, &QPushButton::clicked, this, &ClubWindow::removePigeon);
     auto *entry = new QGridLayout;
@@ -554,23 +579,25 @@ QWidget *ClubWindow::makeRacePanel()
     clockForm->addWidget(m_masterOpen, 2, 1);
     clockForm->addWidget(new QLabel(QStringLiteral("horloge"), clocks), 2, 2);
     clockForm->addWidget(m_clockOpen, 2, 3);
-    m_raceMemberTable = makeTable(clocks, "raceMemberTable",
-                                  {QStringLiteral("Numéro"), QStringLiteral("Amateur"),
-                                   QStringLiteral("Colombier"), QStringLiteral("Engagés"),
-                                   QStringLiteral("Distance publiée"), QStringLiteral("Distance calculée"),
-                                   QStringLiteral("Horloge mise (maître / horloge)"),
-                                   QStringLiteral("Ouverture (maître / horloge)"), QStringLiteral("Refus")});
-    connect(m_raceMemberTable, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!m_race || row < 0 || row >= m_race->members.size())
-            return;
-        const club::RaceMember &m = m_race->members.at(row);
-        m_clockMember->setText(QString::number(m.number));
-        m_distance->setText(m.distance ? QString::number(*m.distance) : QString());
-        m_masterSet->setText(m.clock ? tenthsText(m.clock->masterSet) : QString());
-        m_clockSet->setText(m.clock ? tenthsText(m.clock->clockSet) : QString());
-        m_masterOpen->setText(m.clock ? tenthsText(m.clock->masterOpen) : QString());
-        m_clockOpen->setText(m.clock ? tenthsText(m.clock->clockOpen) : QString());
-    });
+    m_raceMemberModel = new toolkit::CellTableModel(
+        {QStringLiteral("Numéro"), QStringLiteral("Amateur"), QStringLiteral("Colombier"),
+         QStringLiteral("Engagés"), QStringLiteral("Distance publiée"), QStringLiteral("Distance calculée"),
+         QStringLiteral("Horloge mise (maître / horloge)"), QStringLiteral("Ouverture (maître / horloge)"),
+         QStringLiteral("Refus")});
+    m_raceMemberTable = makeView(clocks, "raceMemberTable", m_raceMemberModel);
+    connect(m_raceMemberTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                const int row = current.row();
+                if (!m_race || row < 0 || row >= m_race->members.size())
+                    return;
+                const club::RaceMember &m = m_race->members.at(row);
+                m_clockMember->setText(QString::number(m.number));
+                m_distance->setText(m.distance ? QString::number(*m.distance) : QString());
+                m_masterSet->setText(m.clock ? tenthsText(m.clock->masterSet) : QString());
+                m_clockSet->setText(m.clock ? tenthsText(m.clock->clockSet) : QString());
+                m_masterOpen->setText(m.clock ? tenthsText(m.clock->masterOpen) : QString());
+                m_clockOpen->setText(m.clock ? tenthsText(m.clock->clockOpen) : QString());
+            });
     auto *clocksLayout = new QVBoxLayout(clocks);
     clocksLayout->addWidget(new QLabel(QStringLiteral("Sans horloge : les quatre cases vides. Entrée passe à la case "
                                                       "suivante ; dans la dernière, enregistre."),
@@ -591,7 +618,8 @@ QWidget *ClubWindow::makeRacePanel()
     m_resultMessage->setObjectName(QStringLiteral("resultMessage"));
     m_resultMessage->setTextFormat(Qt::PlainText);
     m_resultMessage->setWordWrap(true);
-    m_resultTable = makeTable(result, "resultTable", club::sheetHeader());
+    m_resultModel = new toolkit::CellTableModel(club::sheetHeader());
+    m_resultTable = makeView(result, "resultTable", m_resultModel);
     auto *print = makeButton(result, "print", QStringLiteral("Imprimer"));
     auto *pdf = makeButton(result, "savePdf", QStringLiteral("Enregistrer en PDF…"));
     auto *csvButton = makeButton(result, "saveCsv", QStringLiteral("Enregistrer en CSV…"));
@@ -610,7 +638,8 @@ QWidget *ClubWindow::makeRacePanel()
     resultLayout->addWidget(m_resultTable, 3);
     m_unrankedTitle = new QLabel(result);
     m_unrankedTitle->setObjectName(QStringLiteral("unrankedTitle"));
-    m_unrankedTable = makeTable(result, "unrankedTable", club::unrankedHeader());
+    m_unrankedModel = new toolkit::CellTableModel(club::unrankedHeader());
+    m_unrankedTable = makeView(result, "unrankedTable", m_unrankedModel);
     resultLayout->addWidget(m_unrankedTitle);
     resultLayout->addWidget(m_unrankedTable, 1);
     tabs->addTab(result, QStringLiteral("Résultat"));
@@ -911,17 +940,7 @@ const club::RaceMember *ClubWindow::raceMember(int number) const
 
 QStringList ClubWindow::refusalsFor(club::LineTarget::Kind kind, int member, const QString &ring) const
 {
-    QStringList texts;
-    if (m_result.ok)
-        return texts;
-    for (const race::Refusal &r : m_result.refusals) {
-        if (r.line <= 0 || std::size_t(r.line) >= m_entries.lines.size())
-            continue;
-        const club::LineTarget &t = m_entries.lines.at(std::size_t(r.line));
-        if (t.kind == kind && t.member == member && t.ring == ring)
-            texts << fromStd(r.message);
-    }
-    return texts;
+    return m_lineRefusals.value(refusalKey(kind, member, ring));
 }
 
 void ClubWindow::refreshRace()
@@ -937,9 +956,13 @@ void ClubWindow::refreshRace()
         if (!name.isEmpty())
             m_raceMessage->clear();
     }
+    // The views show the race's values: they let go of them first.
+    for (toolkit::CellTableModel *model : {m_pigeonModel, m_raceMemberModel, m_resultModel, m_unrankedModel})
+        model->clear();
     m_race.reset();
     m_entries = {};
     m_result = {};
+    m_lineRefusals.clear();
     if (!name.isEmpty()) {
         m_race = m_db.race(name);
         if (!m_race && !m_db.error().isEmpty())
@@ -949,14 +972,20 @@ void ClubWindow::refreshRace()
     if (!m_race) {
         m_raceTitle->setText(QStringLiteral("Choisissez un concours, ou créez-en un."));
         m_raceRefusal->clear();
-        m_pigeonTable->setRowCount(0);
-        m_raceMemberTable->setRowCount(0);
-        m_resultTable->setRowCount(0);
         m_resultMessage->clear();
+        m_unrankedTitle->clear();
         return;
     }
     m_entries = club::entriesOf(*m_race);
     m_result = race::computeResult(m_entries.entries);
+    if (!m_result.ok) {
+        for (const race::Refusal &r : m_result.refusals) {
+            if (r.line <= 0 || std::size_t(r.line) >= m_entries.lines.size())
+                continue;
+            const club::LineTarget &t = m_entries.lines.at(std::size_t(r.line));
+            m_lineRefusals[refusalKey(t.kind, t.member, t.ring)] << fromStd(r.message);
+        }
+    }
 
     const club::RaceHeader &h = m_race->header;
     m_raceTitle->setText(
@@ -983,55 +1012,88 @@ void ClubWindow::refreshRace()
 
 void ClubWindow::fillPigeons()
 {
-    QList<QStringList> rows;
-    for (const club::RaceMember &m : m_race->members) {
-        for (const club::Pigeon &p : m.pigeons) {
-            QStringList refusals = refusalsFor(club::LineTarget::Pigeon, m.number, p.ring);
-            refusals << refusalsFor(club::LineTarget::Arrival, m.number, p.ring);
-            rows << QStringList{QString::number(m.number), m.name, p.ring, QString::number(p.designation),
-                                p.arrival ? tenthsText(*p.arrival) : QString(), refusals.join(QStringLiteral(" "))};
-        }
+    m_pigeonRows.clear();
+    for (int mi = 0; mi < m_race->members.size(); ++mi) {
+        for (int pi = 0; pi < m_race->members.at(mi).pigeons.size(); ++pi)
+            m_pigeonRows.emplace_back(mi, pi);
     }
-    fillTable(m_pigeonTable, rows, 5);
+    m_pigeonModel->setRows(
+        int(m_pigeonRows.size()),
+        [this](int row, int column) {
+            const auto [mi, pi] = m_pigeonRows.at(std::size_t(row));
+            const club::RaceMember &m = m_race->members.at(mi);
+            const club::Pigeon &p = m.pigeons.at(pi);
+            switch (column) {
+            case 0:
+                return QString::number(m.number);
+            case 1:
+                return m.name;
+            case 2:
+                return p.ring;
+            case 3:
+                return QString::number(p.designation);
+            case 4:
+                return p.arrival ? tenthsText(*p.arrival) : QString();
+            default:
+                return (refusalsFor(club::LineTarget::Pigeon, m.number, p.ring)
+                        + refusalsFor(club::LineTarget::Arrival, m.number, p.ring))
+                    .join(QStringLiteral(" "));
+            }
+        },
+        warnNonEmpty(m_pigeonModel, 5));
+    m_pigeonTable->resizeColumnsToContents();
 }
 
 void ClubWindow::fillRaceMembers()
 {
-    QList<QStringList> rows;
-    const std::vector<race::MemberDistance> distances = club::memberDistances(*m_race);
-    QList<int> suspect;
-    for (qsizetype i = 0; i < m_race->members.size(); ++i) {
-        const club::RaceMember &m = m_race->members.at(i);
-        const race::MemberDistance &d = distances.at(std::size_t(i));
-        QString computed = d.computed ? QString::number(*d.computed) : QString();
-        if (d.suspect) {
-            // A published distance far from the computed one is pointed out.
-            const std::int64_t gap = race::distanceGapTenthsOfPercent(d);
-            computed += QStringLiteral(" (écart de %1,%2 %)").arg(gap / 10).arg(gap % 10);
-            suspect << int(i);
-        }
-        QStringList refusals = refusalsFor(club::LineTarget::Member, m.number, QString());
-        refusals << refusalsFor(club::LineTarget::Clock, m.number, QString());
-        refusals << refusalsFor(club::LineTarget::Distance, m.number, QString());
-        rows << QStringList{
-            QString::number(m.number),
-            m.name,
-            placeText(m.loft),
-            QString::number(m.pigeons.size()),
-            m.distance ? QString::number(*m.distance) : QString(),
-            computed,
-            m.clock ? tenthsText(m.clock->masterSet) + QStringLiteral(" / ") + tenthsText(m.clock->clockSet)
-                    : QString(),
-            m.clock ? tenthsText(m.clock->masterOpen) + QStringLiteral(" / ") + tenthsText(m.clock->clockOpen)
-                    : QString(),
-            refusals.join(QStringLiteral(" "))};
-    }
-    fillTable(m_raceMemberTable, rows, 8);
-    for (const int row : suspect) {
-        QTableWidgetItem *item = m_raceMemberTable->item(row, 5);
-        item->setForeground(kRefusalColour);
-        item->setToolTip(fromStd(race::distanceWarningText(distances.at(std::size_t(row)))));
-    }
+    m_distances = club::memberDistances(*m_race);
+    m_raceMemberModel->setRows(
+        int(m_race->members.size()),
+        [this](int row, int column) {
+            const club::RaceMember &m = m_race->members.at(row);
+            const race::MemberDistance &d = m_distances.at(std::size_t(row));
+            switch (column) {
+            case 0:
+                return QString::number(m.number);
+            case 1:
+                return m.name;
+            case 2:
+                return placeText(m.loft);
+            case 3:
+                return QString::number(m.pigeons.size());
+            case 4:
+                return m.distance ? QString::number(*m.distance) : QString();
+            case 5: {
+                QString computed = d.computed ? QString::number(*d.computed) : QString();
+                if (d.suspect) {
+                    // A published distance far from the computed one is pointed out.
+                    const std::int64_t gap = race::distanceGapTenthsOfPercent(d);
+                    computed += QStringLiteral(" (écart de %1,%2 %)").arg(gap / 10).arg(gap % 10);
+                }
+                return computed;
+            }
+            case 6:
+                return m.clock
+                    ? tenthsText(m.clock->masterSet) + QStringLiteral(" / ") + tenthsText(m.clock->clockSet)
+                    : QString();
+            case 7:
+                return m.clock
+                    ? tenthsText(m.clock->masterOpen) + QStringLiteral(" / ") + tenthsText(m.clock->clockOpen)
+                    : QString();
+            default:
+                return (refusalsFor(club::LineTarget::Member, m.number, QString())
+                        + refusalsFor(club::LineTarget::Clock, m.number, QString())
+                        + refusalsFor(club::LineTarget::Distance, m.number, QString()))
+                    .join(QStringLiteral(" "));
+            }
+        },
+        [this](int row, int column) {
+            if (column == 8)
+                return m_raceMemberModel->text(row, column);
+            const race::MemberDistance &d = m_distances.at(std::size_t(row));
+            return column == 5 && d.suspect ? fromStd(race::distanceWarningText(d)) : QString();
+        });
+    m_raceMemberTable->resizeColumnsToContents();
 }
 
 club::SheetLines ClubWindow::sheetLines() const
@@ -1042,30 +1104,31 @@ club::SheetLines ClubWindow::sheetLines() const
 
 void ClubWindow::fillResult()
 {
-    const QList<QStringList> unranked = m_race ? club::unrankedRows(*m_race, m_result) : QList<QStringList>();
+    m_resultModel->clear();
+    m_unrankedModel->clear();
+    m_unranked = m_race ? club::unrankedRows(*m_race, m_result) : QList<QStringList>();
     m_unrankedTitle->setText(
-        QStringLiteral("Non classés : %1 pigeon(s) engagé(s) sans constat").arg(unranked.size()));
-    fillTable(m_unrankedTable, unranked);
-    if (!m_race) {
-        m_resultTable->setRowCount(0);
+        QStringLiteral("Non classés : %1 pigeon(s) engagé(s) sans constat").arg(m_unranked.size()));
+    m_unrankedModel->setRows(int(m_unranked.size()),
+                             [this](int row, int column) { return m_unranked.at(row).value(column); });
+    m_unrankedTable->resizeColumnsToContents();
+    if (!m_race)
         return;
-    }
     int pigeons = 0;
     for (const club::RaceMember &m : m_race->members)
         pigeons += int(m.pigeons.size());
     if (pigeons == 0) {
         m_resultMessage->setText(QStringLiteral("Aucun pigeon engagé."));
-        m_resultTable->setRowCount(0);
         return;
     }
     // Refusals are written in red, like every refusal of the window.
     toolkit::setWindowTextColour(m_resultMessage, m_result.ok ? palette().color(QPalette::WindowText)
                                                               : kRefusalColour);
     if (!m_result.ok) {
-        m_resultMessage->setText(QStringLiteral("Pas de classement tant que %1 refus reste(nt) : chacun est montré à "
-                                                "côté de la ligne qu’il concerne.")
-                                     .arg(m_result.refusals.size()));
-        m_resultTable->setRowCount(0);
+        m_resultMessage->setText(
+            QStringLiteral("Pas de classement tant que %1 refus reste(nt) : chacun est montré à "
+                           "côté de la ligne qu’il concerne.")
+                .arg(m_result.refusals.size()));
         return;
     }
     const club::SheetLines lines = sheetLines();
@@ -1074,7 +1137,11 @@ void ClubWindow::fillResult()
                                  .arg(ranking.lines.size())
                                  .arg(ranking.entrants)
                                  .arg(ranking.prizes));
-    fillTable(m_resultTable, club::sheetRows(m_result, lines));
+    m_resultModel->setRows(club::sheetRowCount(m_result, lines), [this, lines](int row, int column) {
+        const race::Ranking &shown = lines.firstDesignated ? m_result.firsts : m_result.all;
+        return club::sheetCell(shown.lines.at(std::size_t(row)), column, m_result.decimals);
+    });
+    m_resultTable->resizeColumnsToContents();
 }
 
 bool ClubWindow::writeRaceMember(const club::RaceMember &entries, QLabel *message)
@@ -1217,11 +1284,11 @@ void ClubWindow::recordArrival()
 void ClubWindow::removePigeon()
 {
     m_pigeonMessage->clear();
-    const int row = m_pigeonTable->currentRow();
+    const int row = m_pigeonTable->currentIndex().row();
     if (!m_race || row < 0)
         return;
-    const int number = m_pigeonTable->item(row, 0)->text().toInt();
-    const QString ring = m_pigeonTable->item(row, 2)->text();
+    const int number = m_pigeonModel->text(row, 0).toInt();
+    const QString ring = m_pigeonModel->text(row, 2);
     refreshIfChanged();
     const club::RaceMember *owner = raceMember(number);
     if (!owner

@@ -15,9 +15,12 @@
 #include "releasepoint.h"
 #include "tablepaint.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -26,9 +29,11 @@ class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 
 namespace toolkit {
+class CellTableModel;
 class KeyPressLineEdit;
 }
 
@@ -120,6 +125,8 @@ private:
     const club::RaceMember *raceMember(int number) const;
     // The refusals of the result that concern a line of the given kind.
     QStringList refusalsFor(club::LineTarget::Kind kind, int member, const QString &ring) const;
+    // The refusals of the result by the line they concern (kind, member, ring).
+    QHash<QString, QStringList> m_lineRefusals;
     club::SheetLines sheetLines() const;
     void askSavePdf();
     void askSaveCsv();
@@ -177,7 +184,9 @@ private:
     toolkit::KeyPressLineEdit *m_arrivalRing = nullptr;
     toolkit::KeyPressLineEdit *m_arrivalTime = nullptr;
     QLabel *m_pigeonMessage = nullptr;
-    QTableWidget *m_pigeonTable = nullptr;
+    QTableView *m_pigeonTable = nullptr;
+    toolkit::CellTableModel *m_pigeonModel = nullptr;
+    std::vector<std::pair<int, int>> m_pigeonRows; // each row's member, then pigeon, in m_race
     toolkit::KeyPressLineEdit *m_clockMember = nullptr;
     toolkit::KeyPressLineEdit *m_masterSet = nullptr;
     toolkit::KeyPressLineEdit *m_clockSet = nullptr;
@@ -185,10 +194,15 @@ private:
     toolkit::KeyPressLineEdit *m_clockOpen = nullptr;
     toolkit::KeyPressLineEdit *m_distance = nullptr;
     QLabel *m_clockMessage = nullptr;
-    QTableWidget *m_raceMemberTable = nullptr;
+    QTableView *m_raceMemberTable = nullptr;
+    toolkit::CellTableModel *m_raceMemberModel = nullptr;
+    std::vector<race::MemberDistance> m_distances; // of m_race's members, in its order
     QComboBox *m_sheetChoice = nullptr;
     QLabel *m_resultMessage = nullptr;
-    QTableWidget *m_resultTable = nullptr;
+    QTableView *m_resultTable = nullptr;
+    toolkit::CellTableModel *m_resultModel = nullptr;
     QLabel *m_unrankedTitle = nullptr;
-    QTableWidget *m_unrankedTable = nullptr; // the basketed pigeons not ranked
+    QTableView *m_unrankedTable = nullptr; // the basketed pigeons not ranked
+    toolkit::CellTableModel *m_unrankedModel = nullptr;
+    QList<QStringList> m_unranked;
 };

@@ -1,0 +1,65 @@
+#include "celltablemodel.h"
+
+namespace toolkit {
+
+CellTableModel::CellTableModel(const QStringList &header, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_header(header)
+{
+}
+
+void CellTableModel::setRows(int rows, Cell cell, Cell warning)
+{
+    beginResetModel();
+    m_rows = cell ? rows : 0;
+    m_cell = std::move(cell);
+    m_warning = std::move(warning);
+    endResetModel();
+}
+
+QString CellTableModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_header.size())
+        return {};
+    return m_cell(row, column);
+}
+
+int CellTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int CellTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_header.size());
+}
+
+QVariant CellTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::ForegroundRole:
+    case Qt::ToolTipRole: {
+        if (!m_warning)
+            return {};
+        const QString why = m_warning(index.row(), index.column());
+        if (why.isEmpty())
+            return {};
+        return role == Qt::ToolTipRole ? QVariant(why) : QVariant(m_warningColour);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant CellTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_header.size())
+        return m_header.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace toolkit
