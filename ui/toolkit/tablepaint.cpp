@@ -144,15 +144,29 @@ QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
     const QFont bold = printFont(l.bodyPoints, true);
     const QFont titleFont = printFont(kTitlePoints, true);
 
+    const QFontMetricsF bodyMetrics(body, &device);
+    const QFontMetricsF boldMetrics(bold, &device);
     const auto drawRow = [&](double y, const QStringList &cells, const QFont &font) {
         painter.setFont(font);
+        const QFontMetricsF &fm = &font == &bold ? boldMetrics : bodyMetrics;
+        // The text's baseline, centred in the line as a one-line layout would.
+        const double baseline = y + (l.lineHeight - fm.height()) / 2 + fm.ascent();
         double x = 0;
         for (int c = 0; c < l.columnWidths.size(); ++c) {
             const QString text = c < cells.size() ? cells.at(c) : QString();
             const Qt::Alignment align = c < table.alignments.size() ? table.alignments.at(c) : Qt::AlignLeft;
-            const QRectF cell(x, y, l.columnWidths.at(c), l.lineHeight);
-            painter.drawText(cell, int((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), text);
-            x += l.columnWidths.at(c) + l.gap;
+            const double width = l.columnWidths.at(c);
+            if (!text.isEmpty()) {
+                // A text drawn at a point is shaped once, without the
+                // layout a rectangle would need.
+                double left = x;
+                if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+                    const double room = width - fm.horizontalAdvance(text);
+                    left += align & Qt::AlignRight ? room : room / 2;
+                }
+                painter.drawText(QPointF(left, baseline), text);
+            }
+            x += width + l.gap;
         }
     };
     const auto drawFooter = [&](int page) {
