@@ -61,11 +61,11 @@ struct Common {
     velocity::PointCoordinates point;
 };
 
-// A candidate as "NANTES : 471300 N, ouest 13300" (the west longitude when
-// the east one is 0, as the distance takes it).
+// A candidate as "NANTES : 471300 N, ouest 13300" (the longitude the
+// distance takes).
 QString candidateText(const ReleasePoint &point)
 {
-    const QString longitude = point.est != 0
+    const QString longitude = !pointUsesWestLongitude(point.est, point.ouest)
         ? QStringLiteral("est ") + plainNumberText(point.est).trimmed()
         : QStringLiteral("ouest ") + plainNumberText(point.ouest).trimmed();
     return QStringLiteral("%1 : %2 N, %3")

@@ -22,7 +22,7 @@ Place placeOf(double lat, double est, double ouest)
 {
     Place p;
     p.lat = hundredthsOfDdmmss(lat);
-    p.west = est == 0 && ouest != 0;
+    p.west = pointUsesWestLongitude(est, ouest);
     p.lon = hundredthsOfDdmmss(p.west ? ouest : est);
     return p;
 }
