@@ -232,6 +232,18 @@ std::int64_t hundredthsOfDdmmss(double ddmmss)
     return ((dd * 60 + mm) * 60 + ss) * 100 + cc;
 }
 
+std::string coordinateText(double ddmmss, char side)
+{
+    const bool shown = std::isfinite(ddmmss) && ddmmss > 0 && ddmmss < 1e10;
+    const std::int64_t hundredths = shown ? std::llround(ddmmss * 100) : 0;
+    const std::int64_t whole = hundredths / 100;
+    std::string degrees = std::to_string(whole / 10000);
+    if (degrees.size() < 2)
+        degrees.insert(0, 1, '0');
+    return degrees + ':' + twoDigits(whole / 100 % 100) + ':' + twoDigits(whole % 100) + ','
+        + twoDigits(hundredths % 100) + ' ' + side;
+}
+
 double ddmmssOfHundredths(std::int64_t hundredths)
 {
     const std::int64_t cc = hundredths % 100;

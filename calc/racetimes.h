@@ -180,3 +180,9 @@ std::int64_t hundredthsOfDdmmss(double ddmmss);
 // The DDMMSS number of an angle in hundredths of a second of arc (the nearest
 // double to the decimal value: 17580037 -> 485000.37).
 double ddmmssOfHundredths(std::int64_t hundredths);
+// A DDMMSS coordinate as the texts and sheets write it, with its side ('N',
+// 'E' or 'O'): 485000 -> "48:50:00,00 N", 13300.5 -> "01:33:00,50 O". The
+// digits of degrees (two at least), minutes and seconds are those of the
+// number, the hundredths rounded; a number that is not positive and finite
+// (or is 1e10 or more) is written as 0.
+std::string coordinateText(double ddmmss, char side);

@@ -163,23 +163,12 @@ QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
 
 QString latitudeText(const Place &place)
 {
-    const std::int64_t h = place.lat;
-    return QStringLiteral("%1:%2:%3,%4 N")
-        .arg(h / 360000, 2, 10, QLatin1Char('0'))
-        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h % 100, 2, 10, QLatin1Char('0'));
+    return fromStd(coordinateText(ddmmssOfHundredths(place.lat), 'N'));
 }
 
 QString longitudeText(const Place &place)
 {
-    const std::int64_t h = place.lon;
-    return QStringLiteral("%1:%2:%3,%4 %5")
-        .arg(h / 360000, 2, 10, QLatin1Char('0'))
-        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h % 100, 2, 10, QLatin1Char('0'))
-        .arg(QChar(place.west ? u'O' : u'E'));
+    return fromStd(coordinateText(ddmmssOfHundredths(place.lon), place.west ? 'O' : 'E'));
 }
 
 QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)
