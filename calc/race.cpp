@@ -482,7 +482,26 @@ std::string designationText(const RankedLine &line)
 
 std::string roundingText(PrizeRounding rounding)
 {
-    return rounding == PrizeRounding::Up ? "haut" : "bas";
+    return kPrizeRoundingWords[int(rounding)].inFile;
+}
+
+std::string roundingShownText(PrizeRounding rounding)
+{
+    return kPrizeRoundingWords[int(rounding)].shown;
+}
+
+std::optional<PrizeRounding> readRoundingText(const std::string &word)
+{
+    for (const PrizeRoundingWords &words : kPrizeRoundingWords) {
+        if (word == words.inFile)
+            return words.rounding;
+    }
+    return std::nullopt;
+}
+
+std::string roundingChoicesText()
+{
+    return std::string(kPrizeRoundingWords[0].inFile) + " ou " + kPrizeRoundingWords[1].inFile;
 }
 
 namespace {

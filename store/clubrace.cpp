@@ -59,7 +59,7 @@ RaceEntriesOf entriesOf(const Race &r)
     if (rule.ok)
         h.rule = rule.rule;
     h.prizeDivisor = r.header.prizeRatio;
-    h.rounding = r.header.roundUp ? race::PrizeRounding::Up : race::PrizeRounding::Down;
+    h.rounding = race::roundingOf(r.header.roundUp);
     h.decimals = r.header.decimals;
     h.line = line({LineTarget::Settings, 0, {}});
 
@@ -191,7 +191,7 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
                  .arg(members)
                  .arg(result.all.prizes)
                  .arg(h.prizeRatio)
-                 .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"));
+                 .arg(fromStd(race::roundingShownText(race::roundingOf(h.roundUp))));
     if (lines.firstDesignated)
         notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
                      .arg(shown.entrants)

@@ -191,13 +191,12 @@ void readConcours(LineReader &r, int line, race::Race *out)
         ok = r.fail("neutralisation", rule.error);
     c.rule = rule.rule;
     ok = r.wholeInt(9, "N", &c.prizeDivisor) && ok;
-    const QString rounding = r.text(10).toLower();
-    if (rounding == QLatin1String("bas"))
-        c.rounding = race::PrizeRounding::Down;
-    else if (rounding == QLatin1String("haut"))
-        c.rounding = race::PrizeRounding::Up;
+    if (const auto rounding = race::readRoundingText(r.text(10).toLower().toStdString()))
+        c.rounding = *rounding;
     else
-        ok = r.fail("arrondi", "Arrondi inconnu : « " + r.plain(10) + " ». Écrivez bas ou haut.");
+        ok = r.fail("arrondi",
+                    "Arrondi inconnu : « " + r.plain(10) + " ». Écrivez " + race::roundingChoicesText()
+                        + ".");
     ok = r.wholeInt(11, "décimales", &c.decimals) && ok;
     if (ok) {
         c.release = velocity::instantOf(day, *clock);
