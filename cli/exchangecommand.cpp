@@ -27,13 +27,11 @@ int exportTo(const QString &path, const Environment &env, Streams streams)
 {
     const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
-        streams.err << read.error << '\n';
-        return kFailed;
+        return failed(streams, read.error);
     }
     const exchange::ExportResult result = exchange::exportPoints(path, read.points, env.loft);
     if (!result.ok) {
-        streams.err << result.error << '\n';
-        return kFailed;
+        return failed(streams, result.error);
     }
     streams.out << result.summary << '\n';
     // The points left out or not given back exactly, and the save's notice.
@@ -66,8 +64,7 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
     if (!apply) {
         const PointFileRead read = readPointFile(env.distgenPath);
         if (!read.ok) {
-            streams.err << read.error << '\n';
-            return kFailed;
+            return failed(streams, read.error);
         }
         printPlan(exchange::makePlan(file.points, read.points, cut), streams);
         streams.out << QStringLiteral("Rien n’a été changé (--appliquer applique ce plan).") << '\n';
@@ -76,20 +73,17 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
 
     // What is not a regular file is refused before the lock is made beside it.
     if (const PointFileRead first = readPointFile(env.distgenPath); !first.ok) {
-        streams.err << first.error << '\n';
-        return kFailed;
+        return failed(streams, first.error);
     }
     // The file is read, planned and rewritten under the editor's lock, so
     // that no editor or other command writes it in between.
     EditLock lock(env.distgenPath);
     if (const EditLock::State state = lock.acquire(kLockWaitMs); state != EditLock::State::Held) {
-        streams.err << EditLock::problemText(state, env.distgenPath) << '\n';
-        return kFailed;
+        return failed(streams, EditLock::problemText(state, env.distgenPath));
     }
     const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
-        streams.err << read.error << '\n';
-        return kFailed;
+        return failed(streams, read.error);
     }
     const exchange::Plan plan = exchange::makePlan(file.points, read.points, cut);
     printPlan(plan, streams);

@@ -21,12 +21,6 @@ const QString kCarte = QStringLiteral("carte");
 const QString kLargeur = QStringLiteral("largeur");
 const QString kControle = QStringLiteral("controle");
 
-int badUse(Streams streams, const QString &message)
-{
-    streams.err << message << Qt::endl;
-    return kBadUse;
-}
-
 // The points of the file, or a French reason on standard error.
 bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *points)
 {

@@ -15,12 +15,6 @@ const QString kCarnet = QStringLiteral("carnet");
 const QString kTri = QStringLiteral("tri");
 const QString kCalendrier = QStringLiteral("calendrier");
 
-int badUse(Streams streams, const QString &message)
-{
-    streams.err << message << Qt::endl;
-    return kBadUse;
-}
-
 // Reads --tri; kOk, or kBadUse after a French message.
 int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *order)
 {
