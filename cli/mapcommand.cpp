@@ -33,7 +33,7 @@ bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *po
     return true;
 }
 
-int runControle(const Environment &env, Streams streams)
+int runMapCheck(const Environment &env, Streams streams)
 {
     QList<ReleasePoint> points;
     if (!readPoints(env, streams, &points))
@@ -44,7 +44,7 @@ int runControle(const Environment &env, Streams streams)
     return kOk;
 }
 
-int runCarte(const QCommandLineParser &parser, const Environment &env, Streams streams)
+int runMapFile(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
     // Everything the command line alone decides, before any file is read.
     const QStringList files = parser.values(kCarte);
@@ -165,11 +165,11 @@ int runMapCommand(const QCommandLineParser &parser, const Environment &env, Stre
     if (controle) {
         if (parser.isSet(kLargeur))
             return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
-        return runControle(env, streams);
+        return runMapCheck(env, streams);
     }
     if (!carte)
         return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
-    return runCarte(parser, env, streams);
+    return runMapFile(parser, env, streams);
 }
 
 } // namespace cli
