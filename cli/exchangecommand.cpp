@@ -110,13 +110,16 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
 
 void addExchangeOptions(QCommandLineParser &parser)
 {
-    parser.addOption(QCommandLineOption(kExporter,
-                                        QStringLiteral("Exporte les lieux de lâcher dans FICHIER (.csv, .gpx ou .kml)."),
-                                        QStringLiteral("FICHIER")));
-    parser.addOption(QCommandLineOption(kImporter,
-                                        QStringLiteral("Montre ce que l’importation des lieux de FICHIER (.csv ou "
-                                                       ".gpx) changerait, sans rien changer."),
-                                        QStringLiteral("FICHIER")));
+    parser.addOption(QCommandLineOption(
+        kExporter,
+        QStringLiteral("Exporte les lieux de lâcher dans FICHIER (%1).").arg(exchange::extensionsText(false)),
+        QStringLiteral("FICHIER")));
+    parser.addOption(
+        QCommandLineOption(kImporter,
+                           QStringLiteral("Montre ce que l’importation des lieux de FICHIER (%1) "
+                                          "changerait, sans rien changer.")
+                               .arg(exchange::extensionsText(true)),
+                           QStringLiteral("FICHIER")));
     parser.addOption(QCommandLineOption(kAppliquer,
                                         QStringLiteral("Avec --importer : applique l’importation au fichier des lieux.")));
     parser.addOption(QCommandLineOption(kCouper,
@@ -161,23 +164,14 @@ int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
         return kBadUse;
     }
     const exchange::Format format = exchange::formatOfPath(path);
-    if (exporting && format == exchange::Format::Unknown) {
-        streams.err << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml")
-                    << '\n';
-        return kBadUse;
-    }
-    if (importing && format != exchange::Format::Csv && format != exchange::Format::Gpx) {
-        streams.err << QStringLiteral("Impossible d’importer le fichier %1 : %2")
-                           .arg(QDir::toNativeSeparators(path),
-                                format == exchange::Format::Kml
-                                    ? QStringLiteral(
-                                        "les fichiers KML ne peuvent pas être importés : seuls les "
-                                        "fichiers .csv et .gpx le peuvent")
-                                    : QStringLiteral(
-                                        "format inconnu : le nom du fichier doit finir par .csv ou .gpx"))
-                    << '\n';
-        return kBadUse;
-    }
+    if (exporting && format == exchange::Format::Unknown)
+        return badUse(streams,
+                      QStringLiteral("--exporter : le nom du fichier doit finir par %1")
+                          .arg(exchange::extensionsText(false)));
+    if (importing && !exchange::canImport(format))
+        return badUse(streams,
+                      QStringLiteral("Impossible d’importer le fichier %1 : %2")
+                          .arg(QDir::toNativeSeparators(path), exchange::importRefusal(format)));
     return kOk;
 }
 

@@ -208,9 +208,10 @@ ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points
         break;
     default:
         r.ok = false;
-        r.error = QStringLiteral("Impossible d’exporter vers %1 : format inconnu, le nom du fichier doit finir "
-                                 "par .csv, .gpx ou .kml")
-                      .arg(QDir::toNativeSeparators(path));
+        r.error = QStringLiteral(
+                      "Impossible d’exporter vers %1 : format inconnu, le nom du fichier doit finir "
+                      "par %2")
+                      .arg(QDir::toNativeSeparators(path), extensionsText(false));
         return r;
     }
     const SaveResult saved = checkedSave(path, content);
