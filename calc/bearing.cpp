@@ -9,10 +9,7 @@ GeoPosition releasePointPosition(double lat, double est, double ouest)
 {
     GeoPosition p;
     p.lat = dmsToDegrees(lat);
-    p.lon = dmsToDegrees(est);
-    // The west longitude is used only when the east one is 0.
-    if (p.lon == 0)
-        p.lon = -dmsToDegrees(ouest);
+    p.lon = pointLongitude(est, ouest);
     return p;
 }
 
@@ -20,10 +17,7 @@ GeoPosition loftPosition(const Loft &loft)
 {
     GeoPosition p;
     p.lat = dmsToDegrees(loft.lat);
-    if (intPart(loft.est) > 0)
-        p.lon = dmsToDegrees(loft.est);
-    else if (intPart(loft.ouest) > 0)
-        p.lon = -dmsToDegrees(loft.ouest);
+    p.lon = loftLongitude(loft);
     return p;
 }
 

@@ -4,9 +4,8 @@
 //
 // The positions are those the official distance uses (see officialDistance
 // in racetimes.h): DDMMSS numbers turned into decimal degrees by
-// dmsToDegrees; the release point's west longitude counts only when its east
-// one gives 0 degrees; the loft's east longitude counts when its whole part is
-// above 0, else its west one, else the loft lies on the Greenwich meridian.
+// dmsToDegrees; the longitudes are those pointLongitude and loftLongitude
+// take.
 //
 // Plain C++: no Qt.
 #pragma once

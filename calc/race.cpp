@@ -91,9 +91,9 @@ struct Index {
     std::vector<std::size_t> arrivalRing;                   // per Arrival: its Basketed
 };
 
-void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+// The race's own record: its name, its point, its prize ratio, its decimals.
+void checkRace(const Race &r, std::vector<Refusal> &refusals)
 {
-    const Race &r = entries.race;
     if (r.name.empty())
         refuse(refusals, r.line, "nom", "Le concours n’a pas de nom.");
     if (bothLongitudes(r.point.est, r.point.ouest))
@@ -106,8 +106,12 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
     if (r.decimals != 3 && r.decimals != 4)
         refuse(refusals, r.line, "décimales",
                "Les vitesses ont 3 ou 4 décimales (ici " + number(r.decimals) + ").");
+}
 
-    // Members.
+// Members: numbers in range and once each, one longitude each. Sizes the
+// index's per-member lists.
+void checkMembers(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+{
     const std::size_t memberCount = entries.members.size();
     index.member.reserve(memberCount);
     index.basketed.assign(memberCount, 0);
@@ -130,25 +134,31 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
                    "Le colombier a une longitude est et une longitude ouest : celle qui ne sert pas doit "
                    "valoir 0.");
     }
-    const auto memberOf = [&](int line, int number) -> std::optional<std::size_t> {
-        const auto it = index.member.find(number);
-        if (it != index.member.end())
-            return it->second;
-        refuse(refusals, line, "numéro", "Aucun amateur ne porte le numéro " + race::number(number) + ".");
-        return std::nullopt;
-    };
+}
 
-    // Basketed pigeons: rings once in the race, designations 1..n per member.
+// The member of a record's number, or none after a refusal of the record's line.
+std::optional<std::size_t> memberOf(const Index &index, std::vector<Refusal> &refusals, int line, int number)
+{
+    const auto it = index.member.find(number);
+    if (it != index.member.end())
+        return it->second;
+    refuse(refusals, line, "numéro", "Aucun amateur ne porte le numéro " + race::number(number) + ".");
+    return std::nullopt;
+}
+
+// Basketed pigeons: rings once in the race, designations 1..n per member.
+void checkBasketed(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+{
     for (const Basketed &b : entries.basketed) {
         const auto it = index.member.find(b.member);
         if (it != index.member.end())
             ++index.basketed[it->second];
     }
-    std::vector<std::vector<const Basketed *>> designations(memberCount);
+    std::vector<std::vector<const Basketed *>> designations(entries.members.size());
     index.ring.reserve(entries.basketed.size());
     for (std::size_t i = 0; i < entries.basketed.size(); ++i) {
         const Basketed &b = entries.basketed[i];
-        const auto m = memberOf(b.line, b.member);
+        const auto m = memberOf(index, refusals, b.line, b.member);
         if (!m)
             continue;
         if (b.ring.empty()) {
@@ -178,10 +188,13 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
         else
             first = &b;
     }
+}
 
-    // Clock records.
+// Clock records: one per member, opened after it was set.
+void checkClocks(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+{
     for (const ClockRecord &c : entries.clocks) {
-        const auto m = memberOf(c.line, c.member);
+        const auto m = memberOf(index, refusals, c.line, c.member);
         if (!m)
             continue;
         if (index.clock[*m]) {
@@ -196,11 +209,14 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
                    "L’horloge doit être ouverte après avoir été mise en marche (mise "
                        + constatText(c.clockSet) + ", ouverture " + constatText(c.clockOpen) + ").");
     }
+}
 
-    // Published distances.
-    std::vector<const PublishedDistance *> distances(memberCount, nullptr);
+// Published distances: one per member, in range.
+void checkDistances(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+{
+    std::vector<const PublishedDistance *> distances(entries.members.size(), nullptr);
     for (const PublishedDistance &d : entries.distances) {
-        const auto m = memberOf(d.line, d.member);
+        const auto m = memberOf(index, refusals, d.line, d.member);
         if (!m)
             continue;
         if (distances[*m])
@@ -215,8 +231,11 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
         else if (distances[*m] == &d)
             index.published[*m] = d.metres;
     }
+}
 
-    // Arrivals: a basketed ring, once, within the clock's run.
+// Arrivals: a basketed ring, once, within the clock's run.
+void checkArrivals(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+{
     std::vector<const Arrival *> arrived(entries.basketed.size(), nullptr);
     index.arrivalRing.assign(entries.arrivals.size(), 0);
     for (std::size_t ai = 0; ai < entries.arrivals.size(); ++ai) {
@@ -243,6 +262,18 @@ void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refus
                        + constatText(clock->clockSet) + ") et l’ouverture (" + constatText(clock->clockOpen)
                        + ") de l’horloge de l’amateur " + number(b.member) + ".");
     }
+}
+
+// Checks every record, filling the index as it goes; the refusals end up in
+// line order.
+void check(const RaceEntries &entries, Index &index, std::vector<Refusal> &refusals)
+{
+    checkRace(entries.race, refusals);
+    checkMembers(entries, index, refusals);
+    checkBasketed(entries, index, refusals);
+    checkClocks(entries, index, refusals);
+    checkDistances(entries, index, refusals);
+    checkArrivals(entries, index, refusals);
     sortByLine(refusals);
 }
 
@@ -317,111 +348,152 @@ struct MemberState {
     std::unique_ptr<velocity::NightSequence> nights; // colombier: the member's own
 };
 
-} // namespace
+// What the lines of a race's arrivals share while they are worked out.
+struct LineContext {
+    LineContext(const RaceEntries &entries, const Index &index, std::vector<Refusal> &refusals)
+        : entries(entries)
+        , race(entries.race)
+        , index(index)
+        , refusals(refusals)
+        , members(entries.members.size())
+        , sharedNights(kBuiltInLoft, race.rule, race.release)
+    {
+    }
 
-RaceResult computeResult(const RaceEntries &entries)
-{
-    RaceResult result;
-    const Race &r = entries.race;
-    result.decimals = r.decimals;
-    Index index;
-    check(entries, index, result.refusals);
-    if (!result.refusals.empty())
-        return result;
-
-    std::vector<MemberState> members(entries.members.size());
-    const bool ownNights = r.rule.kind == velocity::NightRuleKind::Colombier;
-    velocity::NightSequence sharedNights(kBuiltInLoft, r.rule, r.release);
-    const Tenths release = r.release * kTenthsPerSecond;
+    const RaceEntries &entries;
+    const Race &race;
+    const Index &index;
+    std::vector<Refusal> &refusals;
+    std::vector<MemberState> members;
+    const bool ownNights = race.rule.kind == velocity::NightRuleKind::Colombier;
+    velocity::NightSequence sharedNights;
+    const Tenths release = race.release * kTenthsPerSecond;
     const Tenths longest = Tenths(velocity::kMaxForecastDays) * velocity::kSecondsPerDay * kTenthsPerSecond;
+};
 
+// The line of an arrival as its records give it: the member, the ring, the
+// designation.
+RankedLine lineOf(const LineContext &c, const Arrival &a, const Basketed &b, std::size_t mi)
+{
+    RankedLine line;
+    line.member = b.member;
+    line.memberName = c.entries.members[mi].name;
+    line.ring = b.ring;
+    line.designation = b.designation;
+    line.memberBasketed = c.index.basketed[mi];
+    line.arrivalLine = a.line;
+    return line;
+}
+
+// The line's distance: the published one, else the one from the member's
+// loft, computed once per member. False after a refusal (made once per
+// member) when it cannot be computed.
+bool setDistance(LineContext &c, const Basketed &b, std::size_t mi, RankedLine &line)
+{
+    if (c.index.published[mi] > 0) {
+        line.distance = c.index.published[mi];
+        return true;
+    }
+    const Member &member = c.entries.members[mi];
+    MemberState &m = c.members[mi];
+    if (!m.distanceDone) {
+        m.distance = velocity::pointDistance(member.loft, c.race.point);
+        m.distanceDone = true;
+    }
+    if (!m.distance.ok) {
+        if (!m.distanceRefused)
+            refuse(c.refusals, member.line, "lat",
+                   hasDistanceLatitude(member.loft) ? "La distance de l’amateur " + number(b.member)
+                           + " ne peut pas être calculée : " + lowerFirst(m.distance.error)
+                                                    : "Le colombier de l’amateur " + number(b.member)
+                           + " n’a pas de latitude : sa distance ne peut pas être calculée. "
+                             "Donnez-la par une ligne DISTANCE.");
+        m.distanceRefused = true;
+        return false;
+    }
+    line.distance = m.distance.metres;
+    return true;
+}
+
+// The line's constat (corrected by the member's clock), its neutralised
+// nights, its flight and its velocity. False after a refusal of the
+// arrival's line when one of them is impossible.
+bool setTimes(LineContext &c, const Arrival &a, const Basketed &b, std::size_t mi, RankedLine &line)
+{
+    const Race &r = c.race;
+    line.constat = c.index.clock[mi] ? correctedArrival(*c.index.clock[mi], a.reading) : a.reading;
+    if (line.constat <= c.release) {
+        refuse(c.refusals, a.line, "heure",
+               "Le constat " + constatText(line.constat) + " ne suit pas le lâcher ("
+                   + velocity::instantText(r.release) + ") : vérifiez cette horloge.");
+        return false;
+    }
+    if (line.constat - c.release > c.longest) {
+        refuse(c.refusals, a.line, "heure",
+               "Le constat " + constatText(line.constat) + " suit le lâcher de plus de 366 jours.");
+        return false;
+    }
+    velocity::NightSequence *nights = &c.sharedNights;
+    if (c.ownNights) {
+        MemberState &m = c.members[mi];
+        if (!m.nights)
+            m.nights = std::make_unique<velocity::NightSequence>(c.entries.members[mi].loft, r.rule,
+                                                                 r.release);
+        nights = m.nights.get();
+    }
+    const velocity::Neutralisation n = velocity::neutralisedBetween(*nights, c.release, line.constat,
+                                                                    kTenthsPerSecond);
+    if (!n.ok) {
+        refuse(c.refusals, a.line, "heure",
+               "Colombier de l’amateur " + number(b.member) + " : " + lowerFirst(n.error));
+        return false;
+    }
+    line.neutralised = n.total;
+    line.flight = line.constat - c.release - line.neutralised;
+    if (line.flight <= 0) {
+        refuse(c.refusals, a.line, "heure",
+               "Le temps de vol de la bague " + ringText(b.ring)
+                   + " est nul : le lâcher et le constat tombent dans la même nuit neutralisée ; "
+                     "vérifiez cette horloge.");
+        return false;
+    }
+    // Above kMaxVelocity exactly: metres * 600 / flight > kMaxVelocity.
+    if (Wide(line.distance) * 600 > Wide(kMaxVelocity) * line.flight) {
+        refuse(c.refusals, a.line, "heure",
+               "La vitesse de la bague " + ringText(b.ring) + " dépasse 3000 m/min ("
+                   + velocityText(velocityUnits(line.distance, line.flight, r.decimals), r.decimals)
+                   + ") : vérifiez cette horloge.");
+        return false;
+    }
+    line.velocity = velocityUnits(line.distance, line.flight, r.decimals);
+    return true;
+}
+
+// The lines of every arrival, in the arrivals' order; the refusals of those
+// that have none.
+std::vector<RankedLine> arrivalLines(const RaceEntries &entries, const Index &index,
+                                     std::vector<Refusal> &refusals)
+{
+    LineContext c(entries, index, refusals);
     std::vector<RankedLine> lines;
     lines.reserve(entries.arrivals.size());
     for (std::size_t ai = 0; ai < entries.arrivals.size(); ++ai) {
         const Arrival &a = entries.arrivals[ai];
         const Basketed &b = entries.basketed[index.arrivalRing[ai]];
         const std::size_t mi = index.member.at(b.member);
-        const Member &member = entries.members[mi];
-        MemberState &m = members[mi];
-        RankedLine line;
-        line.member = b.member;
-        line.memberName = member.name;
-        line.ring = b.ring;
-        line.designation = b.designation;
-        line.memberBasketed = index.basketed[mi];
-        line.arrivalLine = a.line;
-
-        if (index.published[mi] > 0) {
-            line.distance = index.published[mi];
-        } else {
-            if (!m.distanceDone) {
-                m.distance = velocity::pointDistance(member.loft, r.point);
-                m.distanceDone = true;
-            }
-            if (!m.distance.ok) {
-                if (!m.distanceRefused)
-                    refuse(result.refusals, member.line, "lat",
-                           hasDistanceLatitude(member.loft) ? "La distance de l’amateur " + number(b.member)
-                                   + " ne peut pas être calculée : " + lowerFirst(m.distance.error)
-                                                            : "Le colombier de l’amateur " + number(b.member)
-                                   + " n’a pas de latitude : sa distance ne peut pas être calculée. "
-                                     "Donnez-la par une ligne DISTANCE.");
-                m.distanceRefused = true;
-                continue;
-            }
-            line.distance = m.distance.metres;
-        }
-
-        line.constat = index.clock[mi] ? correctedArrival(*index.clock[mi], a.reading) : a.reading;
-        if (line.constat <= release) {
-            refuse(result.refusals, a.line, "heure",
-                   "Le constat " + constatText(line.constat) + " ne suit pas le lâcher ("
-                       + velocity::instantText(r.release) + ") : vérifiez cette horloge.");
-            continue;
-        }
-        if (line.constat - release > longest) {
-            refuse(result.refusals, a.line, "heure",
-                   "Le constat " + constatText(line.constat) + " suit le lâcher de plus de 366 jours.");
-            continue;
-        }
-        velocity::NightSequence *nights = &sharedNights;
-        if (ownNights) {
-            if (!m.nights)
-                m.nights = std::make_unique<velocity::NightSequence>(member.loft, r.rule, r.release);
-            nights = m.nights.get();
-        }
-        const velocity::Neutralisation n = velocity::neutralisedBetween(*nights, release, line.constat,
-                                                                        kTenthsPerSecond);
-        if (!n.ok) {
-            refuse(result.refusals, a.line, "heure",
-                   "Colombier de l’amateur " + number(b.member) + " : " + lowerFirst(n.error));
-            continue;
-        }
-        line.neutralised = n.total;
-        line.flight = line.constat - release - line.neutralised;
-        if (line.flight <= 0) {
-            refuse(result.refusals, a.line, "heure",
-                   "Le temps de vol de la bague " + ringText(b.ring)
-                       + " est nul : le lâcher et le constat tombent dans la même nuit neutralisée ; "
-                         "vérifiez cette horloge.");
-            continue;
-        }
-        // Above kMaxVelocity exactly: metres * 600 / flight > kMaxVelocity.
-        if (Wide(line.distance) * 600 > Wide(kMaxVelocity) * line.flight) {
-            refuse(result.refusals, a.line, "heure",
-                   "La vitesse de la bague " + ringText(b.ring) + " dépasse 3000 m/min ("
-                       + velocityText(velocityUnits(line.distance, line.flight, r.decimals), r.decimals)
-                       + ") : vérifiez cette horloge.");
-            continue;
-        }
-        line.velocity = velocityUnits(line.distance, line.flight, r.decimals);
-        lines.push_back(std::move(line));
+        RankedLine line = lineOf(c, a, b, mi);
+        if (setDistance(c, b, mi, line) && setTimes(c, a, b, mi, line))
+            lines.push_back(std::move(line));
     }
-    if (!result.refusals.empty()) {
-        sortByLine(result.refusals);
-        return result;
-    }
+    return lines;
+}
 
+// Ranks the lines by velocity (then member, then designation) into the
+// result's two rankings, every pigeon and the first designated, with their
+// places, coefficients and prizes.
+void rank(std::vector<RankedLine> lines, const RaceEntries &entries, const Index &index, RaceResult &result)
+{
+    const Race &r = entries.race;
     std::sort(lines.begin(), lines.end(), [](const RankedLine &a, const RankedLine &b) {
         if (a.velocity != b.velocity)
             return a.velocity > b.velocity;
@@ -438,6 +510,25 @@ RaceResult computeResult(const RaceEntries &entries)
     result.all.lines = std::move(lines);
     placeLines(result.all, r.prizeDivisor, r.rounding);
     placeLines(result.firsts, r.prizeDivisor, r.rounding);
+}
+
+} // namespace
+
+RaceResult computeResult(const RaceEntries &entries)
+{
+    RaceResult result;
+    result.decimals = entries.race.decimals;
+    Index index;
+    check(entries, index, result.refusals);
+    if (!result.refusals.empty())
+        return result;
+
+    std::vector<RankedLine> lines = arrivalLines(entries, index, result.refusals);
+    if (!result.refusals.empty()) {
+        sortByLine(result.refusals);
+        return result;
+    }
+    rank(std::move(lines), entries, index, result);
     result.ok = true;
     return result;
 }
@@ -482,7 +573,26 @@ std::string designationText(const RankedLine &line)
 
 std::string roundingText(PrizeRounding rounding)
 {
-    return rounding == PrizeRounding::Up ? "haut" : "bas";
+    return kPrizeRoundingWords[int(rounding)].inFile;
+}
+
+std::string roundingShownText(PrizeRounding rounding)
+{
+    return kPrizeRoundingWords[int(rounding)].shown;
+}
+
+std::optional<PrizeRounding> readRoundingText(const std::string &word)
+{
+    for (const PrizeRoundingWords &words : kPrizeRoundingWords) {
+        if (word == words.inFile)
+            return words.rounding;
+    }
+    return std::nullopt;
+}
+
+std::string roundingChoicesText()
+{
+    return std::string(kPrizeRoundingWords[0].inFile) + " ou " + kPrizeRoundingWords[1].inFile;
 }
 
 namespace {

@@ -70,7 +70,20 @@ constexpr int kMinPrizeDivisor = 2;
 constexpr int kMaxPrizeDivisor = 10;
 constexpr int kDefaultPrizeDivisor = 4;
 
-enum class PrizeRounding { Down, Up };   // "bas", "haut"
+enum class PrizeRounding { Down, Up };
+
+// The words of each prize rounding, in the order of the enumeration (the
+// club's window lists them in this order): the race file's word and the one
+// the club's sheet and window show.
+struct PrizeRoundingWords {
+    PrizeRounding rounding;
+    const char *inFile; // "bas", "haut"
+    const char *shown;  // "au-dessous", "au-dessus"
+};
+inline constexpr PrizeRoundingWords kPrizeRoundingWords[] = {
+    {PrizeRounding::Down, "bas", "au-dessous"},
+    {PrizeRounding::Up, "haut", "au-dessus"},
+};
 
 // CONCOURS
 struct Race {
@@ -239,6 +252,17 @@ std::string coefficientText(std::int64_t tenThousandths);
 std::string designationText(const RankedLine &line);
 // "bas" / "haut"
 std::string roundingText(PrizeRounding rounding);
+// "au-dessous" / "au-dessus"
+std::string roundingShownText(PrizeRounding rounding);
+// Up when `up`, else Down.
+constexpr PrizeRounding roundingOf(bool up)
+{
+    return up ? PrizeRounding::Up : PrizeRounding::Down;
+}
+// The rounding a race file's word (in lower case) names; none for another word.
+std::optional<PrizeRounding> readRoundingText(const std::string &word);
+// "bas ou haut": the words a race file may hold.
+std::string roundingChoicesText();
 
 // Reading a field of the race file: "JJ/MM/AAAA HH:MM:SS" with an optional
 // ",t" (or ".t"), blanks around allowed; "HH:MM:SS" with an optional ",t".

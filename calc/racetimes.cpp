@@ -76,11 +76,21 @@ DmsParts splitDdmmss(double x)
     return p;
 }
 
+bool figuresUseWestLongitude(const Loft &loft)
+{
+    return !(intPart(loft.est) > 0);
+}
+
 bool usesWestLongitude(const Loft &loft)
 {
     if (loft.inUse != LongitudeInUse::ByValues)
         return loft.inUse == LongitudeInUse::West;
-    return intPart(loft.est) <= 0 && loft.ouest > 0;
+    return figuresUseWestLongitude(loft) && loft.ouest > 0;
+}
+
+bool pointUsesWestLongitude(double est, double ouest)
+{
+    return est == 0 && ouest != 0;
 }
 
 SunPlace sunPlaceOf(const Loft &loft)
@@ -90,7 +100,7 @@ SunPlace sunPlaceOf(const Loft &loft)
     place.latd = lat.d;
     place.latm = lat.m;
     place.lats = lat.s;
-    if (loft.est >= 1) {
+    if (!figuresUseWestLongitude(loft)) {
         const DmsParts lon = splitDdmmss(loft.est);
         place.lond = lon.d;
         place.lonm = lon.m;
@@ -111,7 +121,7 @@ bool hasDistanceLatitude(const Loft &loft)
 
 double loftLongitude(const Loft &loft)
 {
-    if (intPart(loft.est) > 0)
+    if (!figuresUseWestLongitude(loft))
         return dmsToDegrees(loft.est);
     if (intPart(loft.ouest) > 0)
         return -dmsToDegrees(loft.ouest);
@@ -120,8 +130,7 @@ double loftLongitude(const Loft &loft)
 
 double pointLongitude(double est, double ouest)
 {
-    const double lon = dmsToDegrees(est);
-    return lon == 0 ? -dmsToDegrees(ouest) : lon;
+    return pointUsesWestLongitude(est, ouest) ? -dmsToDegrees(ouest) : dmsToDegrees(est);
 }
 
 double officialDistance(const Loft &loft, double lat, double est, double ouest)
@@ -221,6 +230,18 @@ std::int64_t hundredthsOfDdmmss(double ddmmss)
     const std::int64_t mm = whole / 100 % 100;
     const std::int64_t dd = whole / 10000;
     return ((dd * 60 + mm) * 60 + ss) * 100 + cc;
+}
+
+std::string coordinateText(double ddmmss, char side)
+{
+    const bool shown = std::isfinite(ddmmss) && ddmmss > 0 && ddmmss < 1e10;
+    const std::int64_t hundredths = shown ? std::llround(ddmmss * 100) : 0;
+    const std::int64_t whole = hundredths / 100;
+    std::string degrees = std::to_string(whole / 10000);
+    if (degrees.size() < 2)
+        degrees.insert(0, 1, '0');
+    return degrees + ':' + twoDigits(whole / 100 % 100) + ':' + twoDigits(whole % 100) + ','
+        + twoDigits(hundredths % 100) + ' ' + side;
 }
 
 double ddmmssOfHundredths(std::int64_t hundredths)

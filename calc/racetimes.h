@@ -66,10 +66,18 @@ struct Loft {
     LongitudeInUse inUse = LongitudeInUse::ByValues;
 };
 
+// Whether a loft's figures (its distance, its sun times, its cap de vol, its
+// place on a map or in an export) take its west longitude: when its east one
+// has no whole second (its whole part is not above 0).
+bool figuresUseWestLongitude(const Loft &loft);
 // Whether a loft is shown with its west longitude: the one in use when the
-// loft says so; otherwise when its east one has no whole second and its west
-// one is above 0 (a loft with neither is shown east).
+// loft says so; otherwise when its figures take the west one and it is above
+// 0 (a loft with neither is shown east).
 bool usesWestLongitude(const Loft &loft);
+// Whether a release point's west longitude is the one in use: when its east
+// one is 0 and its west one is not (a point with both 0 lies on the Greenwich
+// meridian, east).
+bool pointUsesWestLongitude(double est, double ouest);
 
 // The built-in loft: 48:50:00,00 N, 02:20:11,00 E.
 inline constexpr Loft kBuiltInLoft{485000.0, 22011.0, 0.0};
@@ -95,8 +103,8 @@ bool hasDistanceLatitude(const Loft &loft);
 // The loft's longitude in decimal degrees, east positive: the east value when
 // its whole part is above 0, else the west one, else 0.
 double loftLongitude(const Loft &loft);
-// A release point's longitude in decimal degrees: the west longitude is used
-// only when the east one is 0.
+// A release point's longitude in decimal degrees, east positive, by
+// pointUsesWestLongitude.
 double pointLongitude(double est, double ouest);
 
 // The official distance in whole metres from a release point (DDMMSS
@@ -172,3 +180,9 @@ std::int64_t hundredthsOfDdmmss(double ddmmss);
 // The DDMMSS number of an angle in hundredths of a second of arc (the nearest
 // double to the decimal value: 17580037 -> 485000.37).
 double ddmmssOfHundredths(std::int64_t hundredths);
+// A DDMMSS coordinate as the texts and sheets write it, with its side ('N',
+// 'E' or 'O'): 485000 -> "48:50:00,00 N", 13300.5 -> "01:33:00,50 O". The
+// digits of degrees (two at least), minutes and seconds are those of the
+// number, the hundredths rounded; a number that is not positive and finite
+// (or is 1e10 or more) is written as 0.
+std::string coordinateText(double ddmmss, char side);

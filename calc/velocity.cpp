@@ -143,23 +143,11 @@ std::string velocityText(std::int64_t thousandths)
     return std::to_string(units) + ',' + decimals;
 }
 
-namespace {
-
-// A DDMMSS number with hundredths of a second as "dd:mm:ss,cc".
-std::string angleText(double ddmmss)
-{
-    const std::int64_t hundredths = std::isfinite(ddmmss) && ddmmss > 0 && ddmmss < 1e10 ? std::llround(ddmmss * 100) : 0;
-    const std::int64_t whole = hundredths / 100;
-    return twoDigits(whole / 10000) + ':' + twoDigits((whole / 100) % 100) + ':' + twoDigits(whole % 100) + ','
-           + twoDigits(hundredths % 100);
-}
-
-} // namespace
-
 std::string loftText(const Loft &loft)
 {
     const bool west = usesWestLongitude(loft);
-    return angleText(loft.lat) + " N, " + angleText(west ? loft.ouest : loft.est) + (west ? " O" : " E");
+    return coordinateText(loft.lat, 'N') + ", "
+        + coordinateText(west ? loft.ouest : loft.est, west ? 'O' : 'E');
 }
 
 std::optional<CivilDate> readDate(const std::string &text)

@@ -69,8 +69,11 @@ std::string velocityText(std::int64_t thousandths);
 std::string loftText(const Loft &loft);
 
 // Reading the texts typed by a user (blanks around allowed), strict otherwise:
-// "JJ/MM/AAAA" (a real date, four-digit year), "HH:MM:SS" (hours 0 to 23),
-// and both separated by blanks. No value when the text does not read.
+// "JJ/MM/AAAA" (one or two digits of day and month; a real date of the
+// years 1000 to 9998, so that the night before it and the day after it exist
+// too), "HH:MM:SS" (hours 0 to 23), and both separated by blanks. No value
+// when the text does not read. Every date the program reads from a user or a
+// file is read by readDate.
 std::optional<CivilDate> readDate(const std::string &text);
 std::optional<std::int32_t> readClock(const std::string &text);
 std::optional<Instant> readInstant(const std::string &text);

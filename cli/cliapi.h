@@ -35,4 +35,20 @@ struct Streams {
     QTextStream &err;
 };
 
+// Says the French message on standard error and gives kBadUse: for what the
+// command line alone decides.
+inline int badUse(Streams streams, const QString &message)
+{
+    streams.err << message << Qt::endl;
+    return kBadUse;
+}
+
+// Says the French message on standard error and gives kFailed: for what
+// depends on a file.
+inline int failed(Streams streams, const QString &message)
+{
+    streams.err << message << Qt::endl;
+    return kFailed;
+}
+
 } // namespace cli

@@ -22,18 +22,6 @@ const QString kExporter = QStringLiteral("concours-exporter");
 const QString kListe = QStringLiteral("concours-liste");
 const QString kSauvegarde = QStringLiteral("concours-sauvegarde");
 
-int badUse(Streams streams, const QString &message)
-{
-    streams.err << message << u'\n';
-    return kBadUse;
-}
-
-int failed(Streams streams, const QString &message)
-{
-    streams.err << message << u'\n';
-    return kFailed;
-}
-
 // The refusals of a race file, one line each, then what was left alone.
 void printRefusals(const std::vector<race::Refusal> &refusals, const QString &path, Streams streams)
 {

@@ -27,13 +27,11 @@ int exportTo(const QString &path, const Environment &env, Streams streams)
 {
     const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
-        streams.err << read.error << '\n';
-        return kFailed;
+        return failed(streams, read.error);
     }
     const exchange::ExportResult result = exchange::exportPoints(path, read.points, env.loft);
     if (!result.ok) {
-        streams.err << result.error << '\n';
-        return kFailed;
+        return failed(streams, result.error);
     }
     streams.out << result.summary << '\n';
     // The points left out or not given back exactly, and the save's notice.
@@ -66,8 +64,7 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
     if (!apply) {
         const PointFileRead read = readPointFile(env.distgenPath);
         if (!read.ok) {
-            streams.err << read.error << '\n';
-            return kFailed;
+            return failed(streams, read.error);
         }
         printPlan(exchange::makePlan(file.points, read.points, cut), streams);
         streams.out << QStringLiteral("Rien n’a été changé (--appliquer applique ce plan).") << '\n';
@@ -76,20 +73,17 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
 
     // What is not a regular file is refused before the lock is made beside it.
     if (const PointFileRead first = readPointFile(env.distgenPath); !first.ok) {
-        streams.err << first.error << '\n';
-        return kFailed;
+        return failed(streams, first.error);
     }
     // The file is read, planned and rewritten under the editor's lock, so
     // that no editor or other command writes it in between.
     EditLock lock(env.distgenPath);
     if (const EditLock::State state = lock.acquire(kLockWaitMs); state != EditLock::State::Held) {
-        streams.err << EditLock::problemText(state, env.distgenPath) << '\n';
-        return kFailed;
+        return failed(streams, EditLock::problemText(state, env.distgenPath));
     }
     const PointFileRead read = readPointFile(env.distgenPath);
     if (!read.ok) {
-        streams.err << read.error << '\n';
-        return kFailed;
+        return failed(streams, read.error);
     }
     const exchange::Plan plan = exchange::makePlan(file.points, read.points, cut);
     printPlan(plan, streams);
@@ -116,13 +110,16 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
 
 void addExchangeOptions(QCommandLineParser &parser)
 {
-    parser.addOption(QCommandLineOption(kExporter,
-                                        QStringLiteral("Exporte les lieux de lâcher dans FICHIER (.csv, .gpx ou .kml)."),
-                                        QStringLiteral("FICHIER")));
-    parser.addOption(QCommandLineOption(kImporter,
-                                        QStringLiteral("Montre ce que l’importation des lieux de FICHIER (.csv ou "
-                                                       ".gpx) changerait, sans rien changer."),
-                                        QStringLiteral("FICHIER")));
+    parser.addOption(QCommandLineOption(
+        kExporter,
+        QStringLiteral("Exporte les lieux de lâcher dans FICHIER (%1).").arg(exchange::extensionsText(false)),
+        QStringLiteral("FICHIER")));
+    parser.addOption(
+        QCommandLineOption(kImporter,
+                           QStringLiteral("Montre ce que l’importation des lieux de FICHIER (%1) "
+                                          "changerait, sans rien changer.")
+                               .arg(exchange::extensionsText(true)),
+                           QStringLiteral("FICHIER")));
     parser.addOption(QCommandLineOption(kAppliquer,
                                         QStringLiteral("Avec --importer : applique l’importation au fichier des lieux.")));
     parser.addOption(QCommandLineOption(kCouper,
@@ -167,23 +164,14 @@ int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
         return kBadUse;
     }
     const exchange::Format format = exchange::formatOfPath(path);
-    if (exporting && format == exchange::Format::Unknown) {
-        streams.err << QStringLiteral("--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml")
-                    << '\n';
-        return kBadUse;
-    }
-    if (importing && format != exchange::Format::Csv && format != exchange::Format::Gpx) {
-        streams.err << QStringLiteral("Impossible d’importer le fichier %1 : %2")
-                           .arg(QDir::toNativeSeparators(path),
-                                format == exchange::Format::Kml
-                                    ? QStringLiteral(
-                                        "les fichiers KML ne peuvent pas être importés : seuls les "
-                                        "fichiers .csv et .gpx le peuvent")
-                                    : QStringLiteral(
-                                        "format inconnu : le nom du fichier doit finir par .csv ou .gpx"))
-                    << '\n';
-        return kBadUse;
-    }
+    if (exporting && format == exchange::Format::Unknown)
+        return badUse(streams,
+                      QStringLiteral("--exporter : le nom du fichier doit finir par %1")
+                          .arg(exchange::extensionsText(false)));
+    if (importing && !exchange::canImport(format))
+        return badUse(streams,
+                      QStringLiteral("Impossible d’importer le fichier %1 : %2")
+                          .arg(QDir::toNativeSeparators(path), exchange::importRefusal(format)));
     return kOk;
 }
 

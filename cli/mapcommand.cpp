@@ -21,12 +21,6 @@ const QString kCarte = QStringLiteral("carte");
 const QString kLargeur = QStringLiteral("largeur");
 const QString kControle = QStringLiteral("controle");
 
-int badUse(Streams streams, const QString &message)
-{
-    streams.err << message << Qt::endl;
-    return kBadUse;
-}
-
 // The points of the file, or a French reason on standard error.
 bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *points)
 {
@@ -39,7 +33,7 @@ bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *po
     return true;
 }
 
-int runControle(const Environment &env, Streams streams)
+int runMapCheck(const Environment &env, Streams streams)
 {
     QList<ReleasePoint> points;
     if (!readPoints(env, streams, &points))
@@ -50,46 +44,56 @@ int runControle(const Environment &env, Streams streams)
     return kOk;
 }
 
-int runCarte(const QCommandLineParser &parser, const Environment &env, Streams streams)
+// Reads --largeur into *width (left as it is without the option); kOk, or
+// kBadUse after a French message.
+int readWidth(const QCommandLineParser &parser, MapFormat format, Streams streams, int *width)
 {
-    // Everything the command line alone decides, before any file is read.
+    if (!parser.isSet(kLargeur))
+        return kOk;
+    const QStringList values = parser.values(kLargeur);
+    if (values.size() > 1)
+        return badUse(streams, QStringLiteral("--largeur n’est attendu qu’une fois."));
+    if (format == MapFormat::Pdf)
+        return badUse(streams,
+                      QStringLiteral("--largeur ne s’emploie pas avec un PDF, qui est une page A4."));
+    const QString text = values.constFirst().trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
+    const int value = digits.match(text).hasMatch() ? text.toInt() : -1;
+    if (value < kMapMinWidth || value > kMapMaxWidth)
+        return badUse(streams,
+                      QStringLiteral("--largeur attend un nombre entier de pixels de %1 à %2, pas « %3 ».")
+                          .arg(kMapMinWidth)
+                          .arg(QStringLiteral("10 000"))
+                          .arg(values.constFirst()));
+    *width = value;
+    return kOk;
+}
+
+// Reads --carte and --largeur: everything the command line alone decides,
+// before any file is read. kOk, or kBadUse after a French message.
+int readMapOptions(const QCommandLineParser &parser, Streams streams, QString *path, MapFormat *format,
+                   int *width)
+{
     const QStringList files = parser.values(kCarte);
     if (files.size() > 1)
         return badUse(streams, QStringLiteral("--carte n’est attendu qu’une fois."));
-    const QString path = files.constFirst();
-    if (path.trimmed().isEmpty())
+    *path = files.constFirst();
+    if (path->trimmed().isEmpty())
         return badUse(streams, QStringLiteral("--carte demande un nom de fichier."));
-    const std::optional<MapFormat> format = mapFormatOf(path);
-    if (!format)
+    const std::optional<MapFormat> suffixFormat = mapFormatOf(*path);
+    if (!suffixFormat)
         return badUse(streams,
                       QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg."));
-    int width = kMapDefaultWidth;
-    if (parser.isSet(kLargeur)) {
-        const QStringList values = parser.values(kLargeur);
-        if (values.size() > 1)
-            return badUse(streams, QStringLiteral("--largeur n’est attendu qu’une fois."));
-        if (*format == MapFormat::Pdf)
-            return badUse(streams,
-                          QStringLiteral("--largeur ne s’emploie pas avec un PDF, qui est une page A4."));
-        const QString text = values.constFirst().trimmed();
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
-        const int value = digits.match(text).hasMatch() ? text.toInt() : -1;
-        if (value < kMapMinWidth || value > kMapMaxWidth)
-            return badUse(
-                streams,
-                QStringLiteral("--largeur attend un nombre entier de pixels de %1 à %2, pas « %3 ».")
-                    .arg(kMapMinWidth)
-                    .arg(QStringLiteral("10 000"))
-                    .arg(values.constFirst()));
-        width = value;
-    }
+    *format = *suffixFormat;
+    *width = kMapDefaultWidth;
+    return readWidth(parser, *format, streams, width);
+}
 
-    QList<ReleasePoint> points;
-    if (!readPoints(env, streams, &points))
-        return kFailed;
-
-    // The drawing needs Qt's GUI: on the offscreen platform, whatever the display.
-    std::unique_ptr<QGuiApplication> app;
+// Makes sure Qt's GUI can draw: starts it on the offscreen platform, whatever
+// the display, when no application runs yet (into *app). False after a French
+// message when the application that runs has no GUI.
+bool startGui(Streams streams, std::unique_ptr<QGuiApplication> *app)
+{
     if (!QCoreApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -99,19 +103,26 @@ int runCarte(const QCommandLineParser &parser, const Environment &env, Streams s
         // are not the user's business on the command line.
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &) {});
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        *app = std::make_unique<QGuiApplication>(argc, argv);
         qInstallMessageHandler(previous);
     } else if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         streams.err << QStringLiteral("La carte ne peut pas être dessinée sans l’interface graphique de Qt.")
                     << Qt::endl;
-        return kFailed;
+        return false;
     }
+    return true;
+}
 
+// Draws the map of the points, saves it at `path` and says how many points
+// it shows.
+int writeMap(const QString &path, MapFormat format, int width, const QList<ReleasePoint> &points,
+             const Environment &env, Streams streams)
+{
     MapScene scene;
     scene.setLoft(env.loft);
     scene.setPoints(points);
     QString error;
-    const QByteArray bytes = mapFile(*format, scene, width, &error);
+    const QByteArray bytes = mapFile(format, scene, width, &error);
     if (bytes.isEmpty()) {
         streams.err << QStringLiteral("La carte n’a pas pu être faite : %1.").arg(error) << Qt::endl;
         return kFailed;
@@ -133,6 +144,22 @@ int runCarte(const QCommandLineParser &parser, const Environment &env, Streams s
                        .arg(points.size())
                 << Qt::endl;
     return kOk;
+}
+
+int runMapFile(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    QString path;
+    MapFormat format = MapFormat::Png;
+    int width = kMapDefaultWidth;
+    if (const int status = readMapOptions(parser, streams, &path, &format, &width); status != kOk)
+        return status;
+    QList<ReleasePoint> points;
+    if (!readPoints(env, streams, &points))
+        return kFailed;
+    std::unique_ptr<QGuiApplication> app;
+    if (!startGui(streams, &app))
+        return kFailed;
+    return writeMap(path, format, width, points, env, streams);
 }
 
 } // namespace
@@ -171,11 +198,11 @@ int runMapCommand(const QCommandLineParser &parser, const Environment &env, Stre
     if (controle) {
         if (parser.isSet(kLargeur))
             return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
-        return runControle(env, streams);
+        return runMapCheck(env, streams);
     }
     if (!carte)
         return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
-    return runCarte(parser, env, streams);
+    return runMapFile(parser, env, streams);
 }
 
 } // namespace cli

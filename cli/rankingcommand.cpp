@@ -23,13 +23,6 @@ const QString kFirsts = QStringLiteral("premiers");
 // At most this many refusals are printed.
 constexpr std::size_t kMaxRefusalsShown = 20;
 
-int refuse(Streams streams, const QString &message, int status)
-{
-    streams.err << message << '\n';
-    streams.err.flush();
-    return status;
-}
-
 } // namespace
 
 void addRankingOptions(QCommandLineParser &parser)
@@ -59,23 +52,21 @@ QByteArray rankingCsv(const race::RaceResult &result, RankingChoice choice, bool
 int runRankingCommand(const QCommandLineParser &parser, const Environment &, Streams streams)
 {
     if (!parser.isSet(kRanking))
-        return refuse(streams,
+        return badUse(streams,
                       QStringLiteral("--%1 ne s’emploie qu’avec --classement FICHIER.csv.")
-                          .arg(parser.isSet(kEvery) ? kEvery : kFirsts),
-                      kBadUse);
+                          .arg(parser.isSet(kEvery) ? kEvery : kFirsts));
     const QStringList files = parser.values(kRanking);
     if (files.size() > 1)
-        return refuse(streams, QStringLiteral("--classement ne peut être donné qu’une fois."), kBadUse);
+        return badUse(streams, QStringLiteral("--classement ne peut être donné qu’une fois."));
     for (const QString &option : {kEvery, kFirsts}) {
         if (parser.optionNames().count(option) > 1)
-            return refuse(streams, QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(option),
-                          kBadUse);
+            return badUse(streams, QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(option));
     }
     if (!parser.positionalArguments().isEmpty())
-        return refuse(streams, QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()),
-                      kBadUse);
+        return badUse(streams,
+                      QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()));
     if (files.first().trimmed().isEmpty())
-        return refuse(streams, QStringLiteral("--classement demande un nom de fichier de concours."), kBadUse);
+        return badUse(streams, QStringLiteral("--classement demande un nom de fichier de concours."));
 
     const racefile::RaceFileReading reading = racefile::readRaceFilePath(files.first());
     race::RaceResult result;

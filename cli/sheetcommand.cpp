@@ -15,12 +15,6 @@ const QString kCarnet = QStringLiteral("carnet");
 const QString kTri = QStringLiteral("tri");
 const QString kCalendrier = QStringLiteral("calendrier");
 
-int badUse(Streams streams, const QString &message)
-{
-    streams.err << message << Qt::endl;
-    return kBadUse;
-}
-
 // Reads --tri; kOk, or kBadUse after a French message.
 int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *order)
 {
@@ -44,7 +38,7 @@ int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *ord
     return kOk;
 }
 
-int runCarnet(const QCommandLineParser &parser, const Environment &env, Streams streams)
+int runDistanceSheet(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
     SheetOrder order = SheetOrder::Name;
     if (const int status = readOrder(parser, streams, &order); status != kOk)
@@ -86,7 +80,7 @@ int readRange(const QCommandLineParser &parser, Streams streams, CivilDate *firs
     return kOk;
 }
 
-int runCalendrier(const QCommandLineParser &parser, const Environment &env, Streams streams)
+int runCalendar(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
     CivilDate first, last;
     if (const int status = readRange(parser, streams, &first, &last); status != kOk)
@@ -144,8 +138,8 @@ int runSheetCommand(const QCommandLineParser &parser, const Environment &env, St
     if (const int status = checkSheetCommand(parser, streams); status != kOk)
         return status;
     if (parser.isSet(kCarnet))
-        return runCarnet(parser, env, streams);
-    return runCalendrier(parser, env, streams);
+        return runDistanceSheet(parser, env, streams);
+    return runCalendar(parser, env, streams);
 }
 
 } // namespace cli

@@ -26,20 +26,13 @@ const QString kSpeeds = QStringLiteral("vitesses");
 // At most this many candidates are named in a refusal.
 constexpr int kMaxCandidates = 20;
 
-int refuse(Streams streams, const QString &message)
-{
-    streams.err << message << '\n';
-    streams.err.flush();
-    return kBadUse;
-}
-
 // The one value of an option, or a refusal when it is given more than once.
 bool singleValue(const QCommandLineParser &parser, const QString &name, QString *value, Streams streams,
                  int *status)
 {
     const QStringList values = parser.values(name);
     if (values.size() > 1) {
-        *status = refuse(streams, QStringLiteral("L'option --%1 est donnée plusieurs fois.").arg(name));
+        *status = badUse(streams, QStringLiteral("L'option --%1 est donnée plusieurs fois.").arg(name));
         return false;
     }
     *value = values.isEmpty() ? QString() : values.first();
@@ -61,11 +54,11 @@ struct Common {
     velocity::PointCoordinates point;
 };
 
-// A candidate as "NANTES : 471300 N, ouest 13300" (the west longitude when
-// the east one is 0, as the distance takes it).
+// A candidate as "NANTES : 471300 N, ouest 13300" (the longitude the
+// distance takes).
 QString candidateText(const ReleasePoint &point)
 {
-    const QString longitude = point.est != 0
+    const QString longitude = !pointUsesWestLongitude(point.est, point.ouest)
         ? QStringLiteral("est ") + plainNumberText(point.est).trimmed()
         : QStringLiteral("ouest ") + plainNumberText(point.ouest).trimmed();
     return QStringLiteral("%1 : %2 N, %3")
@@ -88,13 +81,14 @@ QString candidateList(const QList<ReleasePoint> &points)
 int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams, Options *options)
 {
     if (parser.isSet(kVelocity) && parser.isSet(kForecast))
-        return refuse(streams, QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble."));
+        return badUse(streams, QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble."));
     if (!parser.positionalArguments().isEmpty())
-        return refuse(streams, QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()));
+        return badUse(streams,
+                      QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()));
     if (forecast && parser.isSet(kArrival))
-        return refuse(streams, QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse."));
+        return badUse(streams, QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse."));
     if (!forecast && parser.isSet(kSpeeds))
-        return refuse(streams, QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions."));
+        return badUse(streams, QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions."));
 
     int status = kOk;
     QString releaseText, ruleText;
@@ -104,39 +98,41 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
         return status;
     const QString command = forecast ? QStringLiteral("--previsions") : QStringLiteral("--vitesse");
     if (!parser.isSet(kPoint))
-        return refuse(streams, QStringLiteral("%1 demande le lieu de lâcher : --lieu NOM.").arg(command));
+        return badUse(streams, QStringLiteral("%1 demande le lieu de lâcher : --lieu NOM.").arg(command));
     if (!parser.isSet(kRelease))
-        return refuse(streams,
-                      QStringLiteral("%1 demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".").arg(command));
+        return badUse(
+            streams,
+            QStringLiteral("%1 demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".").arg(command));
 
     const auto release = velocity::readInstant(releaseText.toStdString());
     if (!release)
-        return refuse(streams, QStringLiteral("Heure du lâcher illisible : « %1 ». Écrivez JJ/MM/AAAA HH:MM:SS, "
-                                              "par exemple 24/07/2027 07:15:00.")
-                                   .arg(releaseText));
+        return badUse(streams,
+                      QStringLiteral("Heure du lâcher illisible : « %1 ». Écrivez JJ/MM/AAAA HH:MM:SS, "
+                                     "par exemple 24/07/2027 07:15:00.")
+                          .arg(releaseText));
     options->release = *release;
 
     if (parser.isSet(kRule)) {
         const velocity::RuleReading rule = velocity::readNightRule(ruleText.toStdString());
         if (!rule.ok)
-            return refuse(streams, fromStd(rule.error));
+            return badUse(streams, fromStd(rule.error));
         options->rule = rule.rule;
     }
 
     if (trimmedName(options->pointText).isEmpty())
-        return refuse(streams, QStringLiteral("Le nom du lieu de lâcher est vide."));
+        return badUse(streams, QStringLiteral("Le nom du lieu de lâcher est vide."));
 
     if (!forecast) {
         QString arrivalText;
         if (!singleValue(parser, kArrival, &arrivalText, streams, &status))
             return status;
         if (!parser.isSet(kArrival))
-            return refuse(
+            return badUse(
                 streams,
                 QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
         const auto arrival = velocity::readInstant(arrivalText.toStdString());
         if (!arrival)
-            return refuse(streams,
+            return badUse(streams,
                           QStringLiteral("Heure du constat illisible : « %1 ». Écrivez JJ/MM/AAAA "
                                          "HH:MM:SS, par exemple 25/07/2027 06:40:12.")
                               .arg(arrivalText));
@@ -148,7 +144,7 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
         if (parser.isSet(kSpeeds)) {
             const velocity::RangeReading reading = velocity::readSpeedRange(speedsText.toStdString());
             if (!reading.ok)
-                return refuse(streams, fromStd(reading.error));
+                return badUse(streams, fromStd(reading.error));
             options->range = reading.range;
         }
     }
@@ -269,7 +265,7 @@ int runVelocityCommand(const QCommandLineParser &parser, const Environment &env,
     const velocity::VelocityResult v = velocity::raceVelocity(env.loft, common.point, options.rule,
                                                               options.release, options.arrival);
     if (!v.ok)
-        return refuse(streams, fromStd(v.error));
+        return badUse(streams, fromStd(v.error));
     warnOutsideSummerTime(streams, options.release);
     if (velocity::dateOf(options.arrival) != velocity::dateOf(options.release))
         warnOutsideSummerTime(streams, options.arrival);
@@ -296,7 +292,7 @@ int runForecastCommand(const QCommandLineParser &parser, const Environment &env,
     const velocity::Forecast f = velocity::arrivalForecast(env.loft, common.point, options.rule,
                                                            options.release, options.range);
     if (!f.ok)
-        return refuse(streams, fromStd(f.error));
+        return badUse(streams, fromStd(f.error));
     warnOutsideSummerTime(streams, options.release);
 
     QList<QStringList> rows;

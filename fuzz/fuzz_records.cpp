@@ -9,6 +9,7 @@
 // an arbitrary text.
 
 #include "lieux.h"
+#include "releasepoint.h"
 
 #include <cmath>
 #include <cstdint>
@@ -58,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(firstUnencodableChar(line).isNull());
 
         // The name survives byte for byte whatever the values.
-        const QByteArray back = recordsFromLines({line});
+        const Lieu shown = lireligne(line);
+        const QByteArray back = recordBytes(
+            ReleasePoint::fromValues(shown.nom, shown.lat, shown.est, shown.ouest));
         check(back.size() == kRecordSize);
         check(back.left(kNameLength) == record.left(kNameLength));
 

@@ -2,6 +2,7 @@
 #include "mapexport.h"
 
 #include "sheetfiles.h"
+#include "suffixformat.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -16,14 +17,9 @@
 
 std::optional<MapFormat> mapFormatOf(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        return MapFormat::Png;
-    if (suffix == QLatin1String("pdf"))
-        return MapFormat::Pdf;
-    if (suffix == QLatin1String("svg"))
-        return MapFormat::Svg;
-    return std::nullopt;
+    static constexpr SuffixFormat<MapFormat> kSuffixes[] = {
+        {"png", MapFormat::Png}, {"pdf", MapFormat::Pdf}, {"svg", MapFormat::Svg}};
+    return formatOfSuffix(path, kSuffixes);
 }
 
 QSize mapImageSize(int width)

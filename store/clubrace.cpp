@@ -23,7 +23,7 @@ Place placeOf(double lat, double est, double ouest)
 {
     Place p;
     p.lat = hundredthsOfDdmmss(lat);
-    p.west = est == 0 && ouest != 0;
+    p.west = pointUsesWestLongitude(est, ouest);
     p.lon = hundredthsOfDdmmss(p.west ? ouest : est);
     return p;
 }
@@ -72,7 +72,7 @@ RaceEntriesOf entriesOf(const Race &r)
     if (rule.ok)
         h.rule = rule.rule;
     h.prizeDivisor = r.header.prizeRatio;
-    h.rounding = r.header.roundUp ? race::PrizeRounding::Up : race::PrizeRounding::Down;
+    h.rounding = race::roundingOf(r.header.roundUp);
     h.decimals = r.header.decimals;
     h.line = line({LineTarget::Settings, 0, {}});
 
@@ -212,23 +212,12 @@ QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
 
 QString latitudeText(const Place &place)
 {
-    const std::int64_t h = place.lat;
-    return QStringLiteral("%1:%2:%3,%4 N")
-        .arg(h / 360000, 2, 10, QLatin1Char('0'))
-        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h % 100, 2, 10, QLatin1Char('0'));
+    return fromStd(coordinateText(ddmmssOfHundredths(place.lat), 'N'));
 }
 
 QString longitudeText(const Place &place)
 {
-    const std::int64_t h = place.lon;
-    return QStringLiteral("%1:%2:%3,%4 %5")
-        .arg(h / 360000, 2, 10, QLatin1Char('0'))
-        .arg(h / 6000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h / 100 % 60, 2, 10, QLatin1Char('0'))
-        .arg(h % 100, 2, 10, QLatin1Char('0'))
-        .arg(QChar(place.west ? u'O' : u'E'));
+    return fromStd(coordinateText(ddmmssOfHundredths(place.lon), place.west ? 'O' : 'E'));
 }
 
 QStringList unrankedHeader()
@@ -275,7 +264,7 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
                  .arg(members)
                  .arg(result.all.prizes)
                  .arg(h.prizeRatio)
-                 .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"));
+                 .arg(fromStd(race::roundingShownText(race::roundingOf(h.roundUp))));
     if (lines.firstDesignated)
         notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
                      .arg(shown.entrants)

@@ -3,6 +3,7 @@
 #include "csv.h"
 #include "exchangecoords.h"
 #include "lieux.h"
+#include "suffixformat.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -441,16 +442,44 @@ QString readRows(const QString &text, qsizetype pos, int lineNo, QChar sep, cons
 
 } // namespace
 
+namespace {
+
+// The exchange formats, in the order their extensions are listed.
+constexpr SuffixFormat<Format> kSuffixes[] = {
+    {"csv", Format::Csv}, {"gpx", Format::Gpx}, {"kml", Format::Kml}};
+
+} // namespace
+
 Format formatOfPath(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("csv"))
-        return Format::Csv;
-    if (suffix == QLatin1String("gpx"))
-        return Format::Gpx;
-    if (suffix == QLatin1String("kml"))
-        return Format::Kml;
-    return Format::Unknown;
+    return formatOfSuffix(path, kSuffixes).value_or(Format::Unknown);
+}
+
+bool canImport(Format format)
+{
+    return format == Format::Csv || format == Format::Gpx;
+}
+
+QString extensionsText(bool importable, const QString &lastJoin)
+{
+    QStringList names;
+    for (const SuffixFormat<Format> &entry : kSuffixes) {
+        if (!importable || canImport(entry.format))
+            names.append(QLatin1Char('.') + QLatin1String(entry.suffix));
+    }
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QLatin1Char(' ') + lastJoin + QLatin1Char(' ') + last;
+}
+
+QString importRefusal(Format format)
+{
+    if (canImport(format))
+        return QString();
+    if (format == Format::Kml)
+        return QStringLiteral(
+                   "les fichiers KML ne peuvent pas être importés : seuls les fichiers %1 le peuvent")
+            .arg(extensionsText(true, QStringLiteral("et")));
+    return QStringLiteral("format inconnu : le nom du fichier doit finir par %1").arg(extensionsText(true));
 }
 
 SourceFile readCsv(const QByteArray &bytes)
@@ -573,11 +602,8 @@ SourceFile readGpx(const QByteArray &bytes)
 SourceFile readPointsFile(const QString &path)
 {
     const Format format = formatOfPath(path);
-    if (format == Format::Kml)
-        return failed(QStringLiteral("les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et "
-                                     ".gpx le peuvent"));
-    if (format == Format::Unknown)
-        return failed(QStringLiteral("format inconnu : le nom du fichier doit finir par .csv ou .gpx"));
+    if (const QString refusal = importRefusal(format); !refusal.isEmpty())
+        return failed(refusal);
 
     const QFileInfo info(path);
     auto readFailed = [](const QString &why) {

@@ -20,6 +20,14 @@ constexpr qint64 kMaxImportBytes = 50LL * 1024 * 1024;
 enum class Format { Unknown, Csv, Gpx, Kml };
 // The format a file name's extension names (letter case ignored).
 Format formatOfPath(const QString &path);
+// Whether points can be imported from a file of the format (CSV and GPX).
+bool canImport(Format format);
+// The extensions, in French, of every format (".csv, .gpx ou .kml") or of
+// those that can be imported (".csv ou .gpx"); `lastJoin` joins the last two
+// ("ou", "et").
+QString extensionsText(bool importable, const QString &lastJoin = QStringLiteral("ou"));
+// Why a file of the format cannot be imported, in French; empty when it can.
+QString importRefusal(Format format);
 
 // One point of a file, its coordinates read but its name not yet judged.
 struct SourcePoint {

@@ -50,12 +50,8 @@ Position positionOf(const Lieu &l)
 {
     Position p;
     p.lat = l.lat;
-    if (l.est != 0 || l.ouest == 0) {
-        p.lonValue = l.est;
-    } else {
-        p.lonValue = l.ouest;
-        p.west = true;
-    }
+    p.west = pointUsesWestLongitude(l.est, l.ouest);
+    p.lonValue = p.west ? l.ouest : l.est;
     return p;
 }
 
@@ -155,15 +151,11 @@ QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStri
         w.writeEndElement();
         w.writeEndElement();
     };
-    // The loft uses its east longitude when the whole part is not 0.
+    // The loft is placed where its figures put it.
     Position home;
     home.lat = loft.lat;
-    if (std::trunc(loft.est) != 0) {
-        home.lonValue = loft.est;
-    } else {
-        home.lonValue = loft.ouest;
-        home.west = true;
-    }
+    home.west = figuresUseWestLongitude(loft);
+    home.lonValue = home.west ? loft.ouest : loft.est;
     QString lat, lon;
     if (isCoordinate(home.lat, Axis::Latitude) && isCoordinate(home.lonValue, Axis::Longitude)
         && xmlDegrees(home, lat, lon))
@@ -216,9 +208,10 @@ ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points
         break;
     default:
         r.ok = false;
-        r.error = QStringLiteral("Impossible d’exporter vers %1 : format inconnu, le nom du fichier doit finir "
-                                 "par .csv, .gpx ou .kml")
-                      .arg(QDir::toNativeSeparators(path));
+        r.error = QStringLiteral(
+                      "Impossible d’exporter vers %1 : format inconnu, le nom du fichier doit finir "
+                      "par %2")
+                      .arg(QDir::toNativeSeparators(path), extensionsText(false));
         return r;
     }
     const SaveResult saved = checkedSave(path, content);

@@ -1,4 +1,6 @@
-// The release-point file `distgen` and the 55-character list line.
+// The release-point file's records and the 55-character list line. The file
+// itself is read and written by readPointFile and writePointFile
+// (releasepoint.h).
 //
 // File: records of exactly 49 bytes, no header: 25 bytes of name in
 // Windows-1252, blank-padded, then lat, est and ouest as little-endian IEEE 754
@@ -38,11 +40,6 @@ Lieu lireligne(QStringView ligne);
 // The list lines of the records in `bytes` (the content of a release-point
 // file): file order, blank names skipped, a trailing partial record ignored.
 QStringList linesFromRecords(const QByteArray &bytes);
-// The records of the lines, record i from line i: the first 25 characters of
-// the line (blank-padded when shorter) encoded, and the three columns read by
-// readNumber.
-QByteArray recordsFromLines(const QStringList &lines);
-
 // Whether the list line of a 49-byte record shows its values exactly: each of
 // lat, est and ouest, written as its column text and read back by the
 // number-reading rule, gives the same binary64 bit for bit (see
@@ -51,24 +48,3 @@ QByteArray recordsFromLines(const QStringList &lines);
 // 49 bytes; when false, only the record itself keeps its values. False when
 // `record49` is not 49 bytes long.
 bool recordShownExactly(const QByteArray &record49);
-
-struct ReadResult {
-    bool ok = true;          // false: the file exists but could not be read
-    QString error;           // French reason, for the user, when !ok
-    QStringList lines;       // list lines in file order, blank names skipped
-};
-// Reads the file at `chemin`. A missing file is created empty (when it cannot
-// be created, the list is empty and ok stays true). Needs no write access.
-ReadResult lirelieux(const QString &chemin);
-
-struct WriteResult {
-    bool ok = true;
-    QString error;           // French reason, for the user, when !ok
-    QString notice;          // French remark when ok but worth saying (e.g.
-                             // the file's owner or group could not be kept)
-};
-// Writes the file anew from the lines, record i from line i, through
-// checkedSave: the new content is on disk completely before it replaces the
-// old file, so a failure leaves the old file exactly as it was. A file that
-// nobody may write is read-only and is never replaced.
-WriteResult ecrirelieux(const QString &chemin, const QStringList &lines);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace racefile {
@@ -204,13 +205,12 @@ void readConcours(LineReader &r, int line, race::Race *out)
         ok = r.fail("neutralisation", rule.error);
     c.rule = rule.rule;
     ok = r.wholeInt(9, "N", &c.prizeDivisor) && ok;
-    const QString rounding = r.text(10).toLower();
-    if (rounding == QLatin1String("bas"))
-        c.rounding = race::PrizeRounding::Down;
-    else if (rounding == QLatin1String("haut"))
-        c.rounding = race::PrizeRounding::Up;
+    if (const auto rounding = race::readRoundingText(r.text(10).toLower().toStdString()))
+        c.rounding = *rounding;
     else
-        ok = r.fail("arrondi", "Arrondi inconnu : « " + r.plain(10) + " ». Écrivez bas ou haut.");
+        ok = r.fail("arrondi",
+                    "Arrondi inconnu : « " + r.plain(10) + " ». Écrivez " + race::roundingChoicesText()
+                        + ".");
     ok = r.wholeInt(11, "décimales", &c.decimals) && ok;
     if (ok) {
         c.release = velocity::instantOf(day, *clock);
@@ -245,34 +245,131 @@ RaceFileReading refused(int line, std::string message)
     return reading;
 }
 
-} // namespace
-
-RaceFileReading readRaceFile(const QByteArray &bytes)
+// The text of the file's bytes (a UTF-8 byte order mark dropped), or none
+// with the refusal in *refusal: a file too large, with binary data or not in
+// UTF-8.
+std::optional<QString> decodedText(const QByteArray &bytes, RaceFileReading *refusal)
 {
-    if (bytes.size() > kMaxRaceFileBytes)
-        return refused(0, "Le fichier dépasse 50 Mo : ce n’est pas un fichier de concours.");
+    if (bytes.size() > kMaxRaceFileBytes) {
+        *refusal = refused(0, "Le fichier dépasse 50 Mo : ce n’est pas un fichier de concours.");
+        return std::nullopt;
+    }
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    {
-        int line = 1;
-        for (char b : view) {
-            const unsigned char u = static_cast<unsigned char>(b);
-            if (u == '\n')
-                ++line;
-            else if (u < 0x20 && u != '\t' && u != '\r')
-                return refused(
-                    line, "Le fichier contient des données binaires : ce n’est pas un fichier de concours.");
+    int line = 1;
+    for (char b : view) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        if (u == '\n') {
+            ++line;
+        } else if (u < 0x20 && u != '\t' && u != '\r') {
+            *refusal = refused(
+                line, "Le fichier contient des données binaires : ce n’est pas un fichier de concours.");
+            return std::nullopt;
         }
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(view);
-    if (utf8.hasError())
-        return refused(firstBadUtf8Line(view),
-                       "Le texte n’est pas en UTF-8 : enregistrez le fichier de concours "
-                       "en UTF-8.");
+    QString text = utf8.decode(view);
+    if (utf8.hasError()) {
+        *refusal = refused(firstBadUtf8Line(view),
+                           "Le texte n’est pas en UTF-8 : enregistrez le fichier de concours "
+                           "en UTF-8.");
+        return std::nullopt;
+    }
+    return text;
+}
 
-    RaceFileReading reading;
+// Skips a comment line at `pos` (blanks, then '#', to the line end): true
+// when there was one, `pos` and `lineNo` then past it. Comments run to the
+// line end, whatever they hold.
+bool skipComment(const QString &text, qsizetype &pos, int &lineNo)
+{
+    const qsizetype n = text.size();
+    qsizetype first = pos;
+    while (first < n && (text[first] == u' ' || text[first] == u'\t'))
+        ++first;
+    if (first >= n || text[first] != u'#')
+        return false;
+    while (first < n && text[first] != u'\n' && text[first] != u'\r')
+        ++first;
+    pos = first + ((first + 1 < n && text[first] == u'\r' && text[first + 1] == u'\n') ? 2 : 1);
+    ++lineNo;
+    return true;
+}
+
+void readAmateur(LineReader &r, int line, race::RaceEntries &e)
+{
+    race::Member m;
+    m.line = line;
+    bool ok = r.wholeInt(1, "numéro", &m.number);
+    m.name = r.plain(2);
+    ok = r.memberName(2) && ok;
+    ok = readCoordinates(r, 3, &m.loft.lat, &m.loft.est, &m.loft.ouest) && ok;
+    if (ok)
+        e.members.push_back(std::move(m));
+}
+
+void readEngage(LineReader &r, int line, race::RaceEntries &e)
+{
+    race::Basketed b;
+    b.line = line;
+    bool ok = r.wholeInt(1, "numéro", &b.member);
+    b.ring = r.plain(2);
+    if (b.ring.empty())
+        ok = r.fail("bague", "La bague est vide.");
+    ok = r.wholeInt(3, "désignation", &b.designation) && ok;
+    if (ok)
+        e.basketed.push_back(std::move(b));
+}
+
+void readHorloge(LineReader &r, int line, race::RaceEntries &e)
+{
+    race::ClockRecord c;
+    c.line = line;
+    bool ok = r.wholeInt(1, "numéro", &c.member);
+    ok = r.instant(2, "maître mise", &c.masterSet) && ok;
+    ok = r.instant(3, "horloge mise", &c.clockSet) && ok;
+    ok = r.instant(4, "maître ouverture", &c.masterOpen) && ok;
+    ok = r.instant(5, "horloge ouverture", &c.clockOpen) && ok;
+    if (ok)
+        e.clocks.push_back(c);
+}
+
+void readConstat(LineReader &r, int line, race::RaceEntries &e)
+{
+    race::Arrival a;
+    a.line = line;
+    a.ring = r.plain(1);
+    bool ok = true;
+    if (a.ring.empty())
+        ok = r.fail("bague", "La bague est vide.");
+    CivilDate day;
+    ok = r.date(2, "date", &day) && ok;
+    const auto clock = race::readClockTenths(r.plain(3));
+    if (!clock)
+        ok = r.fail("heure",
+                    "Heure illisible : « " + r.plain(3)
+                        + " ». Écrivez HH:MM:SS, avec ou sans dixième (,t), par exemple 14:29:43,5.");
+    if (ok) {
+        a.reading = velocity::instantOf(day, 0) * race::kTenthsPerSecond + *clock;
+        e.arrivals.push_back(std::move(a));
+    }
+}
+
+void readDistance(LineReader &r, int line, race::RaceEntries &e)
+{
+    race::PublishedDistance d;
+    d.line = line;
+    bool ok = r.wholeInt(1, "numéro", &d.member);
+    ok = r.whole(2, "mètres", &d.metres) && ok;
+    if (ok)
+        e.distances.push_back(d);
+}
+
+// Reads the records of the text into the reading's entries, each refused
+// field in its refusals; the line of the CONCOURS record, 0 when there is none.
+int readRecords(const QString &text, RaceFileReading &reading)
+{
     std::vector<Refusal> &refusals = reading.refusals;
     race::RaceEntries &e = reading.entries;
     int concoursLine = 0;
@@ -281,17 +378,8 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
     const qsizetype n = text.size();
     while (pos < n) {
         const int line = lineNo;
-        // Comments run to the line end, whatever they hold.
-        qsizetype first = pos;
-        while (first < n && (text[first] == u' ' || text[first] == u'\t'))
-            ++first;
-        if (first < n && text[first] == u'#') {
-            while (first < n && text[first] != u'\n' && text[first] != u'\r')
-                ++first;
-            pos = first + ((first + 1 < n && text[first] == u'\r' && text[first + 1] == u'\n') ? 2 : 1);
-            ++lineNo;
+        if (skipComment(text, pos, lineNo))
             continue;
-        }
         const csv::Record record = csv::readRecord(text, pos, u';', lineNo);
         const QStringList &fields = record.fields;
         if (record.unclosedQuoteLine != 0) {
@@ -314,80 +402,44 @@ RaceFileReading readRaceFile(const QByteArray &bytes)
             concoursLine = line;
             readConcours(r, line, &e.race);
         } else if (kind == QLatin1String(kAmateur.name)) {
-            if (!r.shape(kAmateur))
-                continue;
-            race::Member m;
-            m.line = line;
-            bool ok = r.wholeInt(1, "numéro", &m.number);
-            m.name = r.plain(2);
-            ok = r.memberName(2) && ok;
-            ok = readCoordinates(r, 3, &m.loft.lat, &m.loft.est, &m.loft.ouest) && ok;
-            if (ok)
-                e.members.push_back(std::move(m));
+            if (r.shape(kAmateur))
+                readAmateur(r, line, e);
         } else if (kind == QLatin1String(kEngage.name)) {
-            if (!r.shape(kEngage))
-                continue;
-            race::Basketed b;
-            b.line = line;
-            bool ok = r.wholeInt(1, "numéro", &b.member);
-            b.ring = r.plain(2);
-            if (b.ring.empty())
-                ok = r.fail("bague", "La bague est vide.");
-            ok = r.wholeInt(3, "désignation", &b.designation) && ok;
-            if (ok)
-                e.basketed.push_back(std::move(b));
+            if (r.shape(kEngage))
+                readEngage(r, line, e);
         } else if (kind == QLatin1String(kHorloge.name)) {
-            if (!r.shape(kHorloge))
-                continue;
-            race::ClockRecord c;
-            c.line = line;
-            bool ok = r.wholeInt(1, "numéro", &c.member);
-            ok = r.instant(2, "maître mise", &c.masterSet) && ok;
-            ok = r.instant(3, "horloge mise", &c.clockSet) && ok;
-            ok = r.instant(4, "maître ouverture", &c.masterOpen) && ok;
-            ok = r.instant(5, "horloge ouverture", &c.clockOpen) && ok;
-            if (ok)
-                e.clocks.push_back(c);
+            if (r.shape(kHorloge))
+                readHorloge(r, line, e);
         } else if (kind == QLatin1String(kConstat.name)) {
-            if (!r.shape(kConstat))
-                continue;
-            race::Arrival a;
-            a.line = line;
-            a.ring = r.plain(1);
-            bool ok = true;
-            if (a.ring.empty())
-                ok = r.fail("bague", "La bague est vide.");
-            CivilDate day;
-            ok = r.date(2, "date", &day) && ok;
-            const auto clock = race::readClockTenths(r.plain(3));
-            if (!clock)
-                ok = r.fail("heure",
-                            "Heure illisible : « " + r.plain(3)
-                                + " ». Écrivez HH:MM:SS, avec ou sans dixième (,t), par exemple 14:29:43,5.");
-            if (ok) {
-                a.reading = velocity::instantOf(day, 0) * race::kTenthsPerSecond + *clock;
-                e.arrivals.push_back(std::move(a));
-            }
+            if (r.shape(kConstat))
+                readConstat(r, line, e);
         } else if (kind == QLatin1String(kDistance.name)) {
-            if (!r.shape(kDistance))
-                continue;
-            race::PublishedDistance d;
-            d.line = line;
-            bool ok = r.wholeInt(1, "numéro", &d.member);
-            ok = r.whole(2, "mètres", &d.metres) && ok;
-            if (ok)
-                e.distances.push_back(d);
+            if (r.shape(kDistance))
+                readDistance(r, line, e);
         } else {
             r.fail("",
                    "Genre de ligne inconnu : « " + toStd(fields.first().trimmed())
                        + " ». Genres admis : CONCOURS, AMATEUR, ENGAGE, HORLOGE, CONSTAT, DISTANCE.");
         }
     }
+    return concoursLine;
+}
+
+} // namespace
+
+RaceFileReading readRaceFile(const QByteArray &bytes)
+{
+    RaceFileReading reading;
+    const std::optional<QString> text = decodedText(bytes, &reading);
+    if (!text)
+        return reading;
+    const int concoursLine = readRecords(*text, reading);
+    std::vector<Refusal> &refusals = reading.refusals;
     if (concoursLine == 0 && refusals.empty())
         refusals.push_back(
             Refusal{0, "", "Le fichier n’a pas de ligne CONCOURS : il ne décrit aucun concours."});
     if (refusals.empty())
-        refusals = race::checkEntries(e);
+        refusals = race::checkEntries(reading.entries);
     if (!refusals.empty()) {
         reading.entries = race::RaceEntries{};
         return reading;

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <numeric>
@@ -230,15 +229,11 @@ QString longDateText(CivilDate date)
 
 bool readLongDate(QStringView text, CivilDate *date)
 {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed().toString());
-    if (!m.hasMatch())
-        return false;
-    const CivilDate d{m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()};
-    if (!isValidDate(d))
+    const std::optional<CivilDate> d = velocity::readDate(text.trimmed().toString().toStdString());
+    if (!d)
         return false;
     if (date)
-        *date = d;
+        *date = *d;
     return true;
 }
 

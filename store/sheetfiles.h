@@ -57,9 +57,8 @@ QList<QStringList> calendarTable(const std::vector<CalendarRow> &rows);
 
 // "24/07/2027".
 QString longDateText(CivilDate date);
-// Reads "JJ/MM/AAAA" (one or two digits of day and month, four of year,
-// blanks around allowed). False when the text is not such a date of the
-// calendar.
+// Reads "JJ/MM/AAAA" as velocity::readDate does (white space around
+// allowed). False when the text is not such a date.
 bool readLongDate(QStringView text, CivilDate *date);
 
 // Why a calendar range cannot be drawn up, in French, or an empty string.

@@ -5,6 +5,7 @@
 
 #include "basedist.h"
 #include "lieux.h"
+#include "pointfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +71,7 @@ void writeFullFile(bool sorted = false)
         LineOrder().sort(l);
         return l;
     }();
-    ecrirelieux(distgenPath(), sorted ? sortedLines : lines);
+    fixtures::writeLines(distgenPath(), sorted ? sortedLines : lines);
 }
 
 void BM_OpenEditor(benchmark::State &state)
@@ -94,9 +95,9 @@ void BM_OpenFloor_ReadAndSort(benchmark::State &state)
     writeFullFile(state.range(0) != 0);
     const LineOrder order;
     for (auto _ : state) {
-        ReadResult read = lirelieux(distgenPath());
-        order.sort(read.lines);
-        benchmark::DoNotOptimize(read.lines.size());
+        QStringList lines = fixtures::readLines(distgenPath());
+        order.sort(lines);
+        benchmark::DoNotOptimize(lines.size());
     }
 }
 

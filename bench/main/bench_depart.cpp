@@ -7,6 +7,7 @@
 // that shows a bare QMainWindow of the same size (floor_kB).
 #include "depart.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "toolkit.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ QString fullFile()
         for (int i = 0; i < kMaxLines; ++i)
             lines << formligne({QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), 430000.0 + i % 90000,
                                 i % 2 ? 0.0 : 20000.0 + i, i % 2 ? 10000.0 + i : 0.0});
-        if (!ecrirelieux(path, lines).ok)
+        if (!fixtures::writeLines(path, lines).ok)
             qFatal("cannot write the benchmark file");
     }
     return path;
@@ -51,7 +52,7 @@ QString fullFile()
 QString smallFile()
 {
     const QString path = tempDir->filePath(QStringLiteral("small"));
-    ecrirelieux(path, {formligne({QStringLiteral("ARRAS"), 501730, 24650, 0})});
+    fixtures::writeLines(path, {formligne({QStringLiteral("ARRAS"), 501730, 24650, 0})});
     return path;
 }
 
@@ -142,10 +143,10 @@ BENCHMARK(BM_SpinnerChange_Latitude)->Unit(benchmark::kMicrosecond);
 // already read, and shown.
 void BM_Load_Floor(benchmark::State &state)
 {
-    const ReadResult read = lirelieux(fullFile());
+    const QStringList read = fixtures::readLines(fullFile());
     for (auto _ : state) {
         BareWindow w;
-        w.lines.setStringList(read.lines);
+        w.lines.setStringList(read);
         w.list->setFirstVisibleRow(0);
         w.show();
         w.write(1);

@@ -8,6 +8,7 @@
 #include "depart.h"
 #include "frmsplash.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "shell.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 40; ++i)
         lines << formligne(Lieu{QStringLiteral("LIEU %1").arg(i, 2, 10, QLatin1Char('0')),
                                 480000.0 + i * 1000, 20000.0 + i * 100, 0});
-    if (!ecrirelieux(dir.filePath(QStringLiteral("distgen")), lines).ok)
+    if (!fixtures::writeLines(dir.filePath(QStringLiteral("distgen")), lines).ok)
         return 1;
     // The main window alone reads the file that the shell would name at start.
     distgenPath() = dir.filePath(QStringLiteral("distgen"));

@@ -2,12 +2,14 @@
 // a floor measured in the same run: the same bytes read plainly into memory,
 // and the same bytes written through Qt's atomic replace and through the
 // checked save. The one reader (readPointFile) and the one writer
-// (writePointFile, every point untouched) are measured beside the same floors. The highest memory use of reading is measured in a child
-// process (counter peak_kB), beside a child that only reads the bytes and one
-// that does nothing.
+// (writePointFile, every point untouched) are measured beside the same
+// floors. The highest memory use of reading is measured in a child process
+// (counter peak_kB), beside a child that only reads the bytes and one that
+// does nothing.
 
 #include "checkedsave.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "releasepoint.h"
 
 #include <QFile>
@@ -56,7 +58,7 @@ const QStringList &lines()
 
 const QByteArray &fileBytes()
 {
-    static const QByteArray b = recordsFromLines(lines());
+    static const QByteArray b = fixtures::recordsOfLines(lines());
     return b;
 }
 
@@ -76,17 +78,6 @@ void readFloor(benchmark::State &state)
             state.SkipWithError("open");
         QByteArray bytes = f.readAll();
         benchmark::DoNotOptimize(bytes.data());
-    }
-}
-
-void readLirelieux(benchmark::State &state)
-{
-    prepareFile();
-    for (auto _ : state) {
-        ReadResult r = lirelieux(filePath());
-        if (r.lines.size() != kMaxLines)
-            state.SkipWithError("wrong line count");
-        benchmark::DoNotOptimize(r.lines.data());
     }
 }
 
@@ -130,14 +121,6 @@ void writeFloor(benchmark::State &state)
         QSaveFile f(filePath());
         if (!f.open(QIODevice::WriteOnly) || f.write(fileBytes()) != fileBytes().size() || !f.commit())
             state.SkipWithError("save");
-    }
-}
-
-void writeEcrirelieux(benchmark::State &state)
-{
-    for (auto _ : state) {
-        if (!ecrirelieux(filePath(), lines()).ok)
-            state.SkipWithError("ecrirelieux");
     }
 }
 
@@ -197,20 +180,6 @@ void peakReadFloor(benchmark::State &state)
     reportPeak(state, peak);
 }
 
-void peakLirelieux(benchmark::State &state)
-{
-    prepareFile();
-    long peak = 0;
-    for (auto _ : state)
-        peak = peakOfChild([] {
-            ReadResult r = lirelieux(filePath());
-            if (r.lines.size() != kMaxLines)
-                ::_exit(1);
-            benchmark::DoNotOptimize(r.lines.data());
-        });
-    reportPeak(state, peak);
-}
-
 void peakReadPointFile(benchmark::State &state)
 {
     prepareFile();
@@ -228,7 +197,7 @@ void peakReadPointFile(benchmark::State &state)
 void encodeOnly(benchmark::State &state)
 {
     for (auto _ : state) {
-        QByteArray b = recordsFromLines(lines());
+        QByteArray b = fixtures::recordsOfLines(lines());
         benchmark::DoNotOptimize(b.data());
     }
 }
@@ -236,17 +205,14 @@ void encodeOnly(benchmark::State &state)
 } // namespace
 
 BENCHMARK(readFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(readLirelieux)->Unit(benchmark::kMicrosecond);
 BENCHMARK(readPointFileBench)->Name("readPointFile")->Unit(benchmark::kMicrosecond);
 BENCHMARK(parseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writeCheckedSave)->Unit(benchmark::kMicrosecond);
-BENCHMARK(writeEcrirelieux)->Unit(benchmark::kMicrosecond);
 BENCHMARK(writePointFileBench)->Name("writePointFile")->Unit(benchmark::kMicrosecond);
 BENCHMARK(encodeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(peakIdle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(peakReadFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(peakLirelieux)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(peakReadPointFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(SunEvent)
 
 namespace {
@@ -377,6 +379,30 @@ private slots:
         QFETCH(qint64, hundredths);
         QCOMPARE(qint64(hundredthsOfDdmmss(ddmmss)), hundredths);
         QCOMPARE(ddmmssOfHundredths(hundredths), ddmmss);
+    }
+
+    // The coordinate texts of the loft's line and of the club's sheet.
+    void coordinateTexts_data()
+    {
+        QTest::addColumn<double>("ddmmss");
+        QTest::addColumn<char>("side");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("the built-in loft's latitude") << 485000.0 << 'N' << QByteArray("48:50:00,00 N");
+        QTest::newRow("one degree west, half a second") << 13300.5 << 'O' << QByteArray("01:33:00,50 O");
+        QTest::newRow("largest longitude") << 995959.99 << 'E' << QByteArray("99:59:59,99 E");
+        QTest::newRow("a hundredth") << 0.01 << 'E' << QByteArray("00:00:00,01 E");
+        QTest::newRow("half a hundredth rounds up") << 485000.375 << 'N' << QByteArray("48:50:00,38 N");
+        QTest::newRow("a hundred degrees") << 1000000.0 << 'E' << QByteArray("100:00:00,00 E");
+        QTest::newRow("zero") << 0.0 << 'E' << QByteArray("00:00:00,00 E");
+        QTest::newRow("negative") << -22011.0 << 'E' << QByteArray("00:00:00,00 E");
+        QTest::newRow("not a number") << std::nan("") << 'N' << QByteArray("00:00:00,00 N");
+    }
+    void coordinateTexts()
+    {
+        QFETCH(double, ddmmss);
+        QFETCH(char, side);
+        QFETCH(QByteArray, text);
+        QCOMPARE(bytes(coordinateText(ddmmss, side)), text);
     }
 
     // The shared context as the main window's routines leave it.

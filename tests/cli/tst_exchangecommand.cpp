@@ -5,6 +5,7 @@
 #include "lieux.h"
 #include "pointline.h"
 #include "permissions.h"
+#include "pointfile.h"
 #include "records.h"
 
 #include <QCommandLineParser>
@@ -108,7 +109,7 @@ void TestExchangeCommand::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_distgen = m_dir->filePath(u"distgen"_s);
     m_lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5)};
-    write(m_distgen, recordsFromLines(m_lines));
+    QVERIFY(fixtures::writeLines(m_distgen, m_lines).ok);
 }
 
 void TestExchangeCommand::isExchangeCommand_data()

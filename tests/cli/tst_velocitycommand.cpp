@@ -5,6 +5,7 @@
 #include "velocitycommand.h"
 
 #include "lieux.h"
+#include "pointfile.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -75,10 +76,8 @@ void TestVelocityCommand::initTestCase()
     };
     m_env.loft = kBuiltInLoft;
     m_env.distgenPath = m_dir.filePath(QStringLiteral("distgen"));
-    QFile file(m_env.distgenPath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(recordsFromLines(lines)), qint64(lines.size() * kRecordSize));
-    file.close();
+    const SaveResult written = fixtures::writeLines(m_env.distgenPath, lines);
+    QVERIFY2(written.ok, qPrintable(written.error));
 }
 
 void TestVelocityCommand::velocity_data()

@@ -5,6 +5,7 @@
 
 #include "basedist.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -36,7 +37,8 @@ int main(int argc, char *argv[])
             formligne({QStringLiteral("ORLEANS"), 475412, 15430, 0}),
             formligne({QStringLiteral("Bordeaux"), 445028, 0, 3440}),
         };
-        const WriteResult written = ecrirelieux(QDir(folder).filePath(QStringLiteral("distgen")), sample);
+        const SaveResult written = fixtures::writeLines(QDir(folder).filePath(QStringLiteral("distgen")),
+                                                        sample);
         if (!written.ok) {
             QTextStream(stderr) << written.error << '\n';
             return 1;

@@ -344,6 +344,12 @@ void TestExchange::kmlExport()
     // A west loft.
     const QByteArray west = kmlContent({}, Loft{471300, 0, 13300.5});
     QVERIFY(west.contains("<coordinates>-1.55013889,47.21666667,0</coordinates>"));
+    // A loft whose east value has no whole second above 0 is placed by its
+    // west value, where its distance and its sun times put it.
+    for (const double est : {0.5, -1.0, -22011.0}) {
+        const QByteArray placed = kmlContent({}, Loft{471300, est, 13300.5});
+        QVERIFY2(placed.contains("<coordinates>-1.55013889,47.21666667,0</coordinates>"), placed.constData());
+    }
 }
 
 void TestExchange::xmlWellFormed()

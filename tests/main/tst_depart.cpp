@@ -3,6 +3,7 @@
 #include "depart.h"
 #include "keptloft.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "racetimes.h"
 #include "toolkit.h"
 
@@ -75,7 +76,7 @@ private:
     {
         QFile::remove(path());
         if (lines)
-            [&] { QVERIFY(ecrirelieux(path(), *lines).ok); }();
+            [&] { QVERIFY(fixtures::writeLines(path(), *lines).ok); }();
         toolkit::setFixedNow(QDateTime(today, QTime(12, 0)));
         auto window = std::make_unique<Depart>(path());
         window->show();
@@ -609,7 +610,7 @@ private slots:
         const QString lat = text(*w, "Label13");
 
         w->hide();
-        QVERIFY(ecrirelieux(path(), rewritten).ok);
+        QVERIFY(fixtures::writeLines(path(), rewritten).ok);
         w->reloadList();
         w->show();
 
@@ -949,7 +950,7 @@ private slots:
         writeSettings("[Colombier]\nlatitude=501020.00\nlongitude=030400.00\ncote=est\n");
         const QByteArray before = readSettings();
         QFile::remove(path());
-        QVERIFY(ecrirelieux(path(), kPoints).ok);
+        QVERIFY(fixtures::writeLines(path(), kPoints).ok);
         toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
         Depart w(path());
         w.setStartLoft(Loft{433700.0, 0.0, 13000.0});

@@ -3,6 +3,7 @@
 #include "depart.h"
 #include "frmsplash.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "shell.h"
 #include "toolkit.h"
 
@@ -30,8 +31,8 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
         m_savedDir = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        QVERIFY(ecrirelieux(m_dir.filePath(QStringLiteral("distgen")),
-                            {formligne({QStringLiteral("ARRAS"), 501730, 24650, 0})})
+        QVERIFY(fixtures::writeLines(m_dir.filePath(QStringLiteral("distgen")),
+                                     {formligne({QStringLiteral("ARRAS"), 501730, 24650, 0})})
                     .ok);
         toolkit::setMessageSink([](const QString &) {});
     }

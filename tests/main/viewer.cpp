@@ -4,6 +4,7 @@
 // "menu" opens the Outils menu, "dialog" the loft dialog over the window.
 #include "depart.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "loftdialog.h"
 
 #include <QApplication>
@@ -18,9 +19,10 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("distgen"));
-    ecrirelieux(path, {formligne({QStringLiteral("ARRAS"), 501730, 24650, 0}),
-                       formligne({QStringLiteral("BORDEAUX"), 445015, 0, 3415}),
-                       formligne({QStringLiteral("LILLE"), 503810, 30400, 0})});
+    fixtures::writeLines(path,
+                         {formligne({QStringLiteral("ARRAS"), 501730, 24650, 0}),
+                          formligne({QStringLiteral("BORDEAUX"), 445015, 0, 3415}),
+                          formligne({QStringLiteral("LILLE"), 503810, 30400, 0})});
     Depart depart(path);
     depart.show();
     QObject::connect(&depart, &Depart::loftEntryRequested, &depart, [&depart] {

@@ -4,6 +4,7 @@
 #include "calendarwindow.h"
 #include "distancesheet.h"
 #include "lieux.h"
+#include "pointfile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,7 +25,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 150; ++i)
         lines << formligne({QStringLiteral("LIEU %1").arg(i, 3, 10, QLatin1Char('0')), 430000.0 + i * 500,
                             i % 2 ? 10000.0 + i * 100 : 0, i % 2 ? 0 : 10000.0 + i * 100});
-    ecrirelieux(path, lines);
+    fixtures::writeLines(path, lines);
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);

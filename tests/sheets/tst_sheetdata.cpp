@@ -398,6 +398,13 @@ private slots:
         QTest::newRow("month 13") << QStringLiteral("01/13/2027") << false << QString();
         QTest::newRow("empty") << QString() << false << QString();
         QTest::newRow("Arabic-Indic digits") << QStringLiteral("٢٤/07/2027") << false << QString();
+        // The years whose night before and day after exist in four digits.
+        QTest::newRow("first day of year 1000")
+            << QStringLiteral("01/01/1000") << true << QStringLiteral("01/01/1000");
+        QTest::newRow("last day of year 999") << QStringLiteral("31/12/0999") << false << QString();
+        QTest::newRow("last day of year 9998")
+            << QStringLiteral("31/12/9998") << true << QStringLiteral("31/12/9998");
+        QTest::newRow("first day of year 9999") << QStringLiteral("01/01/9999") << false << QString();
     }
     void readDates()
     {

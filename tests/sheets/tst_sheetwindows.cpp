@@ -5,6 +5,7 @@
 #include "csv.h"
 #include "distancesheet.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "pointline.h"
 #include "toolkit.h"
 #include "../support/permissions.h"
@@ -35,9 +36,7 @@ using fixtures::line;
 
 bool writeDistgen(const QString &path, const QStringList &lines)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-           && file.write(recordsFromLines(lines)) == qint64(lines.size()) * kRecordSize;
+    return fixtures::writeLines(path, lines).ok;
 }
 
 QByteArray readAll(const QString &path)

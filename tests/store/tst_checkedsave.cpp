@@ -6,7 +6,7 @@
 #include "checkedsave_p.h"
 #include "filebytes.h"
 #include "filesizelimit.h"
-#include "lieux.h"
+#include "pointfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,7 +255,7 @@ void TestCheckedSave::newContentReplacesOld()
 
 void TestCheckedSave::fileSizeLimitIsReported_data()
 {
-    QTest::addColumn<bool>("records");       // through ecrirelieux
+    QTest::addColumn<bool>("records");       // through writePointFile
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("size");           // bytes, or records
     QTest::newRow("5,000 bytes past a 1,000-byte limit") << false << 1000 << 5000;
@@ -272,7 +272,7 @@ void TestCheckedSave::fileSizeLimitIsReported()
     QFETCH(int, size);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
-    const QByteArray old = recordsFromLines(sampleLines(3));
+    const QByteArray old = fixtures::recordsOfLines(sampleLines(3));
     QVERIFY(writeBytes(path, old));
     const QStringList lines = sampleLines(records ? size : 0);
     const QByteArray content = pattern(size);
@@ -284,7 +284,7 @@ void TestCheckedSave::fileSizeLimitIsReported()
         FileSizeLimit limited{rlim_t(limit)};
         QVERIFY(limited.ok());
         if (records) {
-            const WriteResult w = ecrirelieux(path, lines);
+            const SaveResult w = fixtures::writeLines(path, lines);
             ok = w.ok;
             error = w.error;
         } else {
@@ -294,10 +294,8 @@ void TestCheckedSave::fileSizeLimitIsReported()
         }
     }
     QVERIFY(!ok);
-    const QString expected = records
-        ? u"Impossible d’écrire le fichier "_s + path + u" : le fichier dépasse la taille permise"_s
-        : u"Le fichier "_s + path + u" n’a pas pu être écrit : le fichier dépasse la taille permise."_s;
-    QCOMPARE(error, expected);
+    QCOMPARE(error,
+             u"Le fichier "_s + path + u" n’a pas pu être écrit : le fichier dépasse la taille permise."_s);
     QCOMPARE(readBytes(path), old);
     QCOMPARE(entriesOf(dir.path()), QStringList{u"distgen"_s});
     QCOMPARE(openDescriptors(), descriptors);

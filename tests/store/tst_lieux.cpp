@@ -3,6 +3,7 @@
 #include "lieux.h"
 #include "filebytes.h"
 #include "permissions.h"
+#include "pointfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +118,7 @@ private slots:
     void emptyListGivesEmptyFile();
     void largeFileReadWhole();
     void readingHoldsNoCopyOfTheFile();
-    void missingFileIsCreatedEmpty();
+    void missingFileGivesNoPoints();
     void missingFileInMissingFolder();
 
     void readOnlyFileIsStillRead();
@@ -313,7 +314,7 @@ void TestLieux::columnFit()
         const QByteArray rec = record("Essai", v[0], v[1], v[2]);
         QCOMPARE(::recordShownExactly(rec), shown);
         // Shown exactly: the record written back from its line is the same.
-        QCOMPARE(recordsFromLines(linesFromRecords(rec)) == rec, shown);
+        QCOMPARE(fixtures::recordsOfLines(linesFromRecords(rec)) == rec, shown);
     }
 }
 
@@ -447,9 +448,9 @@ void TestLieux::goldenFileReadsToLines()
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, goldenFile()));
 
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
-    QCOMPARE(r.lines, goldenLines());
+    QCOMPARE(fixtures::linesOfPoints(r.points), goldenLines());
     QCOMPARE(linesFromRecords(goldenFile()), goldenLines());
 }
 
@@ -459,10 +460,10 @@ void TestLieux::goldenFileRewrittenByteForByte()
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, "old content to be replaced"));
 
-    const WriteResult w = ecrirelieux(path, goldenLines());
+    const SaveResult w = fixtures::writeLines(path, goldenLines());
     QVERIFY2(w.ok, qPrintable(w.error));
     QCOMPARE(readBytes(path), goldenFile());
-    QCOMPARE(recordsFromLines(goldenLines()), goldenFile());
+    QCOMPARE(fixtures::recordsOfLines(goldenLines()), goldenFile());
 }
 
 void TestLieux::everyNameByteSurvivesRewrite()
@@ -479,13 +480,12 @@ void TestLieux::everyNameByteSurvivesRewrite()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, file));
-    const ReadResult r = lirelieux(path);
-    QVERIFY(r.ok);
-    QCOMPARE(r.lines.size(), 11);
-    for (const QString &line : r.lines)
+    const QStringList lines = fixtures::readLines(path);
+    QCOMPARE(lines.size(), 11);
+    for (const QString &line : lines)
         QCOMPARE(firstUnencodableChar(line), QChar());
 
-    QVERIFY(ecrirelieux(path, r.lines).ok);
+    QVERIFY(fixtures::writeLines(path, lines).ok);
     QCOMPARE(readBytes(path), file);
 }
 
@@ -525,12 +525,12 @@ void TestLieux::recordSkippingAndCounting()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, file));
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
-    QCOMPARE(r.lines, lines);
+    QCOMPARE(fixtures::linesOfPoints(r.points), lines);
     QCOMPARE(readBytes(path), file);   // reading changes nothing
 
-    QVERIFY(ecrirelieux(path, r.lines).ok);
+    QVERIFY(fixtures::writeLines(path, fixtures::linesOfPoints(r.points)).ok);
     QCOMPARE(readBytes(path), rewritten);
 }
 
@@ -561,13 +561,13 @@ void TestLieux::writeThenReadKeepsOrder()
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
-    QVERIFY(ecrirelieux(path, lines).ok);
+    QVERIFY(fixtures::writeLines(path, lines).ok);
     QCOMPARE(QFileInfo(path).size(), 4 * 49);
 
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
-    QCOMPARE(r.lines, (QStringList{lines[0], u"Agen                         441200         0      3700"_s,
-                                   lines[3]}));
+    QCOMPARE(fixtures::linesOfPoints(r.points),
+             (QStringList{lines[0], u"Agen                         441200         0      3700"_s, lines[3]}));
 }
 
 void TestLieux::emptyListGivesEmptyFile()
@@ -575,7 +575,7 @@ void TestLieux::emptyListGivesEmptyFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, goldenFile()));
-    QVERIFY(ecrirelieux(path, {}).ok);
+    QVERIFY(fixtures::writeLines(path, {}).ok);
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(QFileInfo(path).size(), 0);
 }
@@ -593,15 +593,16 @@ void TestLieux::largeFileReadWhole()
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, file));
 
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
-    QCOMPARE(r.lines.size(), 9990);
+    const QStringList lines = fixtures::linesOfPoints(r.points);
+    QCOMPARE(lines.size(), 9990);
     const auto line = [](int i) {
         return QString::asprintf("P%-24d%10d         0   21112.5", i, 400000 + i);
     };
     // Line n of record i: the blank records before i are not shown.
     for (int i : {0, 998, 1000, 4094, 4095, 4096, 4097, 8191, 8192, 9998})
-        QCOMPARE(r.lines.at(i - i / 1000), line(i));
+        QCOMPARE(lines.at(i - i / 1000), line(i));
 }
 
 void TestLieux::readingHoldsNoCopyOfTheFile()
@@ -610,8 +611,8 @@ void TestLieux::readingHoldsNoCopyOfTheFile()
     QSKIP("the address sanitizer keeps freed memory");
 #endif
     // 400,000 records (19.6 MB): reading them must not hold the file's bytes
-    // in memory beside the lines, so the highest memory use while reading
-    // stays within the lines' own memory and 2 MB.
+    // in memory beside the points, so the highest memory use while reading
+    // stays within the points' own memory and 2 MB.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
     {
@@ -638,34 +639,34 @@ void TestLieux::readingHoldsNoCopyOfTheFile()
     clear.close();
     const long long before = statusKilobytes("VmRSS:");
 
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     const long long peak = statusKilobytes("VmHWM:");
     const long long after = statusKilobytes("VmRSS:");
     QVERIFY(r.ok);
-    QCOMPARE(r.lines.size(), 400000);
+    QCOMPARE(r.points.size(), 400000);
     QVERIFY(before > 0 && peak > 0 && after > 0);
     QVERIFY2(peak - before <= after - before + 2048,
-             qPrintable(u"lines %1 kB, highest %2 kB"_s.arg(after - before).arg(peak - before)));
+             qPrintable(u"points %1 kB, highest %2 kB"_s.arg(after - before).arg(peak - before)));
 }
 
-void TestLieux::missingFileIsCreatedEmpty()
+void TestLieux::missingFileGivesNoPoints()
 {
+    // Reading never creates the file.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
-    QVERIFY(r.lines.isEmpty());
-    QVERIFY(QFileInfo(path).isFile());
-    QCOMPARE(QFileInfo(path).size(), 0);
+    QVERIFY(r.points.isEmpty());
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestLieux::missingFileInMissingFolder()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"nowhere/distgen"_s);
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
-    QVERIFY(r.lines.isEmpty());
+    QVERIFY(r.points.isEmpty());
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -680,10 +681,10 @@ void TestLieux::readOnlyFileIsStillRead()
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY2(r.ok, qPrintable(r.error));
-    QCOMPARE(r.lines, goldenLines());
+    QCOMPARE(fixtures::linesOfPoints(r.points), goldenLines());
 }
 
 void TestLieux::unreadableFileIsReported_data()
@@ -709,9 +710,9 @@ void TestLieux::unreadableFileIsReported()
         QVERIFY(QFile::setPermissions(path, {}));
     }
 
-    const ReadResult r = lirelieux(path);
+    const PointFileRead r = readPointFile(path);
     QVERIFY(!r.ok);
-    QVERIFY(r.lines.isEmpty());
+    QVERIFY(r.points.isEmpty());
     QVERIFY2(r.error.startsWith(u"Impossible de lire le fichier "_s + path + u" : "_s), qPrintable(r.error));
     QVERIFY(r.error.size() > path.size() + 33);
 }
@@ -763,11 +764,12 @@ void TestLieux::failedWriteKeepsOldFile()
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
 
-    const WriteResult w = ecrirelieux(path, goldenLines().mid(0, 2));
+    const SaveResult w = fixtures::writeLines(path, goldenLines().mid(0, 2));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QVERIFY(!w.ok);
-    QVERIFY2(w.error.startsWith(u"Impossible d’écrire le fichier "_s + path + u" : "_s), qPrintable(w.error));
+    QVERIFY2(w.error.startsWith(u"Le fichier "_s + path + u" n’a pas pu être écrit : "_s),
+             qPrintable(w.error));
     QVERIFY(w.error.size() > path.size() + 35);
     if (!keptPath.isEmpty())
         QCOMPARE(readBytes(keptPath), kept);

@@ -4,6 +4,7 @@
 // window shows what the velocity window says when distgen is a FIFO.
 #include "forecastwindow.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "raceentries.h"
 #include "velocitywindow.h"
 
@@ -23,11 +24,9 @@ int main(int argc, char *argv[])
     const QString path = dir.filePath(QStringLiteral("distgen"));
     const ReleasePoint nantesPoint = ReleasePoint::fromValues(QStringLiteral("NANTES"), 471300, 0, 13300);
     const QString nantes = pointLine(nantesPoint);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(recordsFromLines({nantes, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}),
-                                     formligne({QStringLiteral("BARCELONE"), 412300, 21000, 0})}));
-    file.close();
+    fixtures::writeLines(path,
+                         {nantes, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}),
+                          formligne({QStringLiteral("BARCELONE"), 412300, 21000, 0})});
     const CivilDate shown{2027, 7, 24};
 
     VelocityWindow velocityWindow(path, kBuiltInLoft, shown, nantesPoint, nullptr);

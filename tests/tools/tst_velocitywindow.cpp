@@ -4,6 +4,7 @@
 // next morning, 7h36'09"; of 25/07/2027: 22:08:29 to 05:47:06).
 #include "forecastwindow.h"
 #include "lieux.h"
+#include "pointfile.h"
 #include "raceentries.h"
 #include "toolkit.h"
 #include "velocitywindow.h"
@@ -79,9 +80,7 @@ void TestVelocityWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("distgen"));
-    QFile file(m_path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(recordsFromLines({kNantes, kChimay, kBarcelone})) == 3 * kRecordSize);
+    QVERIFY(fixtures::writeLines(m_path, {kNantes, kChimay, kBarcelone}).ok);
 }
 
 void TestVelocityWindow::init()

@@ -460,7 +460,8 @@ QWidget *ClubWindow::makeRacesPage()
     m_racePrizeRatio->setValue(race::kDefaultPrizeDivisor);
     m_raceRounding = new QComboBox(page);
     m_raceRounding->setObjectName(QStringLiteral("raceRounding"));
-    m_raceRounding->addItems({QStringLiteral("au-dessous"), QStringLiteral("au-dessus")});
+    for (const race::PrizeRoundingWords &words : race::kPrizeRoundingWords)
+        m_raceRounding->addItem(QString::fromUtf8(words.shown));
     m_raceDecimals = new QComboBox(page);
     m_raceDecimals->setObjectName(QStringLiteral("raceDecimals"));
     m_raceDecimals->addItems({QStringLiteral("3 décimales, tronquées"), QStringLiteral("4 décimales, arrondies")});
@@ -994,7 +995,7 @@ void ClubWindow::refreshRace()
             .arg(h.name, h.pointName.trimmed(), placeText(h.point),
                  fromStd(velocity::instantText(h.release / race::kTenthsPerSecond)), h.nightRule)
             .arg(h.prizeRatio)
-            .arg(h.roundUp ? QStringLiteral("au-dessus") : QStringLiteral("au-dessous"))
+            .arg(fromStd(race::roundingShownText(race::roundingOf(h.roundUp))))
             .arg(h.decimals));
     QStringList general;
     if (!m_result.ok) {
