@@ -24,6 +24,8 @@
 // QtCore and the SQLite C library.
 #pragma once
 
+#include "racecategory.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,7 +41,7 @@ namespace club {
 // "PlVo": the number every Pelvaro club file holds in PRAGMA application_id.
 constexpr std::int32_t kApplicationId = 0x506C566F;
 // The schema this program writes, kept in PRAGMA user_version.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // How long a change waits for another Pelvaro to finish writing the file.
 constexpr int kBusyTimeoutMs = 3000;
 
@@ -100,6 +102,9 @@ struct RaceHeader {
     int prizeRatio = 4;      // one prize per N basketed pigeons
     bool roundUp = false;    // prizes rounded up rather than down
     int decimals = 3;        // 3: truncated to the thousandth; 4: rounded to the ten-thousandth
+    // Kept as given by createRace (absent: none); importRace derives it when
+    // absent (club::derivedCategory). Schema 2 derived it for older races.
+    std::optional<season::Category> category;
     friend bool operator==(const RaceHeader &, const RaceHeader &) = default;
 };
 

@@ -4,6 +4,7 @@
 // import killed at any point.
 
 #include "clubdb.h"
+#include "clubrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,7 @@ club::Race bigRace(const QString &name, int members, int pigeons, int firstNumbe
 {
     club::Race r;
     r.header = header(name);
+    r.header.category = season::Category::Vitesse; // its lofts lie about 160 km from Arras
     for (int m = 1; m <= members; ++m) {
         club::RaceMember rm;
         rm.number = firstNumber - 1 + m;
@@ -153,6 +155,7 @@ private slots:
     void raceNameIsUnique();
     void ringIsUniqueInARace();
     void importRoundTrip();
+    void schemaTwoDerivesTheCategories();
 
     void anotherPelvaroHoldsTheFile();
     void twoPelvaroWriteInTurn();
@@ -213,9 +216,10 @@ void TestClubDb::refusedFiles_data()
     QTest::newRow("text file") << u"text"_s << u"n’est pas une base du club : ce n’est pas un fichier SQLite"_s;
     QTest::newRow("another application, no id") << u"other"_s << u"une base SQLite d’une autre application"_s;
     QTest::newRow("another application's id") << u"otherId"_s << u"une base SQLite d’une autre application"_s;
-    QTest::newRow("newer Pelvaro") << u"newer"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
+    QTest::newRow("newer Pelvaro") << u"newer"_s
+                                   << u"vient d’une version plus récente de Pelvaro (schéma 3"_s;
     QTest::newRow("newer Pelvaro, journal not yet written back")
-        << u"newerJournal"_s << u"vient d’une version plus récente de Pelvaro (schéma 2"_s;
+        << u"newerJournal"_s << u"vient d’une version plus récente de Pelvaro (schéma 3"_s;
     QTest::newRow("damaged") << u"damaged"_s << u"est endommagée"_s;
     // Ours, of schema 0, with a table that the first step cannot create: the
     // step is undone and the file keeps its journal mode and every byte.
@@ -234,16 +238,18 @@ void TestClubDb::refusedFiles()
     } else if (kind == u"otherId") {
         QVERIFY(rawSql(m_path, "PRAGMA application_id = 1234; CREATE TABLE notes(t TEXT);"));
     } else if (kind == u"newer") {
-        QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; PRAGMA user_version = 2; "
-                               "CREATE TABLE members(number INTEGER PRIMARY KEY, later TEXT);"));
+        QVERIFY(rawSql(m_path,
+                       "PRAGMA application_id = 1349277295; PRAGMA user_version = 3; "
+                       "CREATE TABLE members(number INTEGER PRIMARY KEY, later TEXT);"));
     } else if (kind == u"failedUpgrade") {
         QVERIFY(rawSql(m_path, "PRAGMA application_id = 1349277295; CREATE TABLE members(nom TEXT);"));
     } else if (kind == u"newerJournal") {
         // Its last change still lies in the WAL journal beside it.
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(m_path).constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1349277295; "
-                                  "PRAGMA user_version = 2; CREATE TABLE members(number INTEGER PRIMARY KEY);",
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA journal_mode = WAL; PRAGMA application_id = 1349277295; "
+                              "PRAGMA user_version = 3; CREATE TABLE members(number INTEGER PRIMARY KEY);",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
         QCOMPARE(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
@@ -292,7 +298,7 @@ void TestClubDb::upgradeStep()
     }
     // A later schema: members get a telephone number.
     QList<club::UpgradeStep> steps = club::schemaSteps();
-    steps.append({2, [](sqlite3 *db) {
+    steps.append({3, [](sqlite3 *db) {
                       return sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT; "
                                               "UPDATE members SET phone = '0102030405'",
                                           nullptr, nullptr, nullptr) == SQLITE_OK
@@ -304,7 +310,7 @@ void TestClubDb::upgradeStep()
         QVERIFY2(db.open(m_path, club::Database::Mode::Read, steps), qPrintable(db.error()));
         QCOMPARE(db.members().value(), (QList<club::Member>{{12, u"Dupont"_s, kParisLoft}}));
     }
-    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 2);
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 3);
     QCOMPARE(rawText(m_path, "SELECT phone FROM members WHERE number = 12"), u"0102030405"_s);
 
     // This program's own schema is older now: the file is refused as it is.
@@ -324,14 +330,15 @@ void TestClubDb::failedUpgradeStepLeavesThePreviousVersion()
     }
     QList<club::UpgradeStep> steps = club::schemaSteps();
     // The step changes a table, then fails.
-    steps.append({2, [](sqlite3 *db) {
+    steps.append({3, [](sqlite3 *db) {
                       sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT", nullptr, nullptr, nullptr);
                       return u"colonne introuvable"_s;
                   }});
     club::Database db;
     QVERIFY(!db.open(m_path, club::Database::Mode::Write, steps));
-    QVERIFY2(db.error().contains(u"n’a pas pu être mise à jour (schéma 2) : colonne introuvable"_s), qPrintable(db.error()));
-    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 1);
+    QVERIFY2(db.error().contains(u"n’a pas pu être mise à jour (schéma 3) : colonne introuvable"_s),
+             qPrintable(db.error()));
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 2);
     QCOMPARE(rawInteger(m_path, "SELECT count(*) FROM pragma_table_info('members') WHERE name = 'phone'"), 0);
     club::Database again;
     QVERIFY(again.open(m_path, club::Database::Mode::Read));
@@ -458,12 +465,17 @@ void TestClubDb::ringIsUniqueInARace()
 
 void TestClubDb::importRoundTrip()
 {
-    const club::Race race = bigRace(u"Orléans"_s, 5, 3);
+    club::Race race = bigRace(u"Orléans"_s, 5, 3);
+    race.header.category.reset();
     club::Database db;
     QVERIFY(db.open(m_path, club::Database::Mode::Write));
     QVERIFY(db.addMember({1002, u"Déjà là"_s, kBrestLoft}));
     QVERIFY2(db.importRace(race), qPrintable(db.error()));
-    QCOMPARE(withoutId(db.race(u"Orléans"_s).value()), race);
+    // Imported without a category, the race gets the one of its smallest
+    // distance: its lofts lie about 160 km from Arras, "vitesse".
+    club::Race kept = race;
+    kept.header.category = season::Category::Vitesse;
+    QCOMPARE(withoutId(db.race(u"Orléans"_s).value()), kept);
     // The member known before keeps his own card.
     const QList<club::Member> members = db.members().value();
     QCOMPARE(members.size(), 5);
@@ -474,6 +486,56 @@ void TestClubDb::importRoundTrip()
     QCOMPARE(races.at(0).memberCount, 5);
     QCOMPARE(races.at(0).pigeonCount, 15);
     QCOMPARE(races.at(0).arrivalCount, 10);
+    // A race that comes with its category keeps it.
+    club::Race fond = bigRace(u"Orléans fond"_s, 2, 1);
+    fond.header.category = season::Category::Fond;
+    QVERIFY2(db.importRace(fond), qPrintable(db.error()));
+    QCOMPARE(db.race(u"Orléans fond"_s)->header.category, std::optional(season::Category::Fond));
+}
+
+// A club file of schema 1 gets each race's category once, from what the
+// race holds; a new race is proposed the category of the club's lofts.
+void TestClubDb::schemaTwoDerivesTheCategories()
+{
+    {
+        club::Database db;
+        QVERIFY(db.open(m_path, club::Database::Mode::Write, club::schemaSteps().mid(0, 1)));
+        QVERIFY(db.addMember({12, u"Dupont"_s, kParisLoft}));
+        QVERIFY(db.addMember({40, u"Le Gall"_s, kBrestLoft}));
+    }
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 1);
+    // "Engagés": 12 (450 000 m) basketed, 40 (300 000 m) did not: demi-fond.
+    // "Personne": nobody basketed, 12 at 700 000 m and 40 at 260 000 m: petit-demi-fond.
+    // "Vide": no member, nothing to derive from.
+    const QByteArray races =
+        QStringLiteral(
+            "INSERT INTO races VALUES(1, 'Engagés', 'ARRAS', %1, %2, 0, %3, 'colombier', 4, 0, 3);"
+            "INSERT INTO races VALUES(2, 'Personne', 'ARRAS', %1, %2, 0, %3, 'colombier', 4, 0, 3);"
+            "INSERT INTO races VALUES(3, 'Vide', 'ARRAS', %1, %2, 0, %3, 'colombier', 4, 0, 3);"
+            "INSERT INTO race_members(race, member, name, lat, lon, west, distance) VALUES"
+            " (1, 12, 'Dupont', 0, 0, 0, 450000), (1, 40, 'Le Gall', 0, 0, 0, 300000),"
+            " (2, 12, 'Dupont', 0, 0, 0, 700000), (2, 40, 'Le Gall', 0, 0, 0, 260000);"
+            "INSERT INTO pigeons VALUES(1, 12, 'FR-1', 1, NULL);")
+            .arg(kArras.lat)
+            .arg(kArras.lon)
+            .arg(kRelease)
+            .toUtf8();
+    QVERIFY(rawSql(m_path, races.constData()));
+
+    club::Database db;
+    QVERIFY2(db.open(m_path, club::Database::Mode::Read), qPrintable(db.error()));
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 2);
+    QCOMPARE(db.race(u"Engagés"_s)->header.category, std::optional(season::Category::DemiFond));
+    QCOMPARE(db.race(u"Personne"_s)->header.category, std::optional(season::Category::PetitDemiFond));
+    QCOMPARE(db.race(u"Vide"_s)->header.category, std::optional<season::Category>());
+    QCOMPARE(db.races()->at(0).header.category, std::optional(season::Category::DemiFond));
+
+    // Proposed for a new race from Arras: Brest lies about 570 km away,
+    // Paris about 160 km.
+    const QList<club::Member> brest{{40, u"Le Gall"_s, kBrestLoft}};
+    QCOMPARE(club::proposedCategory(header(u"Arras"_s), brest), std::optional(season::Category::DemiFond));
+    QCOMPARE(club::proposedCategory(header(u"Arras"_s), db.members().value()),
+             std::optional(season::Category::Vitesse));
 }
 
 void TestClubDb::anotherPelvaroHoldsTheFile()
