@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 namespace cli {
@@ -169,7 +170,42 @@ QString seasonWords(const SeasonChoice &choice)
     return words;
 }
 
-// The races of the season asked for, each ranked. False, with the message
+// A race read from the club, being ranked.
+struct PendingRace {
+    QString name;
+    std::optional<season::Category> category;
+    club::RaceEntriesOf entries;
+    std::future<race::RaceResult> result;
+};
+
+// Takes a ranked race into the season. False, with the message written, when
+// it cannot be ranked.
+bool takeRanked(PendingRace &pending, bool withBasketed, std::vector<season::RankedRace> *out,
+                Streams streams)
+{
+    race::RaceResult result = pending.result.get();
+    if (!result.ok) {
+        failed(streams,
+               QStringLiteral("Le concours « %1 » ne peut pas être classé (%2) : corrigez-le dans la "
+                              "fenêtre du club, puis recommencez.")
+                   .arg(pending.name, fromStd(race::refusalText(result.refusals.front()))));
+        return false;
+    }
+    race::RaceEntries &entries = pending.entries.entries;
+    season::RankedRace ranked;
+    ranked.name = std::move(entries.race.name);
+    ranked.release = entries.race.release;
+    ranked.category = pending.category;
+    ranked.decimals = result.decimals;
+    ranked.ranking = std::move(result.all);
+    if (withBasketed)
+        ranked.basketed = std::move(entries.basketed);
+    out->push_back(std::move(ranked));
+    return true;
+}
+
+// The races of the season asked for, each ranked. While a race is ranked on
+// a thread of its own, the next one is read. False, with the message
 // written, when the club file or a race is refused.
 bool rankedSeason(club::Database &db, const SeasonChoice &choice, bool withBasketed,
                   std::vector<season::RankedRace> *out, Streams streams)
@@ -179,12 +215,15 @@ bool rankedSeason(club::Database &db, const SeasonChoice &choice, bool withBaske
         failed(streams, db.error());
         return false;
     }
+    std::optional<PendingRace> pending;
     for (const club::RaceSummary &summary : *races) {
         const velocity::Instant release = summary.header.release / race::kTenthsPerSecond;
         if (choice.year && !season::inSeason(release, summary.header.category, *choice.year, choice.category))
             continue;
         const std::optional<club::Race> r = db.race(summary.header.name);
         if (!r) {
+            if (pending)
+                pending->result.wait();
             failed(streams,
                    db.error().isEmpty()
                        ? QStringLiteral("Le concours « %1 » a disparu de la base du club pendant la lecture.")
@@ -193,25 +232,13 @@ bool rankedSeason(club::Database &db, const SeasonChoice &choice, bool withBaske
             return false;
         }
         club::RaceEntriesOf entries = club::entriesOf(*r);
-        race::RaceResult result = race::computeResult(entries.entries);
-        if (!result.ok) {
-            failed(streams,
-                   QStringLiteral("Le concours « %1 » ne peut pas être classé (%2) : corrigez-le dans la "
-                                  "fenêtre du club, puis recommencez.")
-                       .arg(summary.header.name, fromStd(race::refusalText(result.refusals.front()))));
+        if (pending && !takeRanked(*pending, withBasketed, out, streams))
             return false;
-        }
-        season::RankedRace ranked;
-        ranked.name = std::move(entries.entries.race.name);
-        ranked.release = release;
-        ranked.category = summary.header.category;
-        ranked.decimals = result.decimals;
-        ranked.ranking = std::move(result.all);
-        if (withBasketed)
-            ranked.basketed = std::move(entries.entries.basketed);
-        out->push_back(std::move(ranked));
+        pending.emplace(PendingRace{summary.header.name, summary.header.category, std::move(entries), {}});
+        const race::RaceEntries &ready = pending->entries.entries;
+        pending->result = std::async(std::launch::async, [&ready] { return race::computeResult(ready); });
     }
-    return true;
+    return !pending || takeRanked(*pending, withBasketed, out, streams);
 }
 
 QByteArray championshipCsv(const std::vector<season::RankedRace> &races, const SeasonChoice &choice)
