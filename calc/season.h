@@ -95,7 +95,7 @@ struct RaceFigure {
 struct Standing {
     int place = 0;
     int member = 0;
-    std::string memberName; // as his latest race of the season gives it
+    std::string memberName; // as the latest of the races below gives it
     std::string ring;       // aces only
     // Designated: the counted prizes. Points: the counted races with a prized
     // pigeon. Aces: every prize of the pigeon in the season.
