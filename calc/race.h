@@ -41,6 +41,7 @@
 // Messages are French, UTF-8. Plain C++: no Qt.
 #pragma once
 
+#include "racecategory.h"
 #include "racetimes.h"
 #include "velocity.h"
 
@@ -95,6 +96,7 @@ struct Race {
     int prizeDivisor = kDefaultPrizeDivisor;   // N
     PrizeRounding rounding = PrizeRounding::Down;
     int decimals = 3;                       // of the velocity: 3 (cut) or 4 (rounded)
+    std::optional<season::Category> category;   // absent: season::derivedCategory gives it
     int line = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "keptloft.h"
 #include "rankingcommand.h"
 #include "mapcommand.h"
+#include "seasoncommand.h"
 #include "sheetcommand.h"
 #include "velocitycommand.h"
 
@@ -73,6 +74,13 @@ QList<Command> commands()
          nullptr,
          runClubCommand,
          true},
+        {{QStringLiteral("saison"), QStringLiteral("pigeon"), QStringLiteral("amateur"),
+          QStringLiteral("championnat"), QStringLiteral("categorie"), QStringLiteral("meilleurs")},
+         addSeasonOptions,
+         isSeasonCommand,
+         checkSeasonCommand,
+         runSeasonCommand,
+         false},
         {{QStringLiteral("carte"), QStringLiteral("controle"), QStringLiteral("largeur")},
          addMapOptions,
          isMapCommand,

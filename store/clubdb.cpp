@@ -1,6 +1,7 @@
 #include "clubdb.h"
 
 #include "checkedsave.h"
+#include "clubrace.h"
 #include "race.h"
 
 #include <QDir>
@@ -184,6 +185,65 @@ CREATE TABLE pigeons(
 CREATE INDEX pigeons_by_member ON pigeons(member);
 )sql";
 
+// Schema 2: each race keeps its category, derived once for the races kept
+// before (a race whose members have no distance to derive from has none).
+const char *const kSchemaV2 = R"sql(
+ALTER TABLE races ADD COLUMN category TEXT
+    CHECK(category IS NULL OR category IN ('vitesse', 'petit-demi-fond', 'demi-fond', 'fond', 'grand-fond'));
+)sql";
+
+// A category as the column keeps it: its token, or NULL.
+void bindCategory(Statement &s, int index, std::optional<season::Category> category)
+{
+    if (category)
+        s.bind(index, QString::fromLatin1(season::categoryToken(*category)));
+    else
+        s.bind(index, std::optional<std::int64_t>());
+}
+
+// The category of every race, from its members' lofts and distances.
+QString deriveCategories(sqlite3 *db)
+{
+    QList<Race> races;
+    {
+        Statement s(db, "SELECT id, lat, lon, west FROM races");
+        while (s.ok() && s.step() == SQLITE_ROW) {
+            Race r;
+            r.id = s.integer(0);
+            r.header.point = {s.integer(1), s.integer(2), s.integer(3) != 0};
+            races.append(r);
+        }
+        if (!s.done())
+            return sqliteReason(sqlite3_extended_errcode(db));
+    }
+    Statement m(db,
+                "SELECT member, lat, lon, west, distance, "
+                "EXISTS(SELECT 1 FROM pigeons p WHERE p.race = m.race AND p.member = m.member) "
+                "FROM race_members m WHERE race = ?1");
+    Statement u(db, "UPDATE races SET category = ?2 WHERE id = ?1");
+    for (Race &r : races) {
+        m.reset();
+        m.bind(1, r.id);
+        while (m.ok() && m.step() == SQLITE_ROW) {
+            RaceMember rm;
+            rm.number = int(m.integer(0));
+            rm.loft = {m.integer(1), m.integer(2), m.integer(3) != 0};
+            rm.distance = m.optionalInteger(4);
+            if (m.integer(5) != 0)
+                rm.pigeons.append({QStringLiteral("-"), 1, std::nullopt});
+            r.members.append(rm);
+        }
+        if (!m.done())
+            return sqliteReason(sqlite3_extended_errcode(db));
+        u.reset();
+        u.bind(1, r.id);
+        bindCategory(u, 2, derivedCategory(r));
+        if (!u.ok() || u.step() != SQLITE_DONE)
+            return sqliteReason(sqlite3_extended_errcode(db));
+    }
+    return {};
+}
+
 QString nativePath(const QString &path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
 } // namespace
@@ -197,11 +257,14 @@ QList<UpgradeStep> schemaSteps()
 {
     return {
         {1, [](sqlite3 *db) { return execute(db, kSchemaV1); }},
-        // The club's own settings: its name, which heads every sheet.
+        // The races' categories (derived for the races kept before), and the
+        // club's own settings: its name, which heads every sheet.
         {2,
          [](sqlite3 *db) {
-             return execute(
-                 db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
+             QString why = execute(db, kSchemaV2);
+             if (why.isEmpty())
+                 why = execute(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
+             return why.isEmpty() ? deriveCategories(db) : why;
          }},
     };
 }
@@ -653,10 +716,14 @@ RaceHeader headerOf(const Statement &s, int first)
     h.prizeRatio = int(s.integer(first + 7));
     h.roundUp = s.integer(first + 8) != 0;
     h.decimals = int(s.integer(first + 9));
+    if (!s.isNull(first + 10))
+        h.category = season::categoryOfToken(s.text(first + 10).toStdString());
     return h;
 }
 
-const char *const kHeaderColumns = "name, point_name, lat, lon, west, release, night_rule, prize_ratio, round_up, decimals";
+const char *const kHeaderColumns =
+    "name, point_name, lat, lon, west, release, night_rule, prize_ratio, round_up, decimals, category";
+constexpr int kHeaderColumnCount = 11;
 
 } // namespace
 
@@ -692,9 +759,9 @@ std::optional<QList<RaceSummary>> Database::races()
         RaceSummary r;
         r.id = s.integer(0);
         r.header = headerOf(s, 1);
-        r.memberCount = int(s.integer(11));
-        r.pigeonCount = int(s.integer(12));
-        r.arrivalCount = int(s.integer(13));
+        r.memberCount = int(s.integer(1 + kHeaderColumnCount));
+        r.pigeonCount = int(s.integer(2 + kHeaderColumnCount));
+        r.arrivalCount = int(s.integer(3 + kHeaderColumnCount));
         list.append(r);
     }
     if (!s.done()) {
@@ -964,8 +1031,9 @@ namespace {
 
 bool insertRace(sqlite3 *db, const RaceHeader &h, std::int64_t *id)
 {
-    Statement s(db, "INSERT INTO races(name, point_name, lat, lon, west, release, night_rule, prize_ratio, "
-                    "round_up, decimals) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    Statement s(db,
+                "INSERT INTO races(name, point_name, lat, lon, west, release, night_rule, prize_ratio, "
+                "round_up, decimals, category) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     s.bind(1, h.name);
     s.bind(2, h.pointName);
     bindPlace(s, 3, h.point);
@@ -974,6 +1042,7 @@ bool insertRace(sqlite3 *db, const RaceHeader &h, std::int64_t *id)
     s.bind(8, std::int64_t(h.prizeRatio));
     s.bind(9, std::int64_t(h.roundUp ? 1 : 0));
     s.bind(10, std::int64_t(h.decimals));
+    bindCategory(s, 11, h.category);
     if (!s.ok() || s.step() != SQLITE_DONE)
         return false;
     *id = sqlite3_last_insert_rowid(db);
@@ -1068,8 +1137,12 @@ bool Database::importRace(const Race &race, ImportReport *report)
             if (afterImportRow)
                 afterImportRow();
         };
+        // A race without a category gets the one its distances give, once.
+        RaceHeader header = race.header;
+        if (!header.category)
+            header.category = derivedCategory(race);
         std::int64_t id = 0;
-        bool ok = insertRace(m_db, race.header, &id);
+        bool ok = insertRace(m_db, header, &id);
         row();
         Statement known(m_db, "SELECT name, lat, lon, west FROM members WHERE number = ?1");
         Statement member(m_db,
@@ -1170,7 +1243,7 @@ bool Database::changeRace(std::int64_t raceId, const QString &raceName, const Ra
         Statement s(
             m_db,
             "UPDATE races SET name = ?2, point_name = ?3, lat = ?4, lon = ?5, west = ?6, release = ?7, "
-            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11 WHERE id = ?1");
+            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11, category = ?12 WHERE id = ?1");
         s.bind(1, raceId);
         s.bind(2, header.name);
         s.bind(3, header.pointName);
@@ -1180,6 +1253,7 @@ bool Database::changeRace(std::int64_t raceId, const QString &raceName, const Ra
         s.bind(9, std::int64_t(header.prizeRatio));
         s.bind(10, std::int64_t(header.roundUp ? 1 : 0));
         s.bind(11, std::int64_t(header.decimals));
+        bindCategory(s, 12, header.category);
         return (s.ok() && s.step() == SQLITE_DONE) || sqlFailed(outcome);
     });
 }

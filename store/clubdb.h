@@ -40,6 +40,8 @@
 // QtCore and the SQLite C library.
 #pragma once
 
+#include "racecategory.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -118,6 +120,9 @@ struct RaceHeader {
     int prizeRatio = 4;      // one prize per N basketed pigeons
     bool roundUp = false;    // prizes rounded up rather than down
     int decimals = 3;        // 3: truncated to the thousandth; 4: rounded to the ten-thousandth
+    // Kept as given by createRace (absent: none); importRace derives it when
+    // absent (club::derivedCategory). Schema 2 derived it for older races.
+    std::optional<season::Category> category;
     friend bool operator==(const RaceHeader &, const RaceHeader &) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "clubrace.h"
 
+#include "season.h"
 #include "stdtext.h"
 
 #include <QHash>
@@ -74,6 +75,7 @@ RaceEntriesOf entriesOf(const Race &r)
     h.prizeDivisor = r.header.prizeRatio;
     h.rounding = race::roundingOf(r.header.roundUp);
     h.decimals = r.header.decimals;
+    h.category = r.header.category;
     h.line = line({LineTarget::Settings, 0, {}});
 
     for (const RaceMember &m : r.members) {
@@ -111,6 +113,7 @@ Race raceOf(const race::RaceEntries &e)
     r.header.prizeRatio = e.race.prizeDivisor;
     r.header.roundUp = e.race.rounding == race::PrizeRounding::Up;
     r.header.decimals = e.race.decimals;
+    r.header.category = e.race.category;
 
     std::map<int, RaceMember> members;
     for (const race::Member &m : e.members) {
@@ -140,6 +143,29 @@ Race raceOf(const race::RaceEntries &e)
         r.members.append(rm);
     }
     return r;
+}
+
+std::optional<season::Category> derivedCategory(const Race &r)
+{
+    race::RaceEntries e;
+    e.race.point = pointOf(r.header.point);
+    for (const RaceMember &m : r.members) {
+        e.members.push_back({m.number, {}, loftOf(m.loft), 0});
+        if (m.distance)
+            e.distances.push_back({m.number, *m.distance, 0});
+        for (const Pigeon &p : m.pigeons)
+            e.basketed.push_back({m.number, utf8(p.ring), p.designation, 0});
+    }
+    return season::derivedCategory(e);
+}
+
+std::optional<season::Category> proposedCategory(const RaceHeader &header, const QList<Member> &members)
+{
+    Race r;
+    r.header = header;
+    for (const Member &m : members)
+        r.members.append({m.number, m.name, m.loft, std::nullopt, std::nullopt, {}});
+    return derivedCategory(r);
 }
 
 QStringList sheetHeader()

@@ -39,6 +39,14 @@ std::vector<race::MemberDistance> memberDistances(const Race &race);
 // A race read from a race file, as the database keeps it.
 Race raceOf(const race::RaceEntries &entries);
 
+// The category of a race as entered (season::derivedCategory): from the
+// smallest distance of a member who basketed pigeons, or of every member of
+// the race when none did.
+std::optional<season::Category> derivedCategory(const Race &race);
+// The category proposed for a new race from `header`'s point: the club's
+// members, who all join it, none having basketed yet.
+std::optional<season::Category> proposedCategory(const RaceHeader &header, const QList<Member> &members);
+
 // ---- the result sheet ------------------------------------------------------------------
 // Which lines of a result a sheet holds: by default the prized pigeons (the
 // sheet as published).

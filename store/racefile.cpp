@@ -26,15 +26,18 @@ std::string toStd(const QString &text)
     return text.toStdString();
 }
 
-// One record kind: its name and its fields after the kind.
+// One record kind: its name and its fields after the kind, the last
+// `optional` of which may be left out.
 struct Kind {
     const char *name;
     std::vector<const char *> fields;
+    std::size_t optional = 0;
 };
 
-const Kind kConcours{
-    "CONCOURS",
-    {"nom", "lieu", "lat", "est", "ouest", "date", "heure", "neutralisation", "N", "arrondi", "décimales"}};
+const Kind kConcours{"CONCOURS",
+                     {"nom", "lieu", "lat", "est", "ouest", "date", "heure", "neutralisation", "N", "arrondi",
+                      "décimales", "catégorie"},
+                     1};
 const Kind kAmateur{"AMATEUR", {"numéro", "nom", "lat", "est", "ouest"}};
 const Kind kEngage{"ENGAGE", {"numéro", "bague", "désignation"}};
 const Kind kHorloge{"HORLOGE",
@@ -55,21 +58,24 @@ public:
     // The number of fields is the kind's.
     bool shape(const Kind &kind)
     {
-        const qsizetype wanted = qsizetype(kind.fields.size()) + 1;
-        if (m_fields.size() == wanted)
+        const qsizetype most = qsizetype(kind.fields.size()) + 1;
+        const qsizetype least = most - qsizetype(kind.optional);
+        if (m_fields.size() >= least && m_fields.size() <= most)
             return true;
-        if (m_fields.size() < wanted)
+        const std::string wanted = least == most ? std::to_string(most)
+                                                 : std::to_string(least) + " ou " + std::to_string(most);
+        if (m_fields.size() < least)
             fail(kind.fields[std::size_t(m_fields.size() - 1)],
-                 std::string("Champ manquant : une ligne ") + kind.name + " a " + std::to_string(wanted)
-                     + " champs (" + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size())
-                     + ".");
+                 std::string("Champ manquant : une ligne ") + kind.name + " a " + wanted + " champs ("
+                     + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size()) + ".");
         else
             fail("",
-                 std::string("Champ en trop : une ligne ") + kind.name + " a " + std::to_string(wanted)
-                     + " champs (" + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size())
-                     + ".");
+                 std::string("Champ en trop : une ligne ") + kind.name + " a " + wanted + " champs ("
+                     + fieldList(kind) + "), celle-ci " + std::to_string(m_fields.size()) + ".");
         return false;
     }
+    // The number of fields the line has.
+    qsizetype size() const { return m_fields.size(); }
 
     QString text(int i) const { return m_fields.at(i).trimmed(); }
     std::string plain(int i) const { return toStd(text(i)); }
@@ -212,6 +218,14 @@ void readConcours(LineReader &r, int line, race::Race *out)
                     "Arrondi inconnu : « " + r.plain(10) + " ». Écrivez " + race::roundingChoicesText()
                         + ".");
     ok = r.wholeInt(11, "décimales", &c.decimals) && ok;
+    // The category: optional, empty when absent.
+    if (r.size() > 12 && !r.text(12).isEmpty()) {
+        c.category = season::categoryOfToken(r.plain(12));
+        if (!c.category)
+            ok = r.fail("catégorie",
+                        "Catégorie inconnue : « " + r.plain(12) + " ». Écrivez " + season::categoryTokenList()
+                            + ", ou rien.");
+    }
     if (ok) {
         c.release = velocity::instantOf(day, *clock);
         *out = c;
@@ -505,12 +519,22 @@ QByteArray raceFileText(const race::RaceEntries &entries)
     const race::Race &c = entries.race;
     QString text;
     const auto add = [&text](const QStringList &fields) { text += csv::line(fields) + u'\n'; };
-    add({QStringLiteral("CONCOURS"), fromStd(c.name), fromStd(c.pointName), angle(c.point.lat),
-         angle(c.point.est), angle(c.point.ouest),
-         fromStd(velocity::longDateText(velocity::dateOf(c.release))),
-         fromStd(velocity::clockHmsText(velocity::clockOf(c.release))),
-         fromStd(velocity::nightRuleText(c.rule)), QString::number(c.prizeDivisor),
-         fromStd(race::roundingText(c.rounding)), QString::number(c.decimals)});
+    QStringList concours{QStringLiteral("CONCOURS"),
+                         fromStd(c.name),
+                         fromStd(c.pointName),
+                         angle(c.point.lat),
+                         angle(c.point.est),
+                         angle(c.point.ouest),
+                         fromStd(velocity::longDateText(velocity::dateOf(c.release))),
+                         fromStd(velocity::clockHmsText(velocity::clockOf(c.release))),
+                         fromStd(velocity::nightRuleText(c.rule)),
+                         QString::number(c.prizeDivisor),
+                         fromStd(race::roundingText(c.rounding)),
+                         QString::number(c.decimals)};
+    // A race without a category keeps the 12 fields a file without one had.
+    if (c.category)
+        concours << fromStd(std::string(season::categoryToken(*c.category)));
+    add(concours);
     // Each member's records follow it, in the order they were given.
     std::map<int, std::vector<const race::PublishedDistance *>> distances;
     std::map<int, std::vector<const race::ClockRecord *>> clocks;

@@ -4,12 +4,14 @@
 // ";" and quoted fields, without a header line; empty lines and lines that
 // start with "#" are ignored; blanks around a field are not part of it. One
 // record per line, its kind first (capitals or not):
-//   CONCOURS;nom;lieu;lat;est;ouest;date;heure;neutralisation;N;arrondi;décimales
+//   CONCOURS;nom;lieu;lat;est;ouest;date;heure;neutralisation;N;arrondi;décimales[;catégorie]
 //   AMATEUR;numéro;nom;lat;est;ouest
 //   ENGAGE;numéro;bague;désignation
 //   HORLOGE;numéro;maître mise;horloge mise;maître ouverture;horloge ouverture
 //   CONSTAT;bague;JJ/MM/AAAA;HH:MM:SS[,t]
 //   DISTANCE;numéro;mètres
+// The category is optional (a line of 12 fields has none): one of the tokens
+// of season::categoryToken, in any case; empty means absent.
 // Coordinates are DDMMSS with up to two decimals after "," or "." (as the
 // loft is typed); the unused longitude is 0. Dates JJ/MM/AAAA, times
 // HH:MM:SS, clock instants "JJ/MM/AAAA HH:MM:SS" with an optional ",t".

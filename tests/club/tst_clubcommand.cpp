@@ -133,7 +133,8 @@ void TestClubCommand::importListExport()
     // coordinates and times as they were typed.
     const QString text = QString::fromUtf8(bytesOf(exported));
     for (const QString &record :
-         {u"CONCOURS;Orléans vitesse;ORLEANS;475410,00;015430,00;0;24/07/2027;08:00:00;aucune;4;bas;3"_s,
+         {u"CONCOURS;Orléans vitesse;ORLEANS;475410,00;015430,00;0;24/07/2027;08:00:00;aucune;4;bas;3;"
+          "petit-demi-fond"_s,
           u"AMATEUR;7;\"Martin; fils\";503000,50;031000,00;0"_s,
           u"AMATEUR;40;Le Gall;482324,00;0;042911,50"_s, u"DISTANCE;12;400000"_s, u"ENGAGE;40;FR-4;2"_s,
           u"CONSTAT;FR-1;24/07/2027;14:30:00,0"_s})

@@ -6,6 +6,7 @@
 #include "clubdb.h"
 #include "filesizelimit.h"
 #include "permissions.h"
+#include "clubrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,7 @@ club::Race bigRace(const QString &name, int members, int pigeons, int firstNumbe
 {
     club::Race r;
     r.header = header(name);
+    r.header.category = season::Category::Vitesse; // its lofts lie about 160 km from Arras
     for (int m = 1; m <= members; ++m) {
         club::RaceMember rm;
         rm.number = firstNumber - 1 + m;
@@ -155,6 +157,7 @@ private slots:
     void raceNameIsUnique();
     void ringIsUniqueInARace();
     void importRoundTrip();
+    void schemaTwoDerivesTheCategories();
 
     void readingLeavesTheFolderAsItWas_data();
     void readingLeavesTheFolderAsItWas();
@@ -475,12 +478,17 @@ void TestClubDb::ringIsUniqueInARace()
 
 void TestClubDb::importRoundTrip()
 {
-    const club::Race race = bigRace(u"Orléans"_s, 5, 3);
+    club::Race race = bigRace(u"Orléans"_s, 5, 3);
+    race.header.category.reset();
     club::Database db;
     QVERIFY(db.open(m_path, club::Database::Mode::Write));
     QVERIFY(db.addMember({1002, u"Déjà là"_s, kBrestLoft}));
     QVERIFY2(db.importRace(race), qPrintable(db.error()));
-    QCOMPARE(withoutId(db.race(u"Orléans"_s).value()), race);
+    // Imported without a category, the race gets the one of its smallest
+    // distance: its lofts lie about 160 km from Arras, "vitesse".
+    club::Race kept = race;
+    kept.header.category = season::Category::Vitesse;
+    QCOMPARE(withoutId(db.race(u"Orléans"_s).value()), kept);
     // The member known before keeps his own card.
     const QList<club::Member> members = db.members().value();
     QCOMPARE(members.size(), 5);
@@ -491,6 +499,56 @@ void TestClubDb::importRoundTrip()
     QCOMPARE(races.at(0).memberCount, 5);
     QCOMPARE(races.at(0).pigeonCount, 15);
     QCOMPARE(races.at(0).arrivalCount, 10);
+    // A race that comes with its category keeps it.
+    club::Race fond = bigRace(u"Orléans fond"_s, 2, 1);
+    fond.header.category = season::Category::Fond;
+    QVERIFY2(db.importRace(fond), qPrintable(db.error()));
+    QCOMPARE(db.race(u"Orléans fond"_s)->header.category, std::optional(season::Category::Fond));
+}
+
+// A club file of schema 1 gets each race's category once, from what the
+// race holds; a new race is proposed the category of the club's lofts.
+void TestClubDb::schemaTwoDerivesTheCategories()
+{
+    {
+        club::Database db;
+        QVERIFY(db.open(m_path, club::Database::Mode::Write, club::schemaSteps().mid(0, 1)));
+        QVERIFY(db.addMember({12, u"Dupont"_s, kParisLoft}));
+        QVERIFY(db.addMember({40, u"Le Gall"_s, kBrestLoft}));
+    }
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 1);
+    // "Engagés": 12 (450 000 m) basketed, 40 (300 000 m) did not: demi-fond.
+    // "Personne": nobody basketed, 12 at 700 000 m and 40 at 260 000 m: petit-demi-fond.
+    // "Vide": no member, nothing to derive from.
+    const QByteArray races =
+        QStringLiteral(
+            "INSERT INTO races VALUES(1, 'Engagés', 'ARRAS', %1, %2, 0, %3, 'colombier', 4, 0, 3);"
+            "INSERT INTO races VALUES(2, 'Personne', 'ARRAS', %1, %2, 0, %3, 'colombier', 4, 0, 3);"
+            "INSERT INTO races VALUES(3, 'Vide', 'ARRAS', %1, %2, 0, %3, 'colombier', 4, 0, 3);"
+            "INSERT INTO race_members(race, member, name, lat, lon, west, distance) VALUES"
+            " (1, 12, 'Dupont', 0, 0, 0, 450000), (1, 40, 'Le Gall', 0, 0, 0, 300000),"
+            " (2, 12, 'Dupont', 0, 0, 0, 700000), (2, 40, 'Le Gall', 0, 0, 0, 260000);"
+            "INSERT INTO pigeons VALUES(1, 12, 'FR-1', 1, NULL);")
+            .arg(kArras.lat)
+            .arg(kArras.lon)
+            .arg(kRelease)
+            .toUtf8();
+    QVERIFY(rawSql(m_path, races.constData()));
+
+    club::Database db;
+    QVERIFY2(db.open(m_path, club::Database::Mode::Read), qPrintable(db.error()));
+    QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 2);
+    QCOMPARE(db.race(u"Engagés"_s)->header.category, std::optional(season::Category::DemiFond));
+    QCOMPARE(db.race(u"Personne"_s)->header.category, std::optional(season::Category::PetitDemiFond));
+    QCOMPARE(db.race(u"Vide"_s)->header.category, std::optional<season::Category>());
+    QCOMPARE(db.races()->at(0).header.category, std::optional(season::Category::DemiFond));
+
+    // Proposed for a new race from Arras: Brest lies about 570 km away,
+    // Paris about 160 km.
+    const QList<club::Member> brest{{40, u"Le Gall"_s, kBrestLoft}};
+    QCOMPARE(club::proposedCategory(header(u"Arras"_s), brest), std::optional(season::Category::DemiFond));
+    QCOMPARE(club::proposedCategory(header(u"Arras"_s), db.members().value()),
+             std::optional(season::Category::Vitesse));
 }
 
 void TestClubDb::readingLeavesTheFolderAsItWas_data()

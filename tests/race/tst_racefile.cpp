@@ -74,6 +74,8 @@ private slots:
     void fixture();
     void refusals_data();
     void refusals();
+    void category_data();
+    void category();
     void roundTrip_data();
     void roundTrip();
     void saveThroughTheCheckedSave();
@@ -186,6 +188,19 @@ void TestRaceFile::refusals_data()
         {"ligne 1, champ « ouest » : Le lieu de lâcher a une longitude est et une longitude ouest : celle "
          "qui ne "
          "sert pas doit valoir 0."});
+    row("unknown category",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3;sprint"}}),
+        {"ligne 1, champ « catégorie » : Catégorie inconnue : « sprint ». Écrivez vitesse, petit-demi-fond, "
+         "demi-fond, fond ou grand-fond, ou rien."});
+    row("a field after the category",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3;fond;x"}}),
+        {"ligne 1 : Champ en trop : une ligne CONCOURS a 12 ou 13 champs (nom, lieu, lat, est, ouest, date, "
+         "heure, neutralisation, N, arrondi, décimales, catégorie), celle-ci 14."});
+    row("a race line cut short",
+        edited({{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas"}}),
+        {"ligne 1, champ « décimales » : Champ manquant : une ligne CONCOURS a 12 ou 13 champs (nom, lieu, "
+         "lat, "
+         "est, ouest, date, heure, neutralisation, N, arrondi, décimales, catégorie), celle-ci 11."});
     row("race without a name",
         edited({{1, "CONCOURS; ;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3"}}),
         {"ligne 1, champ « nom » : Le concours n’a pas de nom."});
@@ -333,6 +348,36 @@ void TestRaceFile::refusals()
     QCOMPARE(refusalsOf(file), expected);
 }
 
+// The category: an optional 13th field, in any case, empty for none.
+void TestRaceFile::category_data()
+{
+    QTest::addColumn<QString>("concours");
+    QTest::addColumn<QString>("written"); // the category field written back; empty: no 13th field
+    const QString twelve = QStringLiteral(
+        "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3");
+    QTest::newRow("twelve fields") << twelve << QString();
+    QTest::newRow("empty") << twelve + QStringLiteral(";") << QString();
+    QTest::newRow("blank") << twelve + QStringLiteral(";  ") << QString();
+    QTest::newRow("vitesse") << twelve + QStringLiteral(";vitesse") << QStringLiteral("vitesse");
+    QTest::newRow("capitals and blanks")
+        << twelve + QStringLiteral("; Petit-Demi-FOND ") << QStringLiteral("petit-demi-fond");
+    QTest::newRow("grand-fond") << twelve + QStringLiteral(";grand-fond") << QStringLiteral("grand-fond");
+}
+
+void TestRaceFile::category()
+{
+    QFETCH(QString, concours);
+    QFETCH(QString, written);
+    const racefile::RaceFileReading r = racefile::readRaceFile(edited({{1, concours}}));
+    QCOMPARE(refusalTexts(r.refusals), QStringList());
+    QCOMPARE(r.entries.race.category.has_value(), !written.isEmpty());
+    const QStringList fields =
+        QString::fromUtf8(racefile::raceFileText(r.entries)).section(u'\n', 0, 0).split(u';');
+    QCOMPARE(fields.size(), written.isEmpty() ? 12 : 13);
+    if (!written.isEmpty())
+        QCOMPARE(fields.constLast(), written);
+}
+
 // Written back, a race reads the same and ranks the same.
 void TestRaceFile::roundTrip_data()
 {
@@ -346,6 +391,8 @@ void TestRaceFile::roundTrip_data()
                     "22:00-05:00;3;haut;4"}});
     QTest::newRow("paris, a name on two lines") << edited(
         {{1, "CONCOURS;\"Deux\nlignes\";NANTES;471300;0;13300;24/07/2027;07:15:00;paris;10;bas;3"}});
+    QTest::newRow("a category") << edited(
+        {{1, "CONCOURS;Essai;NANTES;471300;0;13300;24/07/2027;07:15:00;colombier;4;bas;3;Demi-Fond"}});
 }
 
 void TestRaceFile::roundTrip()
@@ -368,6 +415,7 @@ void TestRaceFile::roundTrip()
     QCOMPARE(b.prizeDivisor, a.prizeDivisor);
     QVERIFY(b.rounding == a.rounding);
     QCOMPARE(b.decimals, a.decimals);
+    QCOMPARE(b.category, a.category);
     QCOMPARE(second.entries.members.size(), first.entries.members.size());
     for (std::size_t i = 0; i < first.entries.members.size(); ++i) {
         const race::Member &m = first.entries.members[i];

@@ -1,0 +1,42 @@
+// A race's category, from the shortest distance its pigeons fly: a plain
+// value the race file, the club's database and the season share.
+//
+// Bands, in whole metres of the smallest distance used for a basketed pigeon
+// (published or official): under 250 000 "vitesse", from 250 000
+// "petit-demi-fond", from 450 000 "demi-fond", from 600 000 "fond", from
+// 800 000 "grand-fond".
+//
+// Plain C++: no Qt.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace season {
+
+enum class Category : unsigned char { Vitesse, PetitDemiFond, DemiFond, Fond, GrandFond };
+
+constexpr Category kCategories[] = {Category::Vitesse, Category::PetitDemiFond, Category::DemiFond,
+                                    Category::Fond, Category::GrandFond};
+
+// The first metre of each band above "vitesse".
+constexpr std::int64_t kPetitDemiFondFrom = 250000;
+constexpr std::int64_t kDemiFondFrom = 450000;
+constexpr std::int64_t kFondFrom = 600000;
+constexpr std::int64_t kGrandFondFrom = 800000;
+
+// "petit-demi-fond": as the race file, the database and the command line write it.
+std::string_view categoryToken(Category category);
+// "petit demi-fond": as a user reads it.
+std::string_view categoryName(Category category);
+// The category of a token, in any case ("Fond", "GRAND-FOND"); blanks around
+// are not part of it. Nothing for an empty or unknown text.
+std::optional<Category> categoryOfToken(std::string_view text);
+// "vitesse, petit-demi-fond, demi-fond, fond ou grand-fond", for messages.
+std::string categoryTokenList();
+// The band of a smallest distance in metres.
+Category categoryOfDistance(std::int64_t metres);
+
+} // namespace season
