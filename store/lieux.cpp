@@ -1,5 +1,7 @@
 #include "lieux.h"
 
+#include "releasepoint.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -17,23 +19,6 @@ QStringView columnOf(QStringView ligne, qsizetype from, qsizetype width)
     if (ligne.size() <= from)
         return {};
     return ligne.mid(from, width);
-}
-
-// Appends the list lines of the `count` whole records at `rec`.
-void appendLines(const char *rec, qsizetype count, QStringList &lines)
-{
-    static constexpr char kBlankName[kNameLength + 1] = "                         ";
-    for (qsizetype n = 0; n < count; ++n, rec += kRecordSize) {
-        if (std::memcmp(rec, kBlankName, kNameLength) == 0)
-            continue;
-        QString line(kLineLength, Qt::Uninitialized);
-        char16_t *d = reinterpret_cast<char16_t *>(line.data());
-        cp1252::decode(rec, kNameLength, d);
-        writeColumnText(readDouble(rec + kNameLength), d + kNameLength);
-        writeColumnText(readDouble(rec + kNameLength + 8), d + kNameLength + kColumnWidth);
-        writeColumnText(readDouble(rec + kNameLength + 16), d + kNameLength + 2 * kColumnWidth);
-        lines.append(std::move(line));
-    }
 }
 
 } // namespace
@@ -74,10 +59,11 @@ Lieu lireligne(QStringView ligne)
 
 QStringList linesFromRecords(const QByteArray &bytes)
 {
-    const qsizetype count = bytes.size() / kRecordSize;
+    const QList<ReleasePoint> points = pointsOfRecords(bytes);
     QStringList lines;
-    lines.reserve(count);
-    appendLines(bytes.constData(), count, lines);
+    lines.reserve(points.size());
+    for (const ReleasePoint &point : points)
+        lines.append(pointLine(point));
     return lines;
 }
 
