@@ -164,6 +164,11 @@ void TestMapCommand::refusals_data()
                                   << QStringLiteral(
                                          "--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
                                   << QStringLiteral("carte");
+    for (const char *name : {"%1/.png", "%1/.PDF", "%1/ .svg"}) {
+        QTest::newRow(name + 3) << args({"--carte", name}) << 2
+                                << QStringLiteral("--carte demande un nom de fichier avant son extension.")
+                                << QString::fromUtf8(name + 3);
+    }
     QTest::newRow("width too small")
         << args({"--carte", "%1/carte.png", "--largeur", "199"}) << 2
         << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 199 ».")
@@ -228,7 +233,12 @@ void TestMapCommand::refusals()
 void TestMapCommand::controle()
 {
     fixtures::TempDistgen file;
-    QVERIFY(file.write(someRecords() + fixtures::record(QStringLiteral("HORS"), 950000, 10000, 0)));
+    QVERIFY(file.write(someRecords() + fixtures::record(QStringLiteral("HORS"), 950000, 10000, 0)
+                       + fixtures::record(QStringLiteral("MINUTES"), 487500, 10000, 0)
+                       + fixtures::record(QStringLiteral("SECONDES"), 475960, 10000, 0)
+                       + fixtures::record(QStringLiteral("EST 1 60"), 475400, 16000, 0)
+                       + fixtures::record(QStringLiteral("PRESQUE 60"), 475959.99, 15959.99, 0)
+                       + fixtures::record(QStringLiteral("ENORME"), 475400, 1e300, 0)));
     const Run r = runWith(
         kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
     QCOMPARE(r.err, QString());
@@ -237,7 +247,13 @@ void TestMapCommand::controle()
              QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"
                             "VIDE;0;0;0;coordonnées impossibles\n"
                             "LE CAIRE;300300;311400;0;hors de la carte\n"
-                            "HORS;950000;10000;0;coordonnées impossibles\n"));
+                            "HORS;950000;10000;0;coordonnées impossibles\n"
+                            "MINUTES;487500;10000;0;coordonnées impossibles\n"
+                            "SECONDES;475960;10000;0;coordonnées impossibles\n"
+                            "EST 1 60;475400;16000;0;coordonnées impossibles\n")
+                 // 1e300 is a 1 and 300 zeros, not the last ten of them.
+                 + QStringLiteral("ENORME;475400;1") + QString(300, u'0')
+                 + QStringLiteral(";0;coordonnées impossibles\n"));
 }
 
 void TestMapCommand::controleOnAMissingFileListsNothing()
