@@ -357,12 +357,15 @@ QPolygonF clipPolygon(const QPolygonF &polygon, const QRectF &rect)
     return in;
 }
 
+// Draws the lines within the rectangle, their whole width inside it.
 void drawLines(QPainter &painter, const std::vector<QPolygonF> &lines, const MapView &view,
-               const QRectF &area, double slack)
+               const QRectF &frame, double slack)
 {
+    const double inset = painter.pen().widthF() / 2;
+    const QRectF area = frame.adjusted(inset, inset, -inset, -inset);
     std::vector<QPolygonF> parts;
     for (const QPolygonF &line : lines) {
-        const QPolygonF pixels = toPixels(line, view, area, slack);
+        const QPolygonF pixels = toPixels(line, view, frame, slack);
         const QRectF box = pixels.boundingRect();
         if (!box.intersects(area))
             continue;
@@ -607,9 +610,9 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     painter.fillPath(land, scene.landInverted() ? kSea : kLand);
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kBorderColour, 0.8 * unit, Qt::DashLine));
+    painter.setPen(QPen(kBorderColour, 0.8 * unit, Qt::DashLine, Qt::FlatCap));
     drawLines(painter, scene.borders(), view, area, slack);
-    painter.setPen(QPen(kCoastColour, 1.1 * unit));
+    painter.setPen(QPen(kCoastColour, 1.1 * unit, Qt::SolidLine, Qt::FlatCap));
     drawLines(painter, mpp < kFineCoastMetresPerPixel ? scene.fineCoasts() : scene.coasts(), view, area,
               slack);
 
@@ -624,7 +627,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
         std::max(std::fabs(area.top() - loft.y()), std::fabs(area.bottom() - loft.y())));
     const double nearest = std::hypot(std::max({area.left() - loft.x(), 0.0, loft.x() - area.right()}),
                                       std::max({area.top() - loft.y(), 0.0, loft.y() - area.bottom()}));
-    painter.setPen(QPen(kCircle, 0.8 * unit));
+    painter.setPen(QPen(kCircle, 0.8 * unit, Qt::SolidLine, Qt::FlatCap));
+    const QRectF inside = area.adjusted(0.4 * unit, 0.4 * unit, -0.4 * unit, -0.4 * unit);
     {
         std::vector<QPolygonF> parts;
         for (int k = 1; k <= 30; ++k) {
@@ -634,7 +638,7 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
             if ((step < 3 * unit && k % 5 != 0) || r < nearest)
                 continue;
             parts.clear();
-            clipLine(circleLine(loft, r), area, parts);
+            clipLine(circleLine(loft, r), inside, parts);
             for (const QPolygonF &part : parts)
                 painter.drawPolyline(part);
         }
@@ -685,17 +689,39 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     if (legendShown)
         names.add(legendBox);
 
-    // The loft's own label comes before any name.
+    // The loft's square; its label comes after the chosen point's name,
+    // before any other name.
     const QString loftLabel = QStringLiteral("Colombier");
     const QRectF loftSquare(loft.x() - 5 * unit, loft.y() - 5 * unit, 10 * unit, 10 * unit);
     const bool loftShown = area.contains(loftSquare);
-    const QRectF loftRect(loft.x() + 8 * unit, loft.y() - boldMetrics.height() / 2,
-                          boldMetrics.horizontalAdvance(loftLabel), boldMetrics.height());
-    const bool loftLabelShown = loftShown && area.contains(loftRect);
+    QRectF loftRect;
+    bool loftPlaced = false;
     if (loftShown)
         names.add(loftSquare);
-    if (loftLabelShown)
-        names.add(loftRect.adjusted(-2 * unit, 0, 2 * unit, 0));
+    const auto placeLoftLabel = [&] {
+        if (!loftShown || loftPlaced)
+            return;
+        loftPlaced = true;
+        const double w = boldMetrics.horizontalAdvance(loftLabel), h = boldMetrics.height();
+        const double gap = 8 * unit;
+        const QList<QRectF> places{QRectF(loft.x() + gap, loft.y() - h / 2, w, h),
+                                   QRectF(loft.x() - gap - w, loft.y() - h / 2, w, h),
+                                   QRectF(loft.x() - w / 2, loft.y() - gap - h, w, h),
+                                   QRectF(loft.x() - w / 2, loft.y() + gap, w, h)};
+        for (const QRectF &place : places) {
+            if (area.contains(place) && names.isFree(place.adjusted(-2 * unit, 0, 2 * unit, 0))) {
+                loftRect = place;
+                break;
+            }
+        }
+        // Crowded all round: at its right all the same, where it fits.
+        if (loftRect.isNull() && area.contains(places[0]))
+            loftRect = places[0];
+        if (loftRect.isNull() && area.contains(places[1]))
+            loftRect = places[1];
+        if (!loftRect.isNull())
+            names.add(loftRect.adjusted(-2 * unit, 0, 2 * unit, 0));
+    };
 
     // The dots. On a raster (screen, PNG) each dot is a small picture drawn
     // once and copied, much quicker than an ellipse per point; a vector
@@ -754,9 +780,9 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
         && area.adjusted(chosenDot, chosenDot, -chosenDot, -chosenDot).contains(chosenAt);
     if (chosenDrawn) {
         const MapEntry &entry = entries.at(chosen);
-        painter.setPen(QPen(kChosen, 2 * unit));
+        painter.setPen(QPen(kChosen, 2 * unit, Qt::SolidLine, Qt::FlatCap));
         std::vector<QPolygonF> parts;
-        clipLine(QPolygonF({loft, chosenAt}), area, parts);
+        clipLine(QPolygonF({loft, chosenAt}), area.adjusted(unit, unit, -unit, -unit), parts);
         for (const QPolygonF &part : parts)
             painter.drawPolyline(part);
         if (chosenShown)
@@ -788,7 +814,11 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     });
     if (chosenShown)
         order.insert(order.begin(), chosen);
+    if (!chosenShown)
+        placeLoftLabel();
     for (qsizetype i : order) {
+        if (i != chosen)
+            placeLoftLabel();
         const MapEntry &entry = entries.at(i);
         const QPointF p = pixelOf(view, area, entry.at);
         if (!area.contains(p))
@@ -899,7 +929,8 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
         painter.setBrush(kLoftColour);
         painter.drawRect(loftSquare);
     }
-    if (loftLabelShown) {
+    placeLoftLabel();
+    if (!loftRect.isNull()) {
         painter.setFont(boldFont);
         drawLabel(painter, loftRect, loftLabel, kLoftColour, 2 * unit);
     }

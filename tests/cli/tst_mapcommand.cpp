@@ -63,6 +63,8 @@ private slots:
     void pngReadsBack();
     void pdfIsOneLandscapePage();
     void svgHasTheWidth();
+    void loftAndEmptyFile_data();
+    void loftAndEmptyFile();
     void refusals_data();
     void refusals();
     void controle();
@@ -140,6 +142,50 @@ void TestMapCommand::svgHasTheWidth()
     QVERIFY(text.contains(QStringLiteral("<svg")));
     QVERIFY(text.contains(QStringLiteral("viewBox=\"0 0 800 566\""))); // 565.66 rounded
     QVERIFY(text.contains(QStringLiteral("Données : Natural Earth")));
+}
+
+void TestMapCommand::loftAndEmptyFile_data()
+{
+    QTest::addColumn<QStringList>("loft");
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("empty file") << kLoft << false << QString()
+                                << QStringLiteral("0 lieu(x) dessiné(s) sur 0.");
+    // A loft typed as 0, 0, or out at sea: a warning, and the map all the same.
+    QTest::newRow("loft at 0, 0")
+        << QStringList{QStringLiteral("--latitude"), QStringLiteral("0"), QStringLiteral("--est"),
+                       QStringLiteral("0")}
+        << true
+        << QStringLiteral(
+               "Attention : le colombier est en 0, 0 : ses coordonnées sont à vérifier ; la carte est "
+               "dessinée quand même.\n")
+        << QStringLiteral("0 lieu(x) dessiné(s) sur 4.");
+    // 48° N 8° W: more than 200 km west of Ouessant.
+    QTest::newRow("loft at sea") << QStringList{QStringLiteral("--latitude"), QStringLiteral("480000"),
+                                                QStringLiteral("--ouest"), QStringLiteral("80000")}
+                                 << true << QStringLiteral("Attention : le colombier est en mer, à ")
+                                 << QStringLiteral("2 lieu(x) dessiné(s) sur 4.");
+}
+
+void TestMapCommand::loftAndEmptyFile()
+{
+    QFETCH(QStringList, loft);
+    QFETCH(bool, points);
+    QFETCH(QString, err);
+    QFETCH(QString, out);
+    fixtures::TempDistgen file;
+    if (points)
+        QVERIFY(file.write(someRecords()));
+    const QString png = file.filePath(QStringLiteral("carte.png"));
+    const Run r = runWith(loft
+                          + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"),
+                                        png, QStringLiteral("--largeur"), QStringLiteral("400")});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(err), qPrintable(r.err));
+    QVERIFY2(r.out.endsWith(out + u'\n'), qPrintable(r.out));
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
 }
 
 void TestMapCommand::refusals_data()
