@@ -648,7 +648,7 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     const QList<MapEntry> &entries = scene.entries();
     const qsizetype chosen = scene.chosen();
     const bool chosenDrawn = chosen >= 0 && entries.at(chosen).drawn();
-    Occupancy names(area, 48 * unit);
+    Occupancy names(area, 16 * unit);
 
     const QFont nameFont = mapFont(11 * unit);
     const QFont boldFont = mapFont(12 * unit, true);
