@@ -55,7 +55,7 @@ PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIn
                       offshoreMetres(coast, releasePointPosition(point.lat, point.est, point.ouest)));
 }
 
-QString problemText(const PointCheck &check)
+QString problemText(const PointCheck &check, bool namingTheCoasts)
 {
     switch (check.problem) {
     case PointProblem::AtSea: {
@@ -66,6 +66,8 @@ QString problemText(const PointCheck &check)
         const QString figure = std::round(km) > kSeaMarginMetres / 1000.0
             ? french.toString(std::round(km), 'f', 0)
             : french.toString(std::ceil(km * 10) / 10, 'f', 1);
+        if (!namingTheCoasts)
+            return QStringLiteral("en mer, à %1 km de la côte").arg(figure);
         return QStringLiteral("en mer, à %1 km des ").arg(figure) + kCheckedCoasts;
     }
     case PointProblem::Impossible:

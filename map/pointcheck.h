@@ -52,8 +52,9 @@ PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIn
 // "en mer, à 23 km des côtes Natural Earth au 1:10 000 000" (kilometres
 // rounded to the nearest; to the tenth above when the nearest would be 10 or
 // less: "à 10,1 km"), "coordonnées impossibles", "hors de la carte"; empty
-// for None.
-QString problemText(const PointCheck &check);
+// for None. Without `namingTheCoasts`, "en mer, à 23 km de la côte", for a
+// list whose title names them.
+QString problemText(const PointCheck &check, bool namingTheCoasts = true);
 
 // A DDMMSS value as the check's list writes it: as the list's column shows
 // it, blanks trimmed, or whole when the column would cut it (1e300 is not

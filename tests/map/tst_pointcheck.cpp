@@ -190,6 +190,7 @@ void TestPointCheck::seaDistanceSaysMoreThanTen()
     check.coastMetres = metres;
     QCOMPARE(problemText(check),
              QStringLiteral("en mer, à %1 km des côtes Natural Earth au 1:10 000 000").arg(figure));
+    QCOMPARE(problemText(check, false), QStringLiteral("en mer, à %1 km de la côte").arg(figure));
 }
 
 void TestPointCheck::minutesAndSecondsBelowSixty_data()

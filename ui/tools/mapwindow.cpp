@@ -262,7 +262,9 @@ void MapWindow::fillCheckList()
     const QList<qsizetype> listed = m_scene.listedEntries();
     for (qsizetype index : listed) {
         const MapEntry &entry = m_scene.entries().at(index);
-        auto *item = new QTreeWidgetItem(m_list, {entry.point.trimmedName(), problemText(entry.check)});
+        // The list's title names the coasts: each row says the distance alone.
+        auto *item = new QTreeWidgetItem(m_list,
+                                         {entry.point.trimmedName(), problemText(entry.check, false)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(index));
         item->setToolTip(1, item->text(1));
     }
