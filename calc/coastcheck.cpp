@@ -90,6 +90,14 @@ bool isMeridianCut(GeoPosition a, GeoPosition b)
     return a.lon == b.lon && std::fabs(a.lon) >= 179.9999;
 }
 
+// The latitude where the edge from a to b, whose longitudes lie more than
+// 180° apart, crosses the 180th meridian (by the short way round).
+double crossingLatitude(GeoPosition a, GeoPosition b)
+{
+    const double toA = 180.0 - std::fabs(a.lon), toB = 180.0 - std::fabs(b.lon);
+    return toA + toB > 0 ? a.lat + (b.lat - a.lat) * toA / (toA + toB) : a.lat;
+}
+
 int bandOf(double lat)
 {
     const double band = std::floor((lat + 90.0) / kBandDegrees);
@@ -105,6 +113,15 @@ struct CoastIndex::Impl {
     std::vector<std::vector<std::pair<GeoPosition, GeoPosition>>> bands;
 
     int root = -1;
+
+    void addToBands(GeoPosition a, GeoPosition b)
+    {
+        if (a.lat == b.lat)
+            return;
+        const int lo = bandOf(std::min(a.lat, b.lat)), hi = bandOf(std::max(a.lat, b.lat));
+        for (int band = lo; band <= hi; ++band)
+            bands[size_t(band)].emplace_back(a, b);
+    }
 
     static Node boxOf(const Edge *first, int count)
     {
@@ -216,12 +233,23 @@ CoastIndex::CoastIndex(const std::vector<GeoRing> &rings)
     runs.reserve(total / kLeafSize + rings.size());
     for (const GeoRing &ring : rings) {
         int runStart = int(m_impl->edges.size());
+        // The ring's edges for the land test, cut where they cross the 180th
+        // meridian; where they do, the ring is closed along the meridian at
+        // +180° (see crossingEdges).
+        std::vector<double> crossings;
+        double latitudes = 0;
         for (size_t i = 1; i < ring.size(); ++i) {
             const GeoPosition a = ring[i - 1], b = ring[i];
-            if (a.lat != b.lat) {
-                const int lo = bandOf(std::min(a.lat, b.lat)), hi = bandOf(std::max(a.lat, b.lat));
-                for (int band = lo; band <= hi; ++band)
-                    m_impl->bands[size_t(band)].emplace_back(a, b);
+            latitudes += a.lat;
+            if (std::fabs(b.lon - a.lon) > 180.0) {
+                const double across = crossingLatitude(a, b);
+                crossings.push_back(across);
+                const GeoPosition aSide{across, a.lon > 0 ? 180.0 : -180.0};
+                const GeoPosition bSide{across, b.lon > 0 ? 180.0 : -180.0};
+                m_impl->addToBands(a, aSide);
+                m_impl->addToBands(bSide, b);
+            } else {
+                m_impl->addToBands(a, b);
             }
             if (!isMeridianCut(a, b))
                 m_impl->edges.push_back({a, b, onSphere(a), onSphere(b)});
@@ -231,6 +259,13 @@ CoastIndex::CoastIndex(const std::vector<GeoRing> &rings)
                 runStart = end;
             }
         }
+        // Each crossing adds the meridian at +180° from it to a pole: two
+        // crossings together give the stretch between them. A ring that
+        // crosses an odd number of times goes round a pole (Antarctica round
+        // the south one), and its stretches run to that pole.
+        const bool south = crossings.size() % 2 == 1 && latitudes < 0;
+        for (double across : crossings)
+            m_impl->addToBands(GeoPosition{across, 180.0}, GeoPosition{south ? -90.0 : 90.0, 180.0});
     }
     m_impl->build(runs);
 }
@@ -244,6 +279,9 @@ std::size_t CoastIndex::edgeCount() const
 
 bool CoastIndex::isOnLand(GeoPosition p) const
 {
+    // 180° E is 180° W: the meridian's closing edges stand east of it.
+    if (p.lon >= 180.0)
+        p.lon = -180.0;
     bool inside = false;
     for (const auto &[a, b] : m_impl->bands[size_t(bandOf(p.lat))]) {
         if ((a.lat > p.lat) == (b.lat > p.lat))

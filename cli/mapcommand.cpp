@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
@@ -84,6 +85,10 @@ int readMapOptions(const QCommandLineParser &parser, Streams streams, QString *p
     if (!suffixFormat)
         return badUse(streams,
                       QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg."));
+    // ".png" alone names no file, only an extension (it would be a hidden file).
+    const QString fileName = QFileInfo(*path).fileName();
+    if (fileName.left(fileName.size() - 4).trimmed().isEmpty())
+        return badUse(streams, QStringLiteral("--carte demande un nom de fichier avant son extension."));
     *format = *suffixFormat;
     *width = kMapDefaultWidth;
     return readWidth(parser, *format, streams, width);
@@ -121,6 +126,10 @@ int writeMap(const QString &path, MapFormat format, int width, const QList<Relea
     MapScene scene;
     scene.setLoft(env.loft);
     scene.setPoints(points);
+    const QString warning = scene.loftWarning();
+    if (!warning.isEmpty())
+        streams.err << QStringLiteral("Attention : %1 ; la carte est dessinée quand même.").arg(warning)
+                    << Qt::endl;
     QString error;
     const QByteArray bytes = mapFile(format, scene, width, &error);
     if (bytes.isEmpty()) {
@@ -178,9 +187,9 @@ void addMapOptions(QCommandLineParser &parser)
         QStringLiteral("PIXELS")));
     parser.addOption(QCommandLineOption(
         kControle,
-        QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km de la côte, ceux "
-                       "aux coordonnées impossibles et ceux hors de la carte, en CSV sur la sortie "
-                       "standard.")));
+        QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km des côtes Natural "
+                       "Earth au 1:10 000 000, ceux aux coordonnées impossibles et ceux hors de la carte, "
+                       "en CSV sur la sortie standard.")));
 }
 
 bool isMapCommand(const QCommandLineParser &parser)

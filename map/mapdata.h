@@ -1,5 +1,6 @@
 // The map's data: the coasts and borders drawn around the loft (1:50m) and
-// the land's outlines that the check of release points uses (1:10m), from
+// the land's outlines that the check of release points uses (1:10m; the map
+// fills the land with them and draws them as its closer coasts), from
 // Natural Earth, embedded in the program in the project's own compact format
 // (made by tools/make-map-data.py, where the format is written down).
 //
@@ -14,9 +15,9 @@
 #include <vector>
 
 struct MapData {
-    std::vector<GeoRing> coasts;  // open lines, drawn
+    std::vector<GeoRing> coasts;  // open lines, drawn on the wider views
     std::vector<GeoRing> borders; // open lines between countries, drawn
-    std::vector<GeoRing> land;    // closed rings (first = last), for the check
+    std::vector<GeoRing> land;    // closed rings (first = last): the check, the fill, the closer coasts
 };
 
 struct MapDataReading {

@@ -1,9 +1,17 @@
-// The map of the release points around the loft, drawn with QPainter: the
-// coasts and borders within 3,000 km of the loft, circles every 100 km, the
-// loft, every release point as a dot with its name (names that would overlap
-// are left out: the chosen point's first, then the nearest to the loft's),
-// the chosen point's flight line with its distance and cap de vol, a scale
-// bar and the data's credit.
+// The map of the release points around the loft, drawn with QPainter: land
+// and sea within 3,000 km of the loft (the land filled), the coasts and the
+// borders, circles every 100 km with their labels, the loft, every release
+// point as a dot with its name (names that would overlap another name, a
+// dot or a label are left out: the chosen point's first, always written,
+// then the nearest to the loft's), the chosen point's flight line with its
+// distance and cap de vol, a legend, a scale bar and the data's credit.
+//
+// The coasts drawn are the land's outlines that the check of the release
+// points uses (Natural Earth 1:10m) when a pixel covers less than
+// kFineCoastMetresPerPixel, the lighter 1:50m coasts beyond; the land is
+// always filled from the 1:10m outlines. Everything is cut to the drawing's
+// rectangle by the drawing itself, not by the painter's clipping, which an
+// SVG file does not keep.
 //
 // The map is the azimuthal equidistant projection centred on the loft (see
 // mapprojection.h): map coordinates are metres east and north of the loft.
@@ -55,15 +63,26 @@ public:
     qsizetype chosen() const { return m_chosen; }
 
     const QList<MapEntry> &entries() const { return m_entries; }
-    const std::vector<QPolygonF> &coasts() const { return m_coasts; }   // metres
-    const std::vector<QPolygonF> &borders() const { return m_borders; } // metres
+    const std::vector<QPolygonF> &coasts() const { return m_coasts; }         // metres, 1:50m
+    const std::vector<QPolygonF> &fineCoasts() const { return m_fineCoasts; } // metres, 1:10m
+    const std::vector<QPolygonF> &borders() const { return m_borders; }       // metres
+    // The land's whole outlines around the loft, metres: filled odd-even,
+    // they give the land, or the sea when landInverted().
+    const std::vector<QPolygonF> &land() const { return m_land; }
+    bool landInverted() const { return m_landInverted; }
+
+    // What is wrong with the loft itself, in French ("le colombier est en
+    // mer, à 40 km des côtes…", "le colombier est en 0, 0…"); empty when
+    // nothing is.
+    QString loftWarning() const;
 
     // The entries the check lists (at sea, impossible, beyond the map), in
     // file order.
     QList<qsizetype> listedEntries() const;
 
 private:
-    void place();
+    void placeLines();
+    void placePoints();
 
     const MapData *m_data;
     const CoastIndex *m_coast;
@@ -71,8 +90,12 @@ private:
     GeoPosition m_centre;
     QList<MapEntry> m_entries;
     qsizetype m_chosen = -1;
-    std::vector<QPolygonF> m_coasts, m_borders;
+    std::vector<QPolygonF> m_coasts, m_fineCoasts, m_borders, m_land;
+    bool m_landInverted = false;
 };
+
+// Finer than this (metres a pixel), the 1:10m coasts are drawn.
+inline constexpr double kFineCoastMetresPerPixel = 2500.0;
 
 // What part of the map is seen: the map point at the middle of the drawing,
 // and the metres one pixel covers.
@@ -85,9 +108,11 @@ struct MapView {
 inline constexpr double kMinMetresPerPixel = 20.0;
 inline constexpr double kMaxMetresPerPixel = 20000.0;
 
-// "Tout voir": every drawn point and the loft, with a margin, in a drawing
-// of `size` pixels. At least 20 km across.
-MapView wholeView(const MapScene &scene, QSizeF size);
+// "Tout voir": every drawn point and the loft, with a margin that keeps the
+// outermost names within the drawing, in a drawing of `size` pixels (`unit`
+// as paintMap's). At least 20 km across; 600 km across, around the loft,
+// when no point is drawn.
+MapView wholeView(const MapScene &scene, QSizeF size, double unit = 1.0);
 
 // The view come closer by `factor` (> 1 closer, < 1 further, within the
 // closest and furthest views), the map point under the pixel `around` staying

@@ -1,8 +1,8 @@
 // The check of the release points on the map (see pointcheck.h).
 #include "pointcheck.h"
 
-#include "lieux.h"
 #include "mapprojection.h"
+#include "numbertext.h"
 
 #include <QLocale>
 
@@ -13,9 +13,18 @@ double offshoreMetres(const CoastIndex &coast, GeoPosition position)
     return coast.isOnLand(position) ? 0.0 : coast.coastDistance(position);
 }
 
+bool hasSexagesimalParts(double ddmmss)
+{
+    const double hundreds = std::floor(ddmmss / 100);
+    return std::fmod(hundreds, 100) < 60 && ddmmss - hundreds * 100 < 60;
+}
+
 bool hasPossiblePosition(const ReleasePoint &point)
 {
     if (!hasCoordinates(point))
+        return false;
+    if (!hasSexagesimalParts(point.lat) || !hasSexagesimalParts(point.est)
+        || !hasSexagesimalParts(point.ouest))
         return false;
     return !(point.lat == 0 && point.est == 0 && point.ouest == 0);
 }
@@ -46,13 +55,21 @@ PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIn
                       offshoreMetres(coast, releasePointPosition(point.lat, point.est, point.ouest)));
 }
 
-QString problemText(const PointCheck &check)
+QString problemText(const PointCheck &check, bool namingTheCoasts)
 {
     switch (check.problem) {
-    case PointProblem::AtSea:
-        return QStringLiteral("en mer, %1 km de la côte")
-            .arg(QLocale(QLocale::French, QLocale::France)
-                     .toString(std::round(check.coastMetres / 1000.0), 'f', 0));
+    case PointProblem::AtSea: {
+        const QLocale french(QLocale::French, QLocale::France);
+        const double km = check.coastMetres / 1000.0;
+        // The nearest kilometre, unless that would say 10 km or less of a
+        // point more than 10 km out: then the tenth above.
+        const QString figure = std::round(km) > kSeaMarginMetres / 1000.0
+            ? french.toString(std::round(km), 'f', 0)
+            : french.toString(std::ceil(km * 10) / 10, 'f', 1);
+        if (!namingTheCoasts)
+            return QStringLiteral("en mer, à %1 km de la côte").arg(figure);
+        return QStringLiteral("en mer, à %1 km des ").arg(figure) + kCheckedCoasts;
+    }
     case PointProblem::Impossible:
         return QStringLiteral("coordonnées impossibles");
     case PointProblem::OffMap:
@@ -61,6 +78,13 @@ QString problemText(const PointCheck &check)
         break;
     }
     return QString();
+}
+
+QString valueText(double value)
+{
+    // The list's column keeps the last ten characters of a longer text:
+    // such a value is written whole instead.
+    return (columnShowsExactly(value) ? columnNumberText(value) : plainNumberText(value)).trimmed();
 }
 
 QStringList checkListHeader()
@@ -77,12 +101,7 @@ QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &
         const PointCheck check = checkPoint(point, from, coast);
         if (check.problem == PointProblem::None)
             continue;
-        // The values as the list line shows them.
-        const QString line = formligne(point.lieu());
-        rows.append({point.trimmedName(),
-                     QStringView(line).mid(kNameLength, kColumnWidth).trimmed().toString(),
-                     QStringView(line).mid(kNameLength + kColumnWidth, kColumnWidth).trimmed().toString(),
-                     QStringView(line).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString(),
+        rows.append({point.trimmedName(), valueText(point.lat), valueText(point.est), valueText(point.ouest),
                      problemText(check)});
     }
     return rows;

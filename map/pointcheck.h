@@ -23,8 +23,17 @@ enum class PointProblem {
 // the geodesic distance to the nearest coast in metres.
 double offshoreMetres(const CoastIndex &coast, GeoPosition position);
 
+// The land the check knows, as the window, the check's list and the manual
+// page name it.
+inline const QString kCheckedCoasts = QStringLiteral("côtes Natural Earth au 1:10 000 000");
+
+// Whether a DDMMSS value's minutes and seconds both stay below 60 (487500,
+// 48° 75', does not; 485959.99 does).
+bool hasSexagesimalParts(double ddmmss);
+
 // Whether a point's values give a position at all: false for latitude 0 with
-// both longitudes 0 and for a value that is not a coordinate (isCoordinate).
+// both longitudes 0, for a value that is not a coordinate (isCoordinate) and
+// for minutes or seconds of 60 or more, which the loft's dialog refuses too.
 bool hasPossiblePosition(const ReleasePoint &point);
 
 struct PointCheck {
@@ -40,9 +49,17 @@ PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, double offsho
 // The same, measuring the offshore distance itself.
 PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIndex &coast);
 
-// "en mer, 23 km de la côte" (kilometres rounded to the nearest),
-// "coordonnées impossibles", "hors de la carte"; empty for None.
-QString problemText(const PointCheck &check);
+// "en mer, à 23 km des côtes Natural Earth au 1:10 000 000" (kilometres
+// rounded to the nearest; to the tenth above when the nearest would be 10 or
+// less: "à 10,1 km"), "coordonnées impossibles", "hors de la carte"; empty
+// for None. Without `namingTheCoasts`, "en mer, à 23 km de la côte", for a
+// list whose title names them.
+QString problemText(const PointCheck &check, bool namingTheCoasts = true);
+
+// A DDMMSS value as the check's list writes it: as the list's column shows
+// it, blanks trimmed, or whole when the column would cut it (1e300 is not
+// "0000000000").
+QString valueText(double value);
 
 // ---- the listing -----------------------------------------------------------------
 // "Lieu;Latitude;Longitude est;Longitude ouest;Motif" as fields.

@@ -6,8 +6,17 @@ package world-atlas 2.0.2 (ISC licence, Copyright 2013-2019 Michael Bostock).
 The package is fetched once with `npm pack`, checked against its pinned
 sha512, and two of its TopoJSON files are converted:
 
-  countries-50m.json  the coasts and the borders between countries, drawn;
-  land-10m.json       the land's outlines, for the check of points at sea.
+  countries-50m.json  the coasts and the borders between countries, drawn
+                      on the map's wider views;
+  land-10m.json       the land's outlines: the check of points at sea uses
+                      them, and the map fills the land with them and draws
+                      them as its coasts on its closer views, so that the map
+                      shows every island the check knows.
+
+The land's rings are kept as Natural Earth gives them: some cross the 180th
+meridian without being cut there (Eurasia's at 65.07 and 68.98 N, Wrangel
+Island's), Antarctica's goes round the south pole; the program's land test
+closes such rings along the meridian itself.
 
 Usage: tools/make-map-data.py [--paquet world-atlas-2.0.2.tgz] [--sortie FILE]
 Without --paquet the package is fetched with `npm pack` into a temporary
@@ -20,7 +29,8 @@ The format (every integer little-endian):
            u32       number of sections
   section  u8        kind: 1 coast lines, 2 border lines (both drawn; from the
                      1:50m countries), 3 land rings (closed outlines of the
-                     1:10m land: first point = last point)
+                     1:10m land: first point = last point; the check's land,
+                     also filled and drawn)
            4 x f64   scale x, scale y, translate x, translate y: a position's
                      longitude = x * scale x + translate x and latitude =
                      y * scale y + translate y, in degrees (TopoJSON's own

@@ -1,12 +1,14 @@
 // The map of a full file. "Tout voir" draws 32,767 release points around the
-// loft in under 300 ms, beside the floor: the same view with the coasts,
-// borders and circles alone. The check (--controle) of 32,767 points takes
-// under 2 s from the embedded bytes to the CSV text (decoding the map,
-// indexing the coast, checking every point), beside the floor: reading the
-// 32,767 points from their file.
+// loft, beside the floor: the same view with the land and sea, coasts,
+// borders and circles alone. The check (--controle) of 32,767 points, from
+// the embedded bytes to the CSV text (decoding the map, indexing the coast,
+// checking every point), beside the floor: reading the 32,767 points from
+// their file. And the widest PNG of the command line, 10,000 pixels, of the
+// full file (under 10 s).
 #include "csv.h"
 #include "lieux.h"
 #include "mapdata.h"
+#include "mapexport.h"
 #include "mapscene.h"
 #include "releasepoint.h"
 
@@ -82,6 +84,21 @@ void BM_ShowAllFullFile(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kMaxLines);
 }
 BENCHMARK(BM_ShowAllFullFile)->Unit(benchmark::kMillisecond);
+
+// The widest picture of the command line: --carte carte.png --largeur 10000
+// of the full file, from the points to the PNG's bytes (the scene placed,
+// every point checked, the sheet drawn, the image compressed).
+void BM_WidestPng(benchmark::State &state)
+{
+    for (auto _ : state) {
+        MapScene full;
+        full.setLoft(kLoft);
+        full.setPoints(fullFile());
+        QString error;
+        benchmark::DoNotOptimize(mapPng(full, kMapMaxWidth, &error).size());
+    }
+}
+BENCHMARK(BM_WidestPng)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 QString fullFilePath()
 {

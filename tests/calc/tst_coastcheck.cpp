@@ -1,6 +1,10 @@
 // The check against the land on a small island drawn by hand: a square from
 // 0° to 1° of latitude and longitude with a square lake in its middle, and a
 // strip that touches the 180th meridian, where the ring's cut is no coast.
+// Beside them, as Natural Earth's land comes at times: an island across the
+// 180th meridian whose outline is not cut there (it steps from 179.995° E
+// to 179.995° W), and a cap round the south pole whose outline steps across
+// the meridian once.
 // The distances come from GeographicLib's GeodSolve, as written by each row.
 #include "coastcheck.h"
 #include "mapprojection.h"
@@ -40,6 +44,15 @@ std::vector<GeoRing> island()
     };
     for (GeoRing &ring : rings)
         ring = dense(ring);
+    // The island across the meridian, 20° to 21° N, 179° E to 179° W.
+    GeoRing across = dense({{20, 179}, {20, 179.995}});
+    for (const GeoRing &part : {dense({{20, -179.995}, {20, -179}, {21, -179}, {21, -179.995}}),
+                                dense({{21, 179.995}, {21, 179}, {20, 179}})})
+        across.insert(across.end(), part.begin(), part.end());
+    rings.push_back(across);
+    // The cap south of 80° S, from 180° W eastwards round to 180° E.
+    rings.push_back(dense({{-80, -180}, {-80, -90}, {-80, 0}, {-80, 90}, {-80, 179.995}}));
+    rings.back().push_back({-80, -180});
     return rings;
 }
 
@@ -69,6 +82,21 @@ void TestCoastCheck::onLand_data()
     QTest::newRow("north of the island") << 2.0 << 0.5 << false;
     QTest::newRow("between the lake and the east shore") << 0.5 << 0.9 << true;
     QTest::newRow("on the strip by the meridian") << 10.5 << 179.5 << true;
+    // Each step across the meridian is no stripe round the world.
+    QTest::newRow("across the meridian, its east side") << 20.5 << -179.5 << true;
+    QTest::newRow("across the meridian, its west side") << 20.5 << 179.5 << true;
+    QTest::newRow("across the meridian, on it") << 20.5 << 180.0 << true;
+    QTest::newRow("across the meridian, on it from the west") << 20.5 << -180.0 << true;
+    QTest::newRow("the island's latitudes, far east of it") << 20.5 << -170.0 << false;
+    QTest::newRow("the island's latitudes, far west of it") << 20.5 << 170.0 << false;
+    QTest::newRow("the island's latitudes, across the world") << 20.5 << 0.0 << false;
+    QTest::newRow("north of the island, by the meridian") << 21.5 << 179.9 << false;
+    QTest::newRow("the south pole") << -90.0 << 0.0 << true;
+    QTest::newRow("in the cap, by the meridian") << -85.0 << 179.99 << true;
+    QTest::newRow("in the cap, across the meridian") << -85.0 << -179.99 << true;
+    QTest::newRow("in the cap, far from the meridian") << -85.0 << 10.0 << true;
+    QTest::newRow("north of the cap") << -75.0 << 10.0 << false;
+    QTest::newRow("north of the cap, by the meridian") << -75.0 << 179.99 << false;
 }
 
 void TestCoastCheck::onLand()

@@ -63,6 +63,8 @@ private slots:
     void pngReadsBack();
     void pdfIsOneLandscapePage();
     void svgHasTheWidth();
+    void loftAndEmptyFile_data();
+    void loftAndEmptyFile();
     void refusals_data();
     void refusals();
     void controle();
@@ -142,6 +144,50 @@ void TestMapCommand::svgHasTheWidth()
     QVERIFY(text.contains(QStringLiteral("Données : Natural Earth")));
 }
 
+void TestMapCommand::loftAndEmptyFile_data()
+{
+    QTest::addColumn<QStringList>("loft");
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("empty file") << kLoft << false << QString()
+                                << QStringLiteral("0 lieu(x) dessiné(s) sur 0.");
+    // A loft typed as 0, 0, or out at sea: a warning, and the map all the same.
+    QTest::newRow("loft at 0, 0")
+        << QStringList{QStringLiteral("--latitude"), QStringLiteral("0"), QStringLiteral("--est"),
+                       QStringLiteral("0")}
+        << true
+        << QStringLiteral(
+               "Attention : le colombier est en 0, 0 : ses coordonnées sont à vérifier ; la carte est "
+               "dessinée quand même.\n")
+        << QStringLiteral("0 lieu(x) dessiné(s) sur 4.");
+    // 48° N 8° W: more than 200 km west of Ouessant.
+    QTest::newRow("loft at sea") << QStringList{QStringLiteral("--latitude"), QStringLiteral("480000"),
+                                                QStringLiteral("--ouest"), QStringLiteral("80000")}
+                                 << true << QStringLiteral("Attention : le colombier est en mer, à ")
+                                 << QStringLiteral("2 lieu(x) dessiné(s) sur 4.");
+}
+
+void TestMapCommand::loftAndEmptyFile()
+{
+    QFETCH(QStringList, loft);
+    QFETCH(bool, points);
+    QFETCH(QString, err);
+    QFETCH(QString, out);
+    fixtures::TempDistgen file;
+    if (points)
+        QVERIFY(file.write(someRecords()));
+    const QString png = file.filePath(QStringLiteral("carte.png"));
+    const Run r = runWith(loft
+                          + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--carte"),
+                                        png, QStringLiteral("--largeur"), QStringLiteral("400")});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(err), qPrintable(r.err));
+    QVERIFY2(r.out.endsWith(out + u'\n'), qPrintable(r.out));
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
+}
+
 void TestMapCommand::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments"); // %1: the folder
@@ -164,6 +210,11 @@ void TestMapCommand::refusals_data()
                                   << QStringLiteral(
                                          "--carte : le nom du fichier doit finir par .png, .pdf ou .svg.")
                                   << QStringLiteral("carte");
+    for (const char *name : {"%1/.png", "%1/.PDF", "%1/ .svg"}) {
+        QTest::newRow(name + 3) << args({"--carte", name}) << 2
+                                << QStringLiteral("--carte demande un nom de fichier avant son extension.")
+                                << QString::fromUtf8(name + 3);
+    }
     QTest::newRow("width too small")
         << args({"--carte", "%1/carte.png", "--largeur", "199"}) << 2
         << QStringLiteral("--largeur attend un nombre entier de pixels de 200 à 10 000, pas « 199 ».")
@@ -228,7 +279,12 @@ void TestMapCommand::refusals()
 void TestMapCommand::controle()
 {
     fixtures::TempDistgen file;
-    QVERIFY(file.write(someRecords() + fixtures::record(QStringLiteral("HORS"), 950000, 10000, 0)));
+    QVERIFY(file.write(someRecords() + fixtures::record(QStringLiteral("HORS"), 950000, 10000, 0)
+                       + fixtures::record(QStringLiteral("MINUTES"), 487500, 10000, 0)
+                       + fixtures::record(QStringLiteral("SECONDES"), 475960, 10000, 0)
+                       + fixtures::record(QStringLiteral("EST 1 60"), 475400, 16000, 0)
+                       + fixtures::record(QStringLiteral("PRESQUE 60"), 475959.99, 15959.99, 0)
+                       + fixtures::record(QStringLiteral("ENORME"), 475400, 1e300, 0)));
     const Run r = runWith(
         kLoft + QStringList{QStringLiteral("--dossier"), file.folder(), QStringLiteral("--controle")});
     QCOMPARE(r.err, QString());
@@ -237,7 +293,13 @@ void TestMapCommand::controle()
              QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"
                             "VIDE;0;0;0;coordonnées impossibles\n"
                             "LE CAIRE;300300;311400;0;hors de la carte\n"
-                            "HORS;950000;10000;0;coordonnées impossibles\n"));
+                            "HORS;950000;10000;0;coordonnées impossibles\n"
+                            "MINUTES;487500;10000;0;coordonnées impossibles\n"
+                            "SECONDES;475960;10000;0;coordonnées impossibles\n"
+                            "EST 1 60;475400;16000;0;coordonnées impossibles\n")
+                 // 1e300 is a 1 and 300 zeros, not the last ten of them.
+                 + QStringLiteral("ENORME;475400;1") + QString(300, u'0')
+                 + QStringLiteral(";0;coordonnées impossibles\n"));
 }
 
 void TestMapCommand::controleOnAMissingFileListsNothing()

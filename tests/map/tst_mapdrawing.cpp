@@ -1,5 +1,6 @@
-// The drawing's names: never over each other, the chosen point's first, then
-// the nearest to the loft's; on a tiny map made by hand (no coast).
+// The drawing's names: never over each other nor over another point's dot,
+// the chosen point's first, then the nearest to the loft's; on a tiny map
+// made by hand (no coast).
 #include "mapscene.h"
 
 #include <QGuiApplication>
@@ -70,6 +71,12 @@ void TestMapDrawing::namesNeverOverlap()
     for (qsizetype a = 0; a < d.names.rects.size(); ++a) {
         for (qsizetype b = a + 1; b < d.names.rects.size(); ++b)
             QVERIFY(!d.names.rects.at(a).intersects(d.names.rects.at(b)));
+        // Each dot is a disc of 2.6 pixels (4.5 for the chosen one).
+        for (qsizetype i = 0; i < scene.entries().size(); ++i) {
+            const QPointF dot = pixelOf(view, QRectF(0, 0, 800, 600), scene.entries().at(i).at);
+            const double r = i == chosen ? 4.5 : 2.6;
+            QVERIFY(!d.names.rects.at(a).intersects(QRectF(dot.x() - r, dot.y() - r, 2 * r, 2 * r)));
+        }
     }
 }
 

@@ -93,7 +93,14 @@ void TestMapWindow::checkList()
              QStringList({QStringLiteral("LE CAIRE|hors de la carte"),
                           QStringLiteral("VIDE|coordonnées impossibles")}));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("checkTitle"))->text(),
-             QStringLiteral("Contrôle : 2 lieux à vérifier."));
+             QStringLiteral("Contrôle : 2 lieux à vérifier. En mer : à plus de 10 km des côtes Natural Earth "
+                            "au 1:10 000 000."));
+    // The reasons are shown whole.
+    const QTreeWidget *list = m_window->checkList();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString reason = list->topLevelItem(row)->text(1);
+        QVERIFY2(list->columnWidth(1) >= list->fontMetrics().horizontalAdvance(reason), qPrintable(reason));
+    }
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("status"))->text(),
              QStringLiteral("Colombier 48:50:00,00 N, 02:20:11,00 E"));
 }
@@ -111,10 +118,11 @@ void TestMapWindow::clickOnADotShowsItsFigures()
     m_window->checkList()->setCurrentItem(m_window->checkList()->topLevelItem(0));
     // The distance is the distance sheet's; the cap, from GeodSolve:
     // echo "30.05 31.233333333333334 48.833333 2.336389" | GeodSolve -i -> azi1 -41.33425, so 318,7°.
-    const QString sheet = distanceText(
-        distanceSheetRows(QList<ReleasePoint>{ReleasePoint::fromValues(QStringLiteral("LE CAIRE"), 300300, 311400, 0)}, kBuiltInLoft)
-            .constFirst()
-            .distance);
+    const QString sheet = distanceText(distanceSheetRows(QList<ReleasePoint>{ReleasePoint::fromValues(
+                                                             QStringLiteral("LE CAIRE"), 300300, 311400, 0)},
+                                                         kBuiltInLoft)
+                                           .constFirst()
+                                           .distance);
     QCOMPARE(m_window->detailsLabel()->text(),
              QStringLiteral(
                  "LE CAIRE : 30:03:00,00 N, 31:14:00,00 E ; distance %1 m, cap 318,7° (hors de la carte)")

@@ -19,6 +19,12 @@ class TestPointCheck : public QObject {
 private slots:
     void placedByHand_data();
     void placedByHand();
+    void farNorth_data();
+    void farNorth();
+    void seaDistanceSaysMoreThanTen_data();
+    void seaDistanceSaysMoreThanTen();
+    void minutesAndSecondsBelowSixty_data();
+    void minutesAndSecondsBelowSixty();
     void listing();
 };
 
@@ -86,10 +92,134 @@ void TestPointCheck::placedByHand()
     if (check.problem == PointProblem::AtSea) {
         QVERIFY2(check.coastMetres >= nearestKm * 1000 && check.coastMetres <= furthestKm * 1000,
                  qPrintable(QString::number(check.coastMetres)));
-        QVERIFY(QRegularExpression(QStringLiteral("^en mer, [0-9]+ km de la côte$"))
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^en mer, à [0-9]+ km des côtes Natural Earth au 1:10 000 000$"))
                     .match(problemText(check))
                     .hasMatch());
     }
+}
+
+void TestPointCheck::farNorth_data()
+{
+    // Places in and beside the two bands of the far north where the land's
+    // outlines cross the 180th meridian (65.05° to 68.99° N and 70.96° to
+    // 71.54° N), on both sides of it, from atlases and the places' own
+    // coordinates; the seas' points lie 100 km or more from any shore.
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon"); // east positive
+    QTest::addColumn<bool>("land");
+    // 66° 30' 14,04'' N 25° 43' 45,84'' E and so on.
+    QTest::newRow("Rovaniemi") << 66.50390 << 25.72940 << true;
+    QTest::newRow("Kiruna") << 67.85580 << 20.22530 << true;
+    QTest::newRow("Gällivare") << 67.1339 << 20.6528 << true;
+    QTest::newRow("Sodankylä") << 67.4167 << 26.5833 << true;
+    QTest::newRow("Inari") << 68.9056 << 27.0289 << true;
+    QTest::newRow("Arvidsjaur") << 65.5917 << 19.1667 << true;
+    QTest::newRow("northern Urals") << 65.5 << 60.0 << true;
+    QTest::newRow("Verkhoyansk") << 67.55 << 133.39 << true;
+    QTest::newRow("Kolyma lowland") << 67.5 << 160.0 << true;
+    QTest::newRow("Bilibino") << 68.05 << 166.44 << true;
+    QTest::newRow("Chukotka, west of 180°") << 67.5 << 179.5 << true;
+    QTest::newRow("Chukotka, east of 180°") << 67.5 << -179.5 << true;
+    QTest::newRow("Chukotka peninsula") << 66.0 << -173.0 << true;
+    QTest::newRow("Fort Yukon") << 66.56 << -145.27 << true;
+    QTest::newRow("Brooks Range") << 67.0 << -155.0 << true;
+    QTest::newRow("Nunavut, the barren lands") << 66.0 << -100.0 << true;
+    QTest::newRow("Greenland's ice sheet") << 67.0 << -40.0 << true;
+    QTest::newRow("Iceland's highlands") << 65.2 << -19.0 << true;
+    QTest::newRow("Wrangel Island, east of 180°") << 71.25 << -179.5 << true;
+    QTest::newRow("Wrangel Island, west of 180°") << 71.25 << 179.9 << true;
+    QTest::newRow("Novaya Zemlya") << 71.3 << 55.0 << true;
+    QTest::newRow("Taymyr") << 71.3 << 95.0 << true;
+    QTest::newRow("Victoria Island") << 71.3 << -110.0 << true;
+    QTest::newRow("Greenland's ice sheet, further north") << 71.3 << -40.0 << true;
+    QTest::newRow("the Norwegian Sea") << 67.0 << 5.0 << false;
+    QTest::newRow("the Barents Sea") << 71.33333 << 30.0 << false;
+    QTest::newRow("north of Iceland") << 68.0 << -10.0 << false;
+    QTest::newRow("Davis Strait") << 67.5 << -60.0 << false;
+    QTest::newRow("the Chukchi Sea") << 68.0 << -170.0 << false;
+    QTest::newRow("the Chukchi Sea, off Chukotka") << 68.0 << -172.0 << false;
+    QTest::newRow("the Bering Strait") << 66.0 << -169.0 << false;
+    QTest::newRow("west of Wrangel Island") << 71.25 << 177.0 << false;
+    QTest::newRow("east of Wrangel Island") << 71.0 << -175.0 << false;
+    QTest::newRow("the East Siberian Sea") << 71.3 << 170.0 << false;
+    QTest::newRow("the Chukchi Sea, further north") << 71.3 << -170.0 << false;
+    QTest::newRow("the Beaufort Sea") << 71.3 << -140.0 << false;
+    QTest::newRow("the Kara Sea") << 71.3 << 62.0 << false;
+    // Beside the bands.
+    QTest::newRow("Markovo, on the Anadyr") << 64.68 << 170.42 << true;
+    QTest::newRow("the North Siberian Lowland") << 70.0 << 100.0 << true;
+    QTest::newRow("the Norwegian Sea, further north") << 70.0 << 5.0 << false;
+    QTest::newRow("the Bering Sea") << 62.0 << -175.0 << false;
+    // The other end of the Earth: Antarctica goes round the pole.
+    QTest::newRow("the south pole") << -90.0 << 0.0 << true;
+    QTest::newRow("the polar plateau by 180°") << -88.0 << 179.9 << true;
+    QTest::newRow("the polar plateau across 180°") << -88.0 << -179.9 << true;
+    QTest::newRow("the Southern Ocean") << -60.0 << 0.0 << false;
+}
+
+void TestPointCheck::farNorth()
+{
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(bool, land);
+    QCOMPARE(worldCoast().isOnLand({lat, lon}), land);
+}
+
+void TestPointCheck::seaDistanceSaysMoreThanTen_data()
+{
+    // A point listed at sea lies more than 10 km out: the figure never says
+    // 10 km or less.
+    QTest::addColumn<double>("metres");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("just past 10 km") << 10'000.4 << QStringLiteral("10,1");
+    QTest::newRow("10.04 km") << 10'040.0 << QStringLiteral("10,1");
+    QTest::newRow("10.1 km") << 10'100.0 << QStringLiteral("10,1");
+    QTest::newRow("10.449 km") << 10'449.0 << QStringLiteral("10,5");
+    QTest::newRow("10.5 km, the nearest is 11") << 10'500.0 << QStringLiteral("11");
+    QTest::newRow("23.4 km") << 23'400.0 << QStringLiteral("23");
+    QTest::newRow("338 km") << 338'200.0 << QStringLiteral("338");
+}
+
+void TestPointCheck::seaDistanceSaysMoreThanTen()
+{
+    QFETCH(double, metres);
+    QFETCH(QString, figure);
+    PointCheck check;
+    check.problem = PointProblem::AtSea;
+    check.coastMetres = metres;
+    QCOMPARE(problemText(check),
+             QStringLiteral("en mer, à %1 km des côtes Natural Earth au 1:10 000 000").arg(figure));
+    QCOMPARE(problemText(check, false), QStringLiteral("en mer, à %1 km de la côte").arg(figure));
+}
+
+void TestPointCheck::minutesAndSecondsBelowSixty_data()
+{
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("est");
+    QTest::addColumn<double>("ouest");
+    QTest::addColumn<bool>("possible");
+    QTest::newRow("48° 75'") << 487500.0 << 10000.0 << 0.0 << false;
+    QTest::newRow("47° 54' 60''") << 475460.0 << 10000.0 << 0.0 << false;
+    QTest::newRow("47° 54' 59,99''") << 475459.99 << 10000.0 << 0.0 << true;
+    QTest::newRow("47° 59' 59,99''") << 475959.99 << 10000.0 << 0.0 << true;
+    QTest::newRow("east 1° 60'") << 475400.0 << 16000.0 << 0.0 << false;
+    QTest::newRow("west 1° 0' 60''") << 475400.0 << 0.0 << 10060.0 << false;
+    QTest::newRow("west 1° 0' 59''") << 475400.0 << 0.0 << 10059.0 << true;
+    QTest::newRow("only seconds, 60") << 475400.0 << 60.0 << 0.0 << false;
+    QTest::newRow("only seconds, 59") << 475400.0 << 59.0 << 0.0 << true;
+}
+
+void TestPointCheck::minutesAndSecondsBelowSixty()
+{
+    QFETCH(double, lat);
+    QFETCH(double, est);
+    QFETCH(double, ouest);
+    QFETCH(bool, possible);
+    const ReleasePoint point = ReleasePoint::fromValues(QStringLiteral("LIEU"), lat, est, ouest);
+    QCOMPARE(hasPossiblePosition(point), possible);
+    const PointCheck check = checkPoint(point, loftPosition(kLoft), worldCoast());
+    QCOMPARE(check.problem == PointProblem::Impossible, !possible);
 }
 
 void TestPointCheck::listing()

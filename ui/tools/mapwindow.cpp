@@ -183,7 +183,12 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     m_list->setObjectName(QStringLiteral("checkList"));
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Lieu"), QStringLiteral("Motif")});
-    m_list->header()->setStretchLastSection(true);
+    // The reason is shown whole: its column is as wide as its longest text,
+    // the list scrolls sideways when the side is narrower.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setColumnWidth(0, m_list->fontMetrics().horizontalAdvance(QString(18, u'N')));
     sideLayout->addWidget(m_listTitle);
     sideLayout->addWidget(m_list, 1);
@@ -193,7 +198,7 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({760, 340});
+    splitter->setSizes({660, 440});
 
     m_details = new QLabel(this);
     m_details->setObjectName(QStringLiteral("details"));
@@ -214,7 +219,7 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     if (!m_loadError.isEmpty())
         m_status->setText(m_loadError);
     else
-        m_status->setText(QStringLiteral("Colombier ") + loftText(loft));
+        showLoftStatus();
 
     connect(zoomIn, &QPushButton::clicked, m_canvas, &MapCanvas::zoomIn);
     connect(zoomOut, &QPushButton::clicked, m_canvas, &MapCanvas::zoomOut);
@@ -257,15 +262,24 @@ void MapWindow::fillCheckList()
     const QList<qsizetype> listed = m_scene.listedEntries();
     for (qsizetype index : listed) {
         const MapEntry &entry = m_scene.entries().at(index);
-        auto *item = new QTreeWidgetItem(m_list, {entry.point.trimmedName(), problemText(entry.check)});
+        // The list's title names the coasts: each row says the distance alone.
+        auto *item = new QTreeWidgetItem(m_list,
+                                         {entry.point.trimmedName(), problemText(entry.check, false)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(index));
+        item->setToolTip(1, item->text(1));
     }
-    if (listed.isEmpty())
-        m_listTitle->setText(QStringLiteral("Contrôle : aucun lieu à vérifier."));
-    else if (listed.size() == 1)
-        m_listTitle->setText(QStringLiteral("Contrôle : 1 lieu à vérifier."));
-    else
-        m_listTitle->setText(QStringLiteral("Contrôle : %1 lieux à vérifier.").arg(listed.size()));
+    const QString count = listed.isEmpty() ? QStringLiteral("aucun lieu à vérifier")
+        : listed.size() == 1               ? QStringLiteral("1 lieu à vérifier")
+                                           : QStringLiteral("%1 lieux à vérifier").arg(listed.size());
+    m_listTitle->setText(
+        QStringLiteral("Contrôle : %1. En mer : à plus de 10 km des %2.").arg(count, kCheckedCoasts));
+}
+
+void MapWindow::showLoftStatus()
+{
+    const QString warning = m_scene.loftWarning();
+    m_status->setText(QStringLiteral("Colombier ") + loftText(m_scene.loft())
+                      + (warning.isEmpty() ? QString() : QStringLiteral(" — attention : ") + warning));
 }
 
 void MapWindow::follow(const Loft &loft, const std::optional<ReleasePoint> &chosen)
@@ -275,7 +289,7 @@ void MapWindow::follow(const Loft &loft, const std::optional<ReleasePoint> &chos
     if (moved) {
         m_scene.setLoft(loft);
         fillCheckList();
-        m_status->setText(QStringLiteral("Colombier ") + loftText(loft));
+        showLoftStatus();
     }
     choosePoint(chosen);
     if (moved)

@@ -87,6 +87,7 @@ public:
 
 private:
     void fillCheckList();
+    void showLoftStatus();
     void choosePoint(const std::optional<ReleasePoint> &chosen);
     bool save(const QString &path, const QByteArray &content, const QString &error);
     SeenPart seenPart() const;
