@@ -5,6 +5,7 @@
 #include "clubrace.h"
 #include "csv.h"
 #include "season.h"
+#include "seasonsheets.h"
 #include "stdtext.h"
 
 #include <QCommandLineOption>
@@ -12,7 +13,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <future>
 #include <optional>
 
 namespace cli {
@@ -29,14 +29,10 @@ const QString kAmateur = QStringLiteral("amateur");
 // The largest --meilleurs read: more than any season's races.
 constexpr int kMaxBest = 9999;
 
-enum class Championship { Designated, Points, Aces };
+using seasonsheets::Championship;
 
 // What the command line asks for, every value read.
-struct SeasonChoice {
-    std::optional<int> year;
-    Championship championship = Championship::Designated;
-    std::optional<season::Category> category; // none: toutes
-    std::optional<int> best;
+struct SeasonChoice : seasonsheets::SeasonChoice {
     std::optional<QString> ring; // --pigeon
     std::optional<int> member;   // --amateur
 };
@@ -142,155 +138,6 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
     return kOk;
 }
 
-// "253,50"
-QString pointsText(std::int64_t hundredths)
-{
-    return QStringLiteral("%1,%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString categoryText(const std::optional<season::Category> &category)
-{
-    return category ? fromStd(std::string(season::categoryName(*category))) : QString();
-}
-
-// "en 2027", "en 2027 (fond)", "" for every year.
-QString seasonWords(const SeasonChoice &choice)
-{
-    if (!choice.year)
-        return {};
-    QString words = QStringLiteral(" en %1").arg(*choice.year);
-    if (choice.category)
-        words += QStringLiteral(" (%1)").arg(categoryText(choice.category));
-    return words;
-}
-
-// A race read from the club, being ranked.
-struct PendingRace {
-    QString name;
-    std::optional<season::Category> category;
-    club::RaceEntriesOf entries;
-    std::future<race::RaceResult> result;
-};
-
-// Takes a ranked race into the season. False, with the message written, when
-// it cannot be ranked.
-bool takeRanked(PendingRace &pending, bool withBasketed, std::vector<season::RankedRace> *out,
-                Streams streams)
-{
-    race::RaceResult result = pending.result.get();
-    if (!result.ok) {
-        failed(streams,
-               QStringLiteral("Le concours « %1 » ne peut pas être classé (%2) : corrigez-le dans la "
-                              "fenêtre du club, puis recommencez.")
-                   .arg(pending.name, fromStd(race::refusalText(result.refusals.front()))));
-        return false;
-    }
-    race::RaceEntries &entries = pending.entries.entries;
-    season::RankedRace ranked;
-    ranked.name = std::move(entries.race.name);
-    ranked.release = entries.race.release;
-    ranked.category = pending.category;
-    ranked.decimals = result.decimals;
-    ranked.ranking = std::move(result.all);
-    if (withBasketed)
-        ranked.basketed = std::move(entries.basketed);
-    out->push_back(std::move(ranked));
-    return true;
-}
-
-// The races of the season asked for, each ranked. While a race is ranked on
-// a thread of its own, the next one is read. False, with the message
-// written, when the club file or a race is refused.
-bool rankedSeason(club::Database &db, const SeasonChoice &choice, bool withBasketed,
-                  std::vector<season::RankedRace> *out, Streams streams)
-{
-    const std::optional<QList<club::RaceSummary>> races = db.races();
-    if (!races) {
-        failed(streams, db.error());
-        return false;
-    }
-    std::optional<PendingRace> pending;
-    for (const club::RaceSummary &summary : *races) {
-        const velocity::Instant release = summary.header.release / race::kTenthsPerSecond;
-        if (choice.year && !season::inSeason(release, summary.header.category, *choice.year, choice.category))
-            continue;
-        const std::optional<club::Race> r = db.race(summary.header.name);
-        if (!r) {
-            if (pending)
-                pending->result.wait();
-            failed(streams,
-                   db.error().isEmpty()
-                       ? QStringLiteral("Le concours « %1 » a disparu de la base du club pendant la lecture.")
-                             .arg(summary.header.name)
-                       : db.error());
-            return false;
-        }
-        club::RaceEntriesOf entries = club::entriesOf(*r);
-        if (pending && !takeRanked(*pending, withBasketed, out, streams))
-            return false;
-        pending.emplace(PendingRace{summary.header.name, summary.header.category, std::move(entries), {}});
-        const race::RaceEntries &ready = pending->entries.entries;
-        pending->result = std::async(std::launch::async, [&ready] { return race::computeResult(ready); });
-    }
-    return !pending || takeRanked(*pending, withBasketed, out, streams);
-}
-
-QByteArray championshipCsv(const std::vector<season::RankedRace> &races, const SeasonChoice &choice)
-{
-    QStringList header{QStringLiteral("Place"), QStringLiteral("Numéro"), QStringLiteral("Amateur")};
-    QList<QStringList> rows;
-    const auto start = [](const season::Standing &s) {
-        return QStringList{QString::number(s.place), QString::number(s.member), fromStd(s.memberName)};
-    };
-    switch (choice.championship) {
-    case Championship::Designated:
-        header << QStringLiteral("Prix") << QStringLiteral("Coefficients");
-        for (const season::Standing &s : season::designatedChampionship(races, choice.best))
-            rows << start(s)
-                    + QStringList{QString::number(s.prizes), fromStd(race::coefficientText(s.coefficients))};
-        break;
-    case Championship::Points:
-        header << QStringLiteral("Prix") << QStringLiteral("Points");
-        for (const season::Standing &s : season::pointsChampionship(races, choice.best))
-            rows << start(s) + QStringList{QString::number(s.prizes), pointsText(s.points)};
-        break;
-    case Championship::Aces:
-        header << QStringLiteral("Bague") << QStringLiteral("Prix") << QStringLiteral("Coefficients");
-        for (const season::Standing &s : season::acePigeons(races, choice.best))
-            rows << start(s)
-                    + QStringList{fromStd(s.ring), QString::number(s.prizes),
-                                  fromStd(race::coefficientText(s.coefficients))};
-        break;
-    }
-    return csv::document(header, rows, false);
-}
-
-QByteArray recordCsv(const std::vector<season::RankedRace> &races,
-                     const std::vector<season::RecordLine> &lines)
-{
-    const QStringList header{QStringLiteral("Concours"),    QStringLiteral("Date"),
-                             QStringLiteral("Catégorie"),   QStringLiteral("Numéro"),
-                             QStringLiteral("Désignation"), QStringLiteral("Place"),
-                             QStringLiteral("Engagés"),     QStringLiteral("Coefficient"),
-                             QStringLiteral("Prix"),        QStringLiteral("Vitesse (m/min)")};
-    QList<QStringList> rows;
-    for (const season::RecordLine &l : lines) {
-        const season::RankedRace &r = races[l.race];
-        const race::RankedLine *ranked = l.ranked;
-        rows << QStringList{fromStd(r.name),
-                            fromStd(velocity::longDateText(velocity::dateOf(r.release))),
-                            categoryText(r.category),
-                            QString::number(l.pigeon.member),
-                            QStringLiteral("%1/%2").arg(l.pigeon.designation).arg(l.memberBasketed),
-                            ranked ? QString::number(ranked->place) : QString(),
-                            QString::number(r.ranking.entrants),
-                            ranked ? fromStd(race::coefficientText(ranked->coefficient)) : QString(),
-                            ranked && ranked->prized ? QStringLiteral("oui") : QString(),
-                            ranked ? fromStd(race::velocityText(ranked->velocity, r.decimals)) : QString()};
-    }
-    return csv::document(header, rows, false);
-}
-
 int runRecord(club::Database &db, const SeasonChoice &choice, Streams streams)
 {
     if (choice.member) {
@@ -304,9 +151,12 @@ int runRecord(club::Database &db, const SeasonChoice &choice, Streams streams)
             return failed(streams,
                           QStringLiteral("L’amateur %1 n’est pas dans la base du club.").arg(*choice.member));
     }
-    std::vector<season::RankedRace> races;
-    if (!rankedSeason(db, choice, true, &races, streams))
-        return kFailed;
+    QString error;
+    const std::optional<std::vector<season::RankedRace>> ranked = seasonsheets::rankedSeason(db, choice, true,
+                                                                                             &error);
+    if (!ranked)
+        return failed(streams, error);
+    const std::vector<season::RankedRace> &races = *ranked;
     const std::vector<season::RecordLine> lines = choice.ring
         ? season::pigeonRecord(races, choice.ring->toStdString())
         : season::memberRecord(races, *choice.member);
@@ -314,13 +164,14 @@ int runRecord(club::Database &db, const SeasonChoice &choice, Streams streams)
         return failed(streams,
                       QStringLiteral("La bague « %1 » n’a été engagée dans aucun concours de la base du "
                                      "club%2.")
-                          .arg(*choice.ring, seasonWords(choice)));
+                          .arg(*choice.ring, seasonsheets::seasonWords(choice)));
     if (lines.empty())
         streams.err << QStringLiteral("L’amateur %1 n’a engagé aucun pigeon%2.")
                            .arg(*choice.member)
-                           .arg(seasonWords(choice))
+                           .arg(seasonsheets::seasonWords(choice))
                     << u'\n';
-    streams.out << QString::fromUtf8(recordCsv(races, lines));
+    const seasonsheets::Table table = seasonsheets::recordTable(races, lines);
+    streams.out << QString::fromUtf8(csv::document(table.header, table.rows, false));
     return kOk;
 }
 
@@ -387,13 +238,18 @@ int runSeasonCommand(const QCommandLineParser &parser, const Environment &env, S
     if (choice.ring || choice.member)
         return runRecord(db, choice, streams);
 
-    std::vector<season::RankedRace> races;
-    if (!rankedSeason(db, choice, false, &races, streams))
-        return kFailed;
-    if (races.empty())
-        streams.err << QStringLiteral("Aucun concours%1 dans la base du club.").arg(seasonWords(choice))
-                    << u'\n';
-    streams.out << QString::fromUtf8(championshipCsv(races, choice));
+    QString error;
+    const std::optional<std::vector<season::RankedRace>> races = seasonsheets::rankedSeason(db, choice, false,
+                                                                                            &error);
+    if (!races)
+        return failed(streams, error);
+    if (races->empty())
+        streams.err
+            << QStringLiteral("Aucun concours%1 dans la base du club.").arg(seasonsheets::seasonWords(choice))
+            << u'\n';
+    const seasonsheets::Table table = seasonsheets::championshipTable(seasonsheets::standings(*races, choice),
+                                                                      choice.championship);
+    streams.out << QString::fromUtf8(csv::document(table.header, table.rows, false));
     return kOk;
 }
 

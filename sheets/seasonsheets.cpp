@@ -1,0 +1,215 @@
+#include "seasonsheets.h"
+
+#include "clubrace.h"
+#include "stdtext.h"
+
+#include <future>
+
+namespace seasonsheets {
+
+namespace {
+
+// "253,50"
+QString pointsText(std::int64_t hundredths)
+{
+    return QStringLiteral("%1,%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A race read from the club, being ranked.
+struct PendingRace {
+    QString name;
+    std::optional<season::Category> category;
+    club::RaceEntriesOf entries;
+    std::future<race::RaceResult> result;
+};
+
+// Takes a ranked race into the season. False, with the reason, when it cannot
+// be ranked.
+bool takeRanked(PendingRace &pending, bool withBasketed, std::vector<season::RankedRace> *out, QString *error)
+{
+    race::RaceResult result = pending.result.get();
+    if (!result.ok) {
+        *error = QStringLiteral("Le concours « %1 » ne peut pas être classé (%2) : corrigez-le dans la "
+                                "fenêtre du club, puis recommencez.")
+                     .arg(pending.name, fromStd(race::refusalText(result.refusals.front())));
+        return false;
+    }
+    race::RaceEntries &entries = pending.entries.entries;
+    season::RankedRace ranked;
+    ranked.name = std::move(entries.race.name);
+    ranked.release = entries.race.release;
+    ranked.category = pending.category;
+    ranked.decimals = result.decimals;
+    ranked.ranking = std::move(result.all);
+    if (withBasketed)
+        ranked.basketed = std::move(entries.basketed);
+    out->push_back(std::move(ranked));
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<season::RankedRace>> rankedSeason(club::Database &db, const SeasonChoice &choice,
+                                                            bool withBasketed, QString *error)
+{
+    const std::optional<QList<club::RaceSummary>> races = db.races();
+    if (!races) {
+        *error = db.error();
+        return std::nullopt;
+    }
+    std::vector<season::RankedRace> out;
+    std::optional<PendingRace> pending;
+    for (const club::RaceSummary &summary : *races) {
+        const velocity::Instant release = summary.header.release / race::kTenthsPerSecond;
+        if (choice.year && !season::inSeason(release, summary.header.category, *choice.year, choice.category))
+            continue;
+        const std::optional<club::Race> r = db.race(summary.header.name);
+        if (!r) {
+            if (pending)
+                pending->result.wait();
+            *error = db.error().isEmpty()
+                ? QStringLiteral("Le concours « %1 » a disparu de la base du club pendant la lecture.")
+                      .arg(summary.header.name)
+                : db.error();
+            return std::nullopt;
+        }
+        club::RaceEntriesOf entries = club::entriesOf(*r);
+        if (pending && !takeRanked(*pending, withBasketed, &out, error))
+            return std::nullopt;
+        pending.emplace(PendingRace{summary.header.name, summary.header.category, std::move(entries), {}});
+        const race::RaceEntries &ready = pending->entries.entries;
+        pending->result = std::async(std::launch::async, [&ready] { return race::computeResult(ready); });
+    }
+    if (pending && !takeRanked(*pending, withBasketed, &out, error))
+        return std::nullopt;
+    return out;
+}
+
+std::vector<season::Standing> standings(const std::vector<season::RankedRace> &races,
+                                        const SeasonChoice &choice)
+{
+    switch (choice.championship) {
+    case Championship::Points:
+        return season::pointsChampionship(races, choice.best);
+    case Championship::Aces:
+        return season::acePigeons(races, choice.best);
+    case Championship::Designated:
+        break;
+    }
+    return season::designatedChampionship(races, choice.best);
+}
+
+Table championshipTable(const std::vector<season::Standing> &standings, Championship championship)
+{
+    Table t;
+    t.header = {QStringLiteral("Place"), QStringLiteral("Numéro"), QStringLiteral("Amateur")};
+    switch (championship) {
+    case Championship::Designated:
+        t.header << QStringLiteral("Prix") << QStringLiteral("Coefficients");
+        break;
+    case Championship::Points:
+        t.header << QStringLiteral("Prix") << QStringLiteral("Points");
+        break;
+    case Championship::Aces:
+        t.header << QStringLiteral("Bague") << QStringLiteral("Prix") << QStringLiteral("Coefficients");
+        break;
+    }
+    for (const season::Standing &s : standings) {
+        QStringList row{QString::number(s.place), QString::number(s.member), fromStd(s.memberName)};
+        if (championship == Championship::Aces)
+            row << fromStd(s.ring);
+        row << QString::number(s.prizes);
+        row << (championship == Championship::Points ? pointsText(s.points)
+                                                     : fromStd(race::coefficientText(s.coefficients)));
+        t.rows << row;
+    }
+    return t;
+}
+
+Table recordTable(const std::vector<season::RankedRace> &races, const std::vector<season::RecordLine> &lines)
+{
+    Table t;
+    t.header = {QStringLiteral("Concours"),       QStringLiteral("Date"),        QStringLiteral("Catégorie"),
+                QStringLiteral("Numéro"),         QStringLiteral("Désignation"), QStringLiteral("Place"),
+                QStringLiteral("Engagés"),        QStringLiteral("Coefficient"), QStringLiteral("Prix"),
+                QStringLiteral("Vitesse (m/min)")};
+    for (const season::RecordLine &l : lines) {
+        const season::RankedRace &r = races[l.race];
+        const race::RankedLine *ranked = l.ranked;
+        t.rows << QStringList{fromStd(r.name),
+                              fromStd(velocity::longDateText(velocity::dateOf(r.release))),
+                              categoryText(r.category),
+                              QString::number(l.pigeon.member),
+                              QStringLiteral("%1/%2").arg(l.pigeon.designation).arg(l.memberBasketed),
+                              ranked ? QString::number(ranked->place) : QString(),
+                              QString::number(r.ranking.entrants),
+                              ranked ? fromStd(race::coefficientText(ranked->coefficient)) : QString(),
+                              ranked && ranked->prized ? QStringLiteral("oui") : QString(),
+                              ranked ? fromStd(race::velocityText(ranked->velocity, r.decimals)) : QString()};
+    }
+    return t;
+}
+
+QString categoryText(const std::optional<season::Category> &category)
+{
+    return category ? fromStd(std::string(season::categoryName(*category))) : QString();
+}
+
+QString seasonWords(const SeasonChoice &choice)
+{
+    if (!choice.year)
+        return {};
+    QString words = QStringLiteral(" en %1").arg(*choice.year);
+    if (choice.category)
+        words += QStringLiteral(" (%1)").arg(categoryText(choice.category));
+    return words;
+}
+
+QString championshipTitle(Championship championship)
+{
+    switch (championship) {
+    case Championship::Points:
+        return QStringLiteral("Championnat aux points");
+    case Championship::Aces:
+        return QStringLiteral("As-pigeons");
+    case Championship::Designated:
+        break;
+    }
+    return QStringLiteral("Championnat des désignés");
+}
+
+QStringList championshipNotes(const SeasonChoice &choice, int raceCount)
+{
+    QStringList notes;
+    notes << QStringLiteral("Saison %1 : %2 concours, catégorie %3")
+                 .arg(choice.year.value_or(0))
+                 .arg(raceCount)
+                 .arg(choice.category ? categoryText(choice.category) : QStringLiteral("toutes"));
+    switch (choice.championship) {
+    case Championship::Designated:
+        notes << QStringLiteral(
+            "Règle : les 1er et 2e désignés de chaque amateur ; classement au total des prix, "
+            "puis au plus petit total des coefficients");
+        break;
+    case Championship::Points:
+        notes << QStringLiteral(
+            "Règle : le pigeon primé le mieux placé de chaque amateur vaut (P − place + 1) × "
+            "100 / P points ; classement au total des points, puis au nombre de concours "
+            "primés");
+        break;
+    case Championship::Aces:
+        notes << QStringLiteral(
+            "Règle : chaque pigeon classé sur la somme de ses K plus petits coefficients, la "
+            "plus petite d’abord");
+        break;
+    }
+    const int aceBest = std::min(choice.best.value_or(season::kDefaultAceBest), std::max(raceCount, 1));
+    notes << (choice.championship == Championship::Aces
+                  ? QStringLiteral("K = %1 prix comptés par pigeon").arg(aceBest)
+                  : choice.best
+                  ? QStringLiteral("K = %1 meilleurs concours comptés par amateur").arg(*choice.best)
+                  : QStringLiteral("Tous les concours de la saison sont comptés"));
+    return notes;
+}
+
+} // namespace seasonsheets
