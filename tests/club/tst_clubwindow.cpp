@@ -5,12 +5,16 @@
 
 #include "clubdb.h"
 #include "clubracefile.h"
+#include "seasonraces.h"
+#include "seasonpanel.h"
 #include "clubwindow.h"
 #include "releasepoint.h"
 #include "toolkit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -148,6 +152,7 @@ private slots:
     void clubNameHeadsTheSheet();
     void copyOfTheClub();
     void raceChangedKeepsItsEntries();
+    void seasonTab();
 
 private:
     // Runs another process that imports `race` into the club, as another
@@ -349,9 +354,10 @@ void TestClubWindow::raceTypedBoxAfterBox()
     type("raceTime", u"08:00:00"_s);
     QCOMPARE(child<QLabel>("raceMessage")->text(), QString());
     QCOMPARE(m_window->selectedRace(), u"Orléans"_s);
-    QCOMPARE(child<QLabel>("raceTitle")->text(),
-             u"Orléans : lâcher à ORLEANS (47:54:10,00 N, 01:54:30,00 E) le 24/07/2027 08:00:00 ; neutralisation "
-             "aucune ; 1 prix pour 4, arrondi au-dessous ; vitesses à 3 décimales"_s);
+    QCOMPARE(
+        child<QLabel>("raceTitle")->text(),
+        u"Orléans : lâcher à ORLEANS (47:54:10,00 N, 01:54:30,00 E) le 24/07/2027 08:00:00 ; neutralisation "
+        "aucune ; 1 prix pour 4, arrondi au-dessous ; vitesses à 3 décimales ; catégorie vitesse"_s);
 
     // Basketing: the member, then his ring; the focus goes back to the
     // member, whose number Enter keeps for his next ring.
@@ -843,6 +849,72 @@ void TestClubWindow::raceChangedKeepsItsEntries()
     child<QPushButton>("changeRace")->click();
     QCOMPARE(child<QLabel>("raceMessage")->text(), u"Un concours nommé « Arras » existe déjà."_s);
     QCOMPARE(m_window->selectedRace(), u"Orléans 2"_s);
+}
+
+// The season's worked example (three "vitesse" races of 2027) ranked in the
+// "Saison" tab: the championship of the designated, a member's races with
+// the counted ones marked, the ace pigeons and a ring's record.
+void TestClubWindow::seasonTab()
+{
+    toolkit::setFixedNow(QDateTime(QDate(2027, 10, 1), QTime(20, 0)));
+    m_window = open();
+    const QList<QByteArray> files{
+        fixtures::seasonRaceFile("R1", "01/05/2027", "", 200, 91,
+                                 {{1, "A1", 1, 3}, {1, "A2", 2, 20}, {2, "B1", 1, 1}, {2, "B2", 2, 60}}),
+        fixtures::seasonRaceFile("R2", "08/05/2027", "", 160, 92,
+                                 {{1, "A1", 1, 45}, {1, "A2", 2, 12}, {2, "B1", 1, 30}, {2, "B2", 2, 5}}),
+        fixtures::seasonRaceFile("R3", "15/05/2027", "", 240, 93,
+                                 {{1, "A1", 1, 10}, {1, "A2", 2, 70}, {2, "B1", 1, 55}, {2, "B2", 2, 8}})};
+    for (const QByteArray &bytes : files) {
+        const QString path = m_dir->filePath(u"course.csv"_s);
+        QVERIFY(writeBytes(path, bytes));
+        QVERIFY2(m_window->importRaceFile(path), qPrintable(child<QLabel>("raceMessage")->text()));
+    }
+    child<QSpinBox>("seasonYear")->setValue(2027);
+    child<QComboBox>("seasonCategory")->setCurrentText(u"vitesse"_s);
+    child<QPushButton>("rankSeason")->click();
+    QCOMPARE(child<QLabel>("seasonMessage")->text(),
+             u"Championnat des désignés : 3 concours en 2027 (vitesse), 2 classé(s)."_s);
+    auto *table = child<QTableView>("seasonTable");
+    QCOMPARE(rowsOf(table),
+             (QList<QStringList>{{u"1"_s, u"2"_s, u"Bernard"_s, u"5"_s, u"48,6250"_s},
+                                 {u"2"_s, u"1"_s, u"Alain"_s, u"4"_s, u"23,1667"_s}}));
+    // With the two best races, Alain's R2 (no prize of his designated) is not counted.
+    child<QSpinBox>("seasonBest")->setValue(2);
+    child<QPushButton>("rankSeason")->click();
+    QCOMPARE(rowsOf(table),
+             (QList<QStringList>{{u"1"_s, u"2"_s, u"Bernard"_s, u"4"_s, u"48,1250"_s},
+                                 {u"2"_s, u"1"_s, u"Alain"_s, u"3"_s, u"15,6667"_s}}));
+    table->setCurrentIndex(table->model()->index(1, 0));
+    const QList<QStringList> detail = rowsOf(child<QTableView>("seasonDetail"));
+    QCOMPARE(detail.size(), 3);
+    QCOMPARE(detail.at(0).mid(0, 1) + detail.at(0).mid(2),
+             (QStringList{u"R1"_s, u"2"_s, u"11,5000"_s, u"3"_s, u"oui"_s}));
+    QCOMPARE(detail.at(1).mid(0, 1) + detail.at(1).mid(5), (QStringList{u"R2"_s, QString()}));
+    QCOMPARE(detail.at(2).mid(0, 1) + detail.at(2).mid(5), (QStringList{u"R3"_s, u"oui"_s}));
+
+    const toolkit::PaintedTable sheet = m_window->findChild<SeasonPanel *>()->paintedTable();
+    QCOMPARE(sheet.title, u"Championnat des désignés — saison 2027"_s);
+    QCOMPARE(sheet.notes.constFirst(), u"Saison 2027 : 3 concours, catégorie vitesse"_s);
+    QCOMPARE(sheet.notes.constLast(), u"2 classé(s) ; imprimé le 01/10/2027"_s);
+    QVERIFY(sheet.notes.contains(u"K = 2 meilleurs concours comptés par amateur"_s));
+
+    // The ace pigeons, two prizes each; a double click on a ring opens its record.
+    child<QComboBox>("seasonChampionship")->setCurrentIndex(2);
+    child<QPushButton>("rankSeason")->click();
+    QCOMPARE(rowsOf(table).mid(0, 2),
+             (QList<QStringList>{{u"1"_s, u"1"_s, u"Alain"_s, u"A1"_s, u"2"_s, u"5,6667"_s},
+                                 {u"2"_s, u"2"_s, u"Bernard"_s, u"B2"_s, u"2"_s, u"6,4583"_s}}));
+    emit table->doubleClicked(table->model()->index(0, 3));
+    QDialog *record = m_window->findChild<QDialog *>(u"pigeonRecord"_s);
+    QVERIFY(record);
+    QCOMPARE(record->windowTitle(), u"Fiche de la bague A1 en 2027 (vitesse)"_s);
+    const QList<QStringList> lines = rowsOf(record->findChild<QTableView *>(u"recordTable"_s));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).mid(0, 8),
+             (QStringList{u"R1"_s, u"01/05/2027"_s, u"vitesse"_s, u"1"_s, u"1/2"_s, u"3"_s, u"200"_s,
+                          u"1,5000"_s}));
+    toolkit::clearFixedNow();
 }
 
 // The writer child: imports a race file into a club, as another program.

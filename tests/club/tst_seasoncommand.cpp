@@ -25,6 +25,7 @@
 //   Velocities: 100000 * 60 / (3600 + 60 p) m/min, cut to the thousandth.
 
 #include "commandline.h"
+#include "seasonraces.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,55 +50,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-struct Placed {
-    int member;
-    const char *ring;
-    int designation;
-    int place; // 0: not clocked
-};
-
-// A race file: members 1, 2 and the filler (when it has pigeons); the given
-// pigeons, then the filler's `entrants - 4`, designations from 1; the filler's
-// pigeons from designation 3 take the places left up to the last one given.
-QByteArray raceFile(const char *name, const char *date, const char *category, int entrants, int filler,
-                    const std::vector<Placed> &placed)
-{
-    QByteArray text = "CONCOURS;" + QByteArray(name) + ";ORLEANS;475410;15430;0;" + date
-        + ";08:00:00;aucune;4;bas;3" + (category[0] ? ";" + QByteArray(category) : QByteArray()) + '\n';
-    const int fillers = entrants - int(placed.size());
-    text += "AMATEUR;1;Alain;485000;22011;0\nAMATEUR;2;Bernard;485000;22011;0\n"
-            "DISTANCE;1;100000\nDISTANCE;2;100000\n";
-    if (fillers > 0)
-        text += "AMATEUR;" + QByteArray::number(filler) + ";Renfort;485000;22011;0\nDISTANCE;"
-            + QByteArray::number(filler) + ";100000\n";
-    std::map<int, QByteArray> byPlace;
-    int last = 0;
-    for (const Placed &p : placed) {
-        text += "ENGAGE;" + QByteArray::number(p.member) + ';' + p.ring + ';'
-            + QByteArray::number(p.designation) + '\n';
-        if (p.place > 0)
-            byPlace[p.place] = p.ring;
-        last = std::max(last, p.place);
-    }
-    for (int d = 1; d <= fillers; ++d)
-        text += "ENGAGE;" + QByteArray::number(filler) + ';' + name + "-F" + QByteArray::number(d) + ';'
-            + QByteArray::number(d) + '\n';
-    int next = 3;
-    for (int place = 1; place <= last; ++place) {
-        const auto found = byPlace.find(place);
-        const QByteArray ring = found != byPlace.end() ? found->second
-                                                       : QByteArray(name) + "-F" + QByteArray::number(next++);
-        const int minutes = 60 + place;
-        text += "CONSTAT;" + ring + ';' + date + ';'
-            + QStringLiteral("%1:%2:00")
-                  .arg(8 + minutes / 60, 2, 10, QLatin1Char('0'))
-                  .arg(minutes % 60, 2, 10, QLatin1Char('0'))
-                  .toLatin1()
-            + '\n';
-    }
-    return text;
 }
 
 } // namespace
@@ -141,20 +93,20 @@ void TestSeasonCommand::initTestCase()
     QVERIFY(m_dir.isValid());
     const std::vector<std::pair<const char *, QByteArray>> files{
         {"r1.csv",
-         raceFile("R1", "01/05/2027", "", 200, 91,
-                  {{1, "A1", 1, 3}, {1, "A2", 2, 20}, {2, "B1", 1, 1}, {2, "B2", 2, 60}})},
+         fixtures::seasonRaceFile("R1", "01/05/2027", "", 200, 91,
+                                  {{1, "A1", 1, 3}, {1, "A2", 2, 20}, {2, "B1", 1, 1}, {2, "B2", 2, 60}})},
         {"r2.csv",
-         raceFile("R2", "08/05/2027", "", 160, 92,
-                  {{1, "A1", 1, 45}, {1, "A2", 2, 12}, {2, "B1", 1, 30}, {2, "B2", 2, 5}})},
+         fixtures::seasonRaceFile("R2", "08/05/2027", "", 160, 92,
+                                  {{1, "A1", 1, 45}, {1, "A2", 2, 12}, {2, "B1", 1, 30}, {2, "B2", 2, 5}})},
         {"r3.csv",
-         raceFile("R3", "15/05/2027", "", 240, 93,
-                  {{1, "A1", 1, 10}, {1, "A2", 2, 70}, {2, "B1", 1, 55}, {2, "B2", 2, 8}})},
+         fixtures::seasonRaceFile("R3", "15/05/2027", "", 240, 93,
+                                  {{1, "A1", 1, 10}, {1, "A2", 2, 70}, {2, "B1", 1, 55}, {2, "B2", 2, 8}})},
         {"r4.csv",
-         raceFile("R4", "22/05/2027", "FOND", 4, 94,
-                  {{1, "A1", 1, 1}, {1, "A2", 2, 0}, {2, "B1", 1, 2}, {2, "B2", 2, 0}})},
+         fixtures::seasonRaceFile("R4", "22/05/2027", "FOND", 4, 94,
+                                  {{1, "A1", 1, 1}, {1, "A2", 2, 0}, {2, "B1", 1, 2}, {2, "B2", 2, 0}})},
         {"r0.csv",
-         raceFile("R0", "01/06/2026", "", 4, 95,
-                  {{1, "A1", 1, 0}, {1, "A2", 2, 0}, {2, "B1", 1, 0}, {2, "B2", 2, 1}})},
+         fixtures::seasonRaceFile("R0", "01/06/2026", "", 4, 95,
+                                  {{1, "A1", 1, 0}, {1, "A2", 2, 0}, {2, "B1", 1, 0}, {2, "B2", 2, 1}})},
     };
     for (const auto &[name, bytes] : files) {
         const QString path = m_dir.filePath(QString::fromLatin1(name));

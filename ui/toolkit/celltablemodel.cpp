@@ -17,6 +17,16 @@ void CellTableModel::setRows(int rows, Cell cell, Cell warning)
     endResetModel();
 }
 
+void CellTableModel::setHeader(const QStringList &header)
+{
+    beginResetModel();
+    m_header = header;
+    m_rows = 0;
+    m_cell = {};
+    m_warning = {};
+    endResetModel();
+}
+
 QString CellTableModel::text(int row, int column) const
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_header.size())

@@ -24,6 +24,8 @@ public:
     // Shows `rows` rows of the cells `cell` gives (no rows: an empty table).
     void setRows(int rows, Cell cell, Cell warning = {});
     void clear() { setRows(0, {}); }
+    // New column headings (the rows go).
+    void setHeader(const QStringList &header);
 
     QString text(int row, int column) const;
     void setWarningColour(const QColor &colour) { m_warningColour = colour; }

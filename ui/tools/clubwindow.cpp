@@ -4,6 +4,8 @@
 #include "csv.h"
 #include "keptloft.h"
 #include "racefile.h"
+#include "seasonpanel.h"
+#include "seasonsheets.h"
 #include "releasepoint.h"
 #include "stdtext.h"
 #include "celltablemodel.h"
@@ -180,6 +182,9 @@ ClubWindow::ClubWindow(const QString &distgenPath, QPrinter *printer, QWidget *p
     m_tabs->setObjectName(QStringLiteral("clubTabs"));
     m_tabs->addTab(makeRacesPage(), QStringLiteral("Concours"));
     m_tabs->addTab(makeMembersPage(), QStringLiteral("Amateurs"));
+    m_tabs->addTab(new SeasonPanel(
+                       &m_db, [this] { return m_clubName; }, m_printer, this),
+                   QStringLiteral("Saison"));
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
@@ -465,6 +470,11 @@ QWidget *ClubWindow::makeRacesPage()
     m_raceDecimals = new QComboBox(page);
     m_raceDecimals->setObjectName(QStringLiteral("raceDecimals"));
     m_raceDecimals->addItems({QStringLiteral("3 décimales, tronquées"), QStringLiteral("4 décimales, arrondies")});
+    m_raceCategory = new QComboBox(page);
+    m_raceCategory->setObjectName(QStringLiteral("raceCategory"));
+    for (const season::Category c : season::kCategories)
+        m_raceCategory->addItem(seasonsheets::categoryText(c));
+    connect(m_racePoint, &QComboBox::currentIndexChanged, this, &ClubWindow::proposeCategory);
     m_raceMessage = makeMessage(page, "raceMessage");
     chainBoxes({m_raceName, m_raceDate, m_raceTime}, [this] { createRace(); });
     auto *create = makeButton(page, "createRace", QStringLiteral("Créer le concours"));
@@ -483,6 +493,7 @@ QWidget *ClubWindow::makeRacesPage()
     form->addRow(QStringLiteral("1 prix pour :"), m_racePrizeRatio);
     form->addRow(QStringLiteral("Prix arrondis :"), m_raceRounding);
     form->addRow(QStringLiteral("Vitesses :"), m_raceDecimals);
+    form->addRow(QStringLiteral("Catégorie :"), m_raceCategory);
     auto *newRace = new QGroupBox(QStringLiteral("Nouveau concours, ou réglages du concours choisi"), page);
     auto *newLayout = new QVBoxLayout(newRace);
     newLayout->addLayout(form);
@@ -745,6 +756,8 @@ std::optional<club::RaceHeader> ClubWindow::typedRaceHeader()
     header.prizeRatio = m_racePrizeRatio->value();
     header.roundUp = m_raceRounding->currentIndex() == 1;
     header.decimals = m_raceDecimals->currentIndex() == 1 ? 4 : 3;
+    if (m_raceCategory->currentIndex() >= 0)
+        header.category = season::kCategories[m_raceCategory->currentIndex()];
     return header;
 }
 
@@ -765,6 +778,18 @@ void ClubWindow::createRace()
     reloadMembers();
     reloadRaces(header->name);
     toolkit::selectAllAndFocus(m_basketMember);
+}
+
+void ClubWindow::proposeCategory()
+{
+    const int point = m_racePoint->currentIndex();
+    if (point < 0 || point >= m_racePoints.size())
+        return;
+    const ReleasePoint &p = m_racePoints.at(point);
+    club::RaceHeader header;
+    header.point = club::placeOf(p.lat, p.est, p.ouest);
+    if (const std::optional<season::Category> proposed = club::proposedCategory(header, m_members))
+        m_raceCategory->setCurrentIndex(int(*proposed));
 }
 
 void ClubWindow::loadRaceSettings()
@@ -800,6 +825,8 @@ void ClubWindow::loadRaceSettings()
     m_racePrizeRatio->setValue(h.prizeRatio);
     m_raceRounding->setCurrentIndex(h.roundUp ? 1 : 0);
     m_raceDecimals->setCurrentIndex(h.decimals == 4 ? 1 : 0);
+    if (h.category)
+        m_raceCategory->setCurrentIndex(int(*h.category));
     toolkit::selectAllAndFocus(m_raceName);
 }
 
@@ -996,7 +1023,9 @@ void ClubWindow::refreshRace()
                  fromStd(velocity::instantText(h.release / race::kTenthsPerSecond)), h.nightRule)
             .arg(h.prizeRatio)
             .arg(fromStd(race::roundingShownText(race::roundingOf(h.roundUp))))
-            .arg(h.decimals));
+            .arg(h.decimals)
+        + (h.category ? QStringLiteral(" ; catégorie %1").arg(seasonsheets::categoryText(h.category))
+                      : QString()));
     QStringList general;
     if (!m_result.ok) {
         for (const race::Refusal &r : m_result.refusals) {

@@ -103,6 +103,8 @@ private:
     // when one is refused.
     std::optional<club::RaceHeader> typedRaceHeader();
     void createRace();
+    // Proposes the category that the release point gives the club's lofts.
+    void proposeCategory();
     // Puts the chosen race's settings in the boxes, to change them.
     void loadRaceSettings();
     // Gives the chosen race the settings of the boxes.
@@ -171,6 +173,7 @@ private:
     QSpinBox *m_racePrizeRatio = nullptr;
     QComboBox *m_raceRounding = nullptr;
     QComboBox *m_raceDecimals = nullptr;
+    QComboBox *m_raceCategory = nullptr;
     QLabel *m_raceMessage = nullptr;
     QPushButton *m_deleteRace = nullptr;
     QString m_deleteArmedFor;   // the race a second click deletes
