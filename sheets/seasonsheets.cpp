@@ -29,9 +29,12 @@ bool takeRanked(PendingRace &pending, bool withBasketed, std::vector<season::Ran
 {
     race::RaceResult result = pending.result.get();
     if (!result.ok) {
+        // The lines of a race read from the club are not the user's: left out.
+        race::Refusal first = result.refusals.front();
+        first.line = 0;
         *error = QStringLiteral("Le concours « %1 » ne peut pas être classé (%2) : corrigez-le dans la "
                                 "fenêtre du club, puis recommencez.")
-                     .arg(pending.name, fromStd(race::refusalText(result.refusals.front())));
+                     .arg(pending.name, fromStd(race::refusalText(first)));
         return false;
     }
     race::RaceEntries &entries = pending.entries.entries;

@@ -502,7 +502,9 @@ Database::Reach Database::connect(Mode mode, Check check)
         return Reach::Refused;
     }
     if (!blank && check == Check::Whole) {
-        Statement integrity(m_db, "PRAGMA integrity_check");
+        // Reading checks every page of the file (quick_check); a change also
+        // checks that the indexes agree with the tables (integrity_check).
+        Statement integrity(m_db, mode == Mode::Write ? "PRAGMA integrity_check" : "PRAGMA quick_check");
         QStringList problems;
         int step = SQLITE_ROW;
         while (integrity.ok() && (step = integrity.step()) == SQLITE_ROW) {

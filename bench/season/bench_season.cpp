@@ -14,6 +14,7 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <random>
@@ -97,6 +98,7 @@ const std::vector<season::RankedRace> &theRankings()
 // The floor: the 30 races ranked, and nothing else.
 void BM_RankThirtyRacesFloor(benchmark::State &state)
 {
+    theRaces(); // built before the timing
     for (auto _ : state) {
         bool ok = true;
         const std::vector<season::RankedRace> ranked = rankAll(&ok);
@@ -135,11 +137,20 @@ void BM_AcePigeons(benchmark::State &state)
 BENCHMARK(BM_AcePigeons)->Unit(benchmark::kMillisecond);
 
 // The whole season in memory: the races ranked, then every championship.
+// Each iteration also times its two halves, so that the season's share is
+// measured against the ranking of the same iteration ("to_floor": whole
+// season / ranking alone).
 void BM_WholeSeason(benchmark::State &state)
 {
+    theRaces();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ranking{};
+    Clock::duration championships{};
     for (auto _ : state) {
         bool ok = true;
+        const Clock::time_point start = Clock::now();
         const std::vector<season::RankedRace> ranked = rankAll(&ok);
+        const Clock::time_point middle = Clock::now();
         if (!ok) {
             state.SkipWithError("race refused");
             return;
@@ -147,7 +158,13 @@ void BM_WholeSeason(benchmark::State &state)
         benchmark::DoNotOptimize(season::designatedChampionship(ranked, std::nullopt).data());
         benchmark::DoNotOptimize(season::pointsChampionship(ranked, std::nullopt).data());
         benchmark::DoNotOptimize(season::acePigeons(ranked, std::nullopt).data());
+        championships += Clock::now() - middle;
+        ranking += middle - start;
     }
+    const double floor = std::chrono::duration<double>(ranking).count();
+    const double added = std::chrono::duration<double>(championships).count();
+    state.counters["to_floor"] = floor > 0 ? (floor + added) / floor : 0;
+    state.counters["championships_ms"] = added * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_WholeSeason)->Unit(benchmark::kMillisecond);
 

@@ -67,6 +67,7 @@ private slots:
     void refusals_data();
     void refusals();
     void withoutAClubFile();
+    void aRaceThatCannotBeRanked();
 
 private:
     Run run(const QString &folder, const QStringList &arguments);
@@ -300,6 +301,29 @@ void TestSeasonCommand::withoutAClubFile()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(u"ce n’est pas un fichier SQLite"_s), qPrintable(r.err));
     QCOMPARE(r.out, QString());
+}
+
+// A race kept in the club whose ranking is refused (a pigeon clocked 30 s
+// after the release, 100 000 m away) stops the season: exit 1, nothing printed.
+void TestSeasonCommand::aRaceThatCannotBeRanked()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(u"rapide.csv"_s);
+    QVERIFY(writeBytes(file,
+                       "CONCOURS;Rapide;ORLEANS;475410;15430;0;01/05/2027;08:00:00;aucune;4;bas;3\n"
+                       "AMATEUR;1;Alain;485000;22011;0\nDISTANCE;1;100000\nENGAGE;1;A1;1\n"
+                       "CONSTAT;A1;01/05/2027;08:00:30\n"));
+    QCOMPARE(run(dir.path(), {u"--concours-importer"_s, file}).status, 0);
+    for (const QStringList &arguments :
+         {QStringList{u"--saison"_s, u"2027"_s}, QStringList{u"--pigeon"_s, u"A1"_s}}) {
+        const Run r = run(dir.path(), arguments);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(
+                     u"Le concours « Rapide » ne peut pas être classé (champ « heure » : La vitesse"_s),
+                 qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSeasonCommand)
