@@ -3,8 +3,10 @@
 // window as club-window.png and the result sheet (every ranked pigeon) as
 // club-sheet.pdf there and quits. With a second argument, a reading after
 // the clock's opening is typed for FR-2 and the entries are shown with its
-// refusal, saved as club-refusal.png.
+// refusal, saved as club-refusal.png. The season's worked example is then
+// ranked in the "Saison" tab, saved as club-season.png.
 #include "clubracefile.h"
+#include "seasonraces.h"
 #include "clubwindow.h"
 #include "releasepoint.h"
 
@@ -13,6 +15,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -52,7 +57,28 @@ int main(int argc, char *argv[])
         if (argc > 2)
             window.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/club-refusal.png"));
     }
-    if (argc > 1)
+    if (argc > 1) {
+        const QList<QByteArray> season{
+            fixtures::seasonRaceFile("R1", "01/05/2027", "", 200, 91,
+                                     {{1, "A1", 1, 3}, {1, "A2", 2, 20}, {2, "B1", 1, 1}, {2, "B2", 2, 60}}),
+            fixtures::seasonRaceFile("R2", "08/05/2027", "", 160, 92,
+                                     {{1, "A1", 1, 45}, {1, "A2", 2, 12}, {2, "B1", 1, 30}, {2, "B2", 2, 5}}),
+            fixtures::seasonRaceFile("R3", "15/05/2027", "", 240, 93,
+                                     {{1, "A1", 1, 10}, {1, "A2", 2, 70}, {2, "B1", 1, 55}, {2, "B2", 2, 8}})};
+        for (const QByteArray &bytes : season) {
+            QFile f(race);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+                return 1;
+            f.close();
+            window.importRaceFile(race);
+        }
+        window.findChild<QTabWidget *>(QStringLiteral("clubTabs"))->setCurrentIndex(2);
+        window.findChild<QSpinBox *>(QStringLiteral("seasonYear"))->setValue(2027);
+        window.findChild<QPushButton *>(QStringLiteral("rankSeason"))->click();
+        auto *table = window.findChild<QTableView *>(QStringLiteral("seasonTable"));
+        table->setCurrentIndex(table->model()->index(0, 0));
+        window.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/club-season.png"));
         return 0;
+    }
     return app.exec();
 }
