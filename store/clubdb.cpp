@@ -715,8 +715,8 @@ RaceHeader headerOf(const Statement &s, int first)
     h.point = placeOf(s, first + 2);
     h.release = s.integer(first + 5);
     h.nightRule = s.text(first + 6);
-    h.prizeRatio = int(s.integer(first + 7));
-    h.roundUp = s.integer(first + 8) != 0;
+    h.prizeDivisor = int(s.integer(first + 7));
+    h.rounding = race::roundingOf(s.integer(first + 8) != 0);
     h.decimals = int(s.integer(first + 9));
     if (!s.isNull(first + 10))
         h.category = season::categoryOfToken(s.text(first + 10).toStdString());
@@ -1041,8 +1041,8 @@ bool insertRace(sqlite3 *db, const RaceHeader &h, std::int64_t *id)
     bindPlace(s, 3, h.point);
     s.bind(6, h.release);
     s.bind(7, h.nightRule);
-    s.bind(8, std::int64_t(h.prizeRatio));
-    s.bind(9, std::int64_t(h.roundUp ? 1 : 0));
+    s.bind(8, std::int64_t(h.prizeDivisor));
+    s.bind(9, std::int64_t(h.rounding == race::PrizeRounding::Up ? 1 : 0));
     s.bind(10, std::int64_t(h.decimals));
     bindCategory(s, 11, h.category);
     if (!s.ok() || s.step() != SQLITE_DONE)
@@ -1252,8 +1252,8 @@ bool Database::changeRace(std::int64_t raceId, const QString &raceName, const Ra
         bindPlace(s, 4, header.point);
         s.bind(7, header.release);
         s.bind(8, header.nightRule);
-        s.bind(9, std::int64_t(header.prizeRatio));
-        s.bind(10, std::int64_t(header.roundUp ? 1 : 0));
+        s.bind(9, std::int64_t(header.prizeDivisor));
+        s.bind(10, std::int64_t(header.rounding == race::PrizeRounding::Up ? 1 : 0));
         s.bind(11, std::int64_t(header.decimals));
         bindCategory(s, 12, header.category);
         return (s.ok() && s.step() == SQLITE_DONE) || sqlFailed(outcome);

@@ -40,6 +40,7 @@
 // QtCore and the SQLite C library.
 #pragma once
 
+#include "race.h"
 #include "racecategory.h"
 
 #include <QList>
@@ -117,8 +118,8 @@ struct RaceHeader {
     Place point;             // its coordinates, kept with the race
     std::int64_t release = 0;   // tenths of a second, whole seconds
     QString nightRule;       // "colombier", "paris", "aucune" or "HH:MM-HH:MM"
-    int prizeRatio = 4;      // one prize per N basketed pigeons
-    bool roundUp = false;    // prizes rounded up rather than down
+    int prizeDivisor = race::kDefaultPrizeDivisor;            // N: one prize per N basketed pigeons
+    race::PrizeRounding rounding = race::PrizeRounding::Down; // of the number of prizes
     int decimals = 3;        // 3: truncated to the thousandth; 4: rounded to the ten-thousandth
     // Kept as given by createRace (absent: none); importRace derives it when
     // absent (club::derivedCategory). Schema 2 derived it for older races.

@@ -72,8 +72,8 @@ RaceEntriesOf entriesOf(const Race &r)
     const velocity::RuleReading rule = velocity::readNightRule(utf8(r.header.nightRule));
     if (rule.ok)
         h.rule = rule.rule;
-    h.prizeDivisor = r.header.prizeRatio;
-    h.rounding = race::roundingOf(r.header.roundUp);
+    h.prizeDivisor = r.header.prizeDivisor;
+    h.rounding = r.header.rounding;
     h.decimals = r.header.decimals;
     h.category = r.header.category;
     h.line = line({LineTarget::Settings, 0, {}});
@@ -110,8 +110,8 @@ Race raceOf(const race::RaceEntries &e)
     r.header.point = placeOf(e.race.point.lat, e.race.point.est, e.race.point.ouest);
     r.header.release = e.race.release * race::kTenthsPerSecond;
     r.header.nightRule = fromStd(velocity::nightRuleText(e.race.rule));
-    r.header.prizeRatio = e.race.prizeDivisor;
-    r.header.roundUp = e.race.rounding == race::PrizeRounding::Up;
+    r.header.prizeDivisor = e.race.prizeDivisor;
+    r.header.rounding = e.race.rounding;
     r.header.decimals = e.race.decimals;
     r.header.category = e.race.category;
 
@@ -289,8 +289,8 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
                  .arg(pigeons)
                  .arg(members)
                  .arg(result.all.prizes)
-                 .arg(h.prizeRatio)
-                 .arg(fromStd(race::roundingShownText(race::roundingOf(h.roundUp))));
+                 .arg(h.prizeDivisor)
+                 .arg(fromStd(race::roundingShownText(h.rounding)));
     if (lines.firstDesignated)
         notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
                      .arg(shown.entrants)

@@ -753,8 +753,8 @@ std::optional<club::RaceHeader> ClubWindow::typedRaceHeader()
     header.point = club::placeOf(p.lat, p.est, p.ouest);
     header.release = velocity::instantOf(*date, *clock) * race::kTenthsPerSecond;
     header.nightRule = fromStd(velocity::nightRuleText(rule.rule));
-    header.prizeRatio = m_racePrizeRatio->value();
-    header.roundUp = m_raceRounding->currentIndex() == 1;
+    header.prizeDivisor = m_racePrizeRatio->value();
+    header.rounding = race::roundingOf(m_raceRounding->currentIndex() == 1);
     header.decimals = m_raceDecimals->currentIndex() == 1 ? 4 : 3;
     if (m_raceCategory->currentIndex() >= 0)
         header.category = season::kCategories[m_raceCategory->currentIndex()];
@@ -822,8 +822,8 @@ void ClubWindow::loadRaceSettings()
     m_raceDate->setText(release.section(u' ', 0, 0));
     m_raceTime->setText(release.section(u' ', 1, 1));
     m_raceRule->setCurrentText(h.nightRule);
-    m_racePrizeRatio->setValue(h.prizeRatio);
-    m_raceRounding->setCurrentIndex(h.roundUp ? 1 : 0);
+    m_racePrizeRatio->setValue(h.prizeDivisor);
+    m_raceRounding->setCurrentIndex(h.rounding == race::PrizeRounding::Up ? 1 : 0);
     m_raceDecimals->setCurrentIndex(h.decimals == 4 ? 1 : 0);
     if (h.category)
         m_raceCategory->setCurrentIndex(int(*h.category));
@@ -1021,8 +1021,8 @@ void ClubWindow::refreshRace()
                        "vitesses à %8 décimales")
             .arg(h.name, h.pointName.trimmed(), placeText(h.point),
                  fromStd(velocity::instantText(h.release / race::kTenthsPerSecond)), h.nightRule)
-            .arg(h.prizeRatio)
-            .arg(fromStd(race::roundingShownText(race::roundingOf(h.roundUp))))
+            .arg(h.prizeDivisor)
+            .arg(fromStd(race::roundingShownText(h.rounding)))
             .arg(h.decimals)
         + (h.category ? QStringLiteral(" ; catégorie %1").arg(seasonsheets::categoryText(h.category))
                       : QString()));
