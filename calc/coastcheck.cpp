@@ -259,13 +259,20 @@ CoastIndex::CoastIndex(const std::vector<GeoRing> &rings)
                 runStart = end;
             }
         }
-        // Each crossing adds the meridian at +180° from it to a pole: two
-        // crossings together give the stretch between them. A ring that
-        // crosses an odd number of times goes round a pole (Antarctica round
-        // the south one), and its stretches run to that pole.
-        const bool south = crossings.size() % 2 == 1 && latitudes < 0;
-        for (double across : crossings)
-            m_impl->addToBands(GeoPosition{across, 180.0}, GeoPosition{south ? -90.0 : 90.0, 180.0});
+        // The ring is closed along the meridian at +180° between its
+        // crossings taken two by two, from the south. A ring that crosses an
+        // odd number of times goes round a pole (Antarctica round the south
+        // one): the meridian from that pole to its nearest crossing closes it.
+        std::sort(crossings.begin(), crossings.end());
+        size_t first = 0;
+        if (crossings.size() % 2 == 1 && latitudes < 0) {
+            m_impl->addToBands(GeoPosition{-90.0, 180.0}, GeoPosition{crossings.front(), 180.0});
+            first = 1;
+        }
+        for (size_t k = first; k < crossings.size(); k += 2) {
+            const double to = k + 1 < crossings.size() ? crossings[k + 1] : 90.0;
+            m_impl->addToBands(GeoPosition{crossings[k], 180.0}, GeoPosition{to, 180.0});
+        }
     }
     m_impl->build(runs);
 }

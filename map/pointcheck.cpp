@@ -83,8 +83,10 @@ QString problemText(const PointCheck &check, bool namingTheCoasts)
 QString valueText(double value)
 {
     // The list's column keeps the last ten characters of a longer text:
-    // such a value is written whole instead.
-    return (columnShowsExactly(value) ? columnNumberText(value) : plainNumberText(value)).trimmed();
+    // such a value is written whole instead. (A whole number of fewer than
+    // eight digits, as most are, fits the column: no need to ask.)
+    const bool fits = (value >= 0 && value < 1e7 && value == std::floor(value)) || columnShowsExactly(value);
+    return (fits ? columnNumberText(value) : plainNumberText(value)).trimmed();
 }
 
 QStringList checkListHeader()
