@@ -86,6 +86,8 @@ private slots:
     void pdfThroughTheCheckedSave();
     void pdfTakesThePrintersPages();
     void paintFailureWritesNothing();
+    void wideTableTurnsLandscape_data();
+    void wideTableTurnsLandscape();
 };
 
 void TestPrintout::pdfThroughTheCheckedSave_data()
@@ -219,6 +221,44 @@ void TestPrintout::paintFailureWritesNothing()
     QCOMPARE(result.error, QStringLiteral("la page est trop petite"));
     QCOMPARE(readAll(path), QByteArray("old"));
     QCOMPARE(entriesOf(dir.path()), QStringList{QStringLiteral("liste.pdf")});
+}
+
+void TestPrintout::wideTableTurnsLandscape_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("landscape");
+    // Each cell holds 20 digits, 11.12 ems of Liberation Sans (a digit is
+    // 0.556 em, an M 0.833): 100.1 points at 9 points, 88.96 at 8. An A4 page
+    // in portrait has 510 points between its 15 mm margins.
+    //  - 4 columns at 9 points with blanks of 1.5 em: 400.3 + 3 x 11.25 = 434.
+    //  - 5 columns: 545 at 9 points, 515 at 8.5; at 8.5 with blanks of 1 em:
+    //    472.6 + 4 x 7.08 = 501, portrait still.
+    //  - 6 columns, even at 8 points with blanks of 1 em: 533.8 + 5 x 6.66 =
+    //    567: landscape.
+    QTest::newRow("four columns") << 4 << false;
+    QTest::newRow("five, smaller and closer") << 5 << false;
+    QTest::newRow("six: landscape") << 6 << true;
+}
+
+// A table too wide for a portrait page keeps a body of 8 points at least and
+// turns the page to landscape.
+void TestPrintout::wideTableTurnsLandscape()
+{
+    QFETCH(int, columns);
+    QFETCH(bool, landscape);
+    toolkit::PaintedTable table;
+    table.title = QStringLiteral("Essai");
+    for (int c = 0; c < columns; ++c)
+        table.header << QStringLiteral("C%1").arg(c);
+    for (int r = 0; r < 3; ++r)
+        table.rows << QStringList(columns, QStringLiteral("01234567890123456789"));
+    QString error;
+    const QByteArray pdf = toolkit::tablePdf(table, &error);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+    static const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+    const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf));
+    QVERIFY(box.hasMatch());
+    QCOMPARE(box.captured(1).toDouble() > box.captured(2).toDouble(), landscape);
 }
 
 QTEST_MAIN(TestPrintout)

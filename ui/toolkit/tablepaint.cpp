@@ -25,6 +25,7 @@ constexpr double kTitlePoints = 12.0;
 // page to landscape instead.
 constexpr double kMinimumBodyPoints = 8.0;
 constexpr double kColumnGapEms = 1.5;      // blank between two columns, in body-font ems
+constexpr double kNarrowGapEms = 1.0;      // the blank of a table that is too wide for the other
 constexpr double kFooterLines = 2.0;       // band kept for "Page n/N"
 
 QFont printFont(double points, bool bold)
@@ -70,11 +71,12 @@ QList<double> columnWidths(QPagedPaintDevice &device, const PaintedTable &table)
     return widths;
 }
 
-// The width the columns take at `points`, gaps included.
-double tableWidth(QPagedPaintDevice &device, const QList<double> &fullWidths, double points, double *gap)
+// The width the columns take at `points`, gaps of `gapEms` included.
+double tableWidth(QPagedPaintDevice &device, const QList<double> &fullWidths, double points, double gapEms,
+                  double *gap)
 {
     const QFontMetricsF body(printFont(points, false), &device);
-    *gap = body.horizontalAdvance(u'M') * kColumnGapEms;
+    *gap = body.horizontalAdvance(u'M') * gapEms;
     double total = *gap * std::max<qsizetype>(0, fullWidths.size() - 1);
     for (const double w : fullWidths)
         total += w * points / kBodyPoints;
@@ -85,17 +87,30 @@ Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width
 {
     Layout l;
     const QList<double> full = columnWidths(device, table);
-    // Shrink the body font until the columns fit across the page.
-    for (double points = kBodyPoints;; points -= 0.5) {
-        double gap = 0;
-        if (tableWidth(device, full, points, &gap) <= width || points <= kMinimumBodyPoints) {
-            l.bodyPoints = points;
-            for (const double w : full)
-                l.columnWidths.append(w * points / kBodyPoints);
-            l.gap = gap;
-            l.lineHeight = QFontMetricsF(printFont(points, false), &device).lineSpacing();
-            break;
+    // Shrink the body font, then the blanks between the columns, until the
+    // columns fit across the page (never below kMinimumBodyPoints).
+    const auto take = [&](double points, double gap) {
+        l.bodyPoints = points;
+        for (const double w : full)
+            l.columnWidths.append(w * points / kBodyPoints);
+        l.gap = gap;
+        l.lineHeight = QFontMetricsF(printFont(points, false), &device).lineSpacing();
+    };
+    bool fitted = false;
+    for (double points = kBodyPoints; points >= kMinimumBodyPoints && !fitted; points -= 0.5) {
+        for (const double gapEms : {kColumnGapEms, kNarrowGapEms}) {
+            double gap = 0;
+            if (tableWidth(device, full, points, gapEms, &gap) <= width) {
+                take(points, gap);
+                fitted = true;
+                break;
+            }
         }
+    }
+    if (!fitted) {
+        double gap = 0;
+        tableWidth(device, full, kMinimumBodyPoints, kNarrowGapEms, &gap);
+        take(kMinimumBodyPoints, gap);
     }
     l.titleHeight = QFontMetricsF(printFont(kTitlePoints, true), &device).lineSpacing();
 
@@ -128,7 +143,8 @@ Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width
 bool fitsAcross(QPagedPaintDevice &device, const PaintedTable &table)
 {
     double gap = 0;
-    return tableWidth(device, columnWidths(device, table), kMinimumBodyPoints, &gap) <= device.width();
+    return tableWidth(device, columnWidths(device, table), kMinimumBodyPoints, kNarrowGapEms, &gap)
+        <= device.width();
 }
 
 QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
