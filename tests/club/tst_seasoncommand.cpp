@@ -24,6 +24,7 @@
 //   A2 10 + 7,5 = 17,5000; B1 0,5 + 18,75 = 19,2500 (three prizes).
 //   Velocities: 100000 * 60 / (3600 + 60 p) m/min, cut to the thousandth.
 
+#include "clubdb.h"
 #include "commandline.h"
 #include "seasonraces.h"
 
@@ -313,8 +314,18 @@ void TestSeasonCommand::aRaceThatCannotBeRanked()
     QVERIFY(writeBytes(file,
                        "CONCOURS;Rapide;ORLEANS;475410;15430;0;01/05/2027;08:00:00;aucune;4;bas;3\n"
                        "AMATEUR;1;Alain;485000;22011;0\nDISTANCE;1;100000\nENGAGE;1;A1;1\n"
-                       "CONSTAT;A1;01/05/2027;08:00:30\n"));
+                       "CONSTAT;A1;01/05/2027;09:00:00\n"));
     QCOMPARE(run(dir.path(), {u"--concours-importer"_s, file}).status, 0);
+    // The import takes only what the ranking takes: the reading is changed
+    // afterwards, as another program writing the club could.
+    {
+        club::Database db;
+        QVERIFY(db.open(club::databasePathFor(QDir(dir.path()).filePath(u"distgen"_s)), club::Database::Mode::Write));
+        club::Race race = db.race(u"Rapide"_s).value();
+        club::RaceMember member = race.members.at(0);
+        member.pigeons[0].arrival = race.header.release + 300;   // 30 s after the release, in tenths
+        QVERIFY2(db.setRaceMember(race.id, race.header.name, member), qPrintable(db.error()));
+    }
     for (const QStringList &arguments :
          {QStringList{u"--saison"_s, u"2027"_s}, QStringList{u"--pigeon"_s, u"A1"_s}}) {
         const Run r = run(dir.path(), arguments);
