@@ -23,7 +23,8 @@ GeoPosition loftPosition(const Loft &loft)
 
 std::optional<double> flightAzimuth(GeoPosition from, GeoPosition to)
 {
-    if (!std::isfinite(from.lat) || !std::isfinite(from.lon) || !std::isfinite(to.lat) || !std::isfinite(to.lon))
+    if (!std::isfinite(from.lat) || !std::isfinite(from.lon) || !std::isfinite(to.lat)
+        || !std::isfinite(to.lon))
         return std::nullopt;
     if (std::fabs(from.lat) > 90 || std::fabs(to.lat) > 90)
         return std::nullopt;
@@ -50,7 +51,8 @@ int azimuthTenths(double degrees)
 
 std::optional<int> capDeVol(const Loft &loft, double lat, double est, double ouest)
 {
-    const std::optional<double> azimuth = flightAzimuth(releasePointPosition(lat, est, ouest), loftPosition(loft));
+    const std::optional<double> azimuth = flightAzimuth(releasePointPosition(lat, est, ouest),
+                                                        loftPosition(loft));
     if (!azimuth)
         return std::nullopt;
     return azimuthTenths(*azimuth);

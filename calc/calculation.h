@@ -11,9 +11,9 @@
 
 // Outcome of one sun event (sunset of the date or sunrise of the next day).
 enum class SunEvent {
-    Found,        // the sun crosses the horizon: a time was computed
-    NeverSets,    // the sun stays above the horizon all day (midnight sun)
-    NeverRises,   // the sun stays below the horizon all day (polar night)
+    Found,      // the sun crosses the horizon: a time was computed
+    NeverSets,  // the sun stays above the horizon all day (midnight sun)
+    NeverRises, // the sun stays below the horizon all day (polar night)
 };
 
 // ---- pure functions ------------------------------------------------------
@@ -49,9 +49,8 @@ struct SunTimes {
 // with times 0 and every text, lendemain included, empty. An event that a
 // place cannot have (a coordinate that is not finite, or a longitude of
 // millions of degrees whose time would not fit in 32 bits) is NeverRises too.
-SunTimes sunTimes(int year, int month, int day,
-                  double latd, double latm, double lats,
-                  double lond, double lonm, double lons);
+SunTimes sunTimes(int year, int month, int day, double latd, double latm, double lats, double lond,
+                  double lonm, double lons);
 
 // ---- whole-number arithmetic ---------------------------------------------
 // Int(x): largest whole number not above x.

@@ -7,7 +7,10 @@
 
 namespace {
 
-bool isBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+bool isBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
 
 } // namespace
 
@@ -38,7 +41,7 @@ double readDmsText(std::string_view text)
 double dmsToDegrees(double dms)
 {
     const double x = dms;
-    const double frac = x - intPart(x);                    // fraction of a second
+    const double frac = x - intPart(x);                     // fraction of a second
     const double dd = fixPart(x * 0.0001);                  // degrees
     const double mm = fixPart((x - dd * 10000) * 0.01);     // minutes
     const double ss = fixPart((x - dd * 10000) - mm * 100); // whole seconds
@@ -52,10 +55,10 @@ namespace {
 // radius exactly, the polar radius cut to whole metres (6356752, not
 // 6356752.314), so the flattening is computed from the two.
 const double kPi = 4 * std::atan(1.0);
-constexpr double kA = 6378137;     // equatorial radius, metres
-constexpr double kB = 6356752;     // polar radius, metres
+constexpr double kA = 6378137;        // equatorial radius, metres
+constexpr double kB = 6356752;        // polar radius, metres
 constexpr double kF = (kA - kB) / kA; // flattening, dimensionless
-const double kK = kPi / 360;       // half of a sum of degrees, in radians
+const double kK = kPi / 360;          // half of a sum of degrees, in radians
 // The official race distance: the ellipsoidal distance times 0.999997
 // (dimensionless; three metres shorter per thousand kilometres, a scale the
 // program's official figures have always carried), then its whole metres,
@@ -70,7 +73,10 @@ constexpr double kAddend = 0.45;
 // antipode get there.
 constexpr double kNearAntipode = 1e-9;
 
-double wholeMetres(double s) { return std::floor(s * kScale + kAddend); }
+double wholeMetres(double s)
+{
+    return std::floor(s * kScale + kAddend);
+}
 
 // Distance between antipodal positions: half the meridian, as the formula
 // gives it from pole to pole (the spherical half circumference shortened by
@@ -81,7 +87,10 @@ double antipodalDistance()
     return wholeMetres(d - kF * d * 0.5);
 }
 
-double sq(double x) { return x * x; }
+double sq(double x)
+{
+    return x * x;
+}
 
 } // namespace
 

@@ -89,14 +89,14 @@ inline constexpr PrizeRoundingWords kPrizeRoundingWords[] = {
 // CONCOURS
 struct Race {
     std::string name;
-    std::string pointName;                  // the release point's name
-    velocity::PointCoordinates point;       // DDMMSS; the unused longitude 0
-    velocity::Instant release = 0;          // whole seconds
+    std::string pointName;            // the release point's name
+    velocity::PointCoordinates point; // DDMMSS; the unused longitude 0
+    velocity::Instant release = 0;    // whole seconds
     velocity::NightRule rule{velocity::NightRuleKind::Colombier, 0, 0};
-    int prizeDivisor = kDefaultPrizeDivisor;   // N
+    int prizeDivisor = kDefaultPrizeDivisor; // N
     PrizeRounding rounding = PrizeRounding::Down;
-    int decimals = 3;                       // of the velocity: 3 (cut) or 4 (rounded)
-    std::optional<season::Category> category;   // absent: season::derivedCategory gives it
+    int decimals = 3;                         // of the velocity: 3 (cut) or 4 (rounded)
+    std::optional<season::Category> category; // absent: season::derivedCategory gives it
     int line = 0;
 };
 
@@ -104,7 +104,7 @@ struct Race {
 struct Member {
     int number = 0;
     std::string name;
-    Loft loft;                              // DDMMSS; the unused longitude 0
+    Loft loft; // DDMMSS; the unused longitude 0
     int line = 0;
 };
 
@@ -112,24 +112,24 @@ struct Member {
 struct Basketed {
     int member = 0;
     std::string ring;
-    int designation = 0;                    // 1 .. the member's count
+    int designation = 0; // 1 .. the member's count
     int line = 0;
 };
 
 // HORLOGE: the member's clock against the master clock.
 struct ClockRecord {
     int member = 0;
-    Tenths masterSet = 0;                   // master clock at setting
-    Tenths clockSet = 0;                    // S: the member's clock at setting
-    Tenths masterOpen = 0;                  // master clock at opening
-    Tenths clockOpen = 0;                   // O: the member's clock at opening
+    Tenths masterSet = 0;  // master clock at setting
+    Tenths clockSet = 0;   // S: the member's clock at setting
+    Tenths masterOpen = 0; // master clock at opening
+    Tenths clockOpen = 0;  // O: the member's clock at opening
     int line = 0;
 };
 
 // CONSTAT: the clock's reading of one arrival.
 struct Arrival {
     std::string ring;
-    Tenths reading = 0;                     // T
+    Tenths reading = 0; // T
     int line = 0;
 };
 
@@ -152,9 +152,9 @@ struct RaceEntries {
 
 // Why a race cannot be ranked.
 struct Refusal {
-    int line = 0;              // the line concerned (0: not from a file)
-    std::string field;         // the field concerned, as the file names it ("bague"), or empty
-    std::string message;       // French, a sentence
+    int line = 0;        // the line concerned (0: not from a file)
+    std::string field;   // the field concerned, as the file names it ("bague"), or empty
+    std::string message; // French, a sentence
 };
 // "ligne 12, champ « bague » : La bague … n’est pas engagée." (the line and
 // the field left out when unknown).
@@ -167,29 +167,29 @@ struct RankedLine {
     std::string memberName;
     std::string ring;
     int designation = 0;
-    int memberBasketed = 0;    // the member's basketed count: "designation/memberBasketed"
-    std::int64_t distance = 0; // metres
-    Tenths constat = 0;        // the corrected arrival
-    Tenths neutralised = 0;    // duration
-    Tenths flight = 0;         // duration
-    std::int64_t velocity = 0; // 10^-decimals m/min
-    std::int64_t coefficient = 0;   // ten-thousandths
+    int memberBasketed = 0;       // the member's basketed count: "designation/memberBasketed"
+    std::int64_t distance = 0;    // metres
+    Tenths constat = 0;           // the corrected arrival
+    Tenths neutralised = 0;       // duration
+    Tenths flight = 0;            // duration
+    std::int64_t velocity = 0;    // 10^-decimals m/min
+    std::int64_t coefficient = 0; // ten-thousandths
     bool prized = false;
-    int arrivalLine = 0;       // the CONSTAT line
+    int arrivalLine = 0; // the CONSTAT line
 };
 
 struct Ranking {
-    std::vector<RankedLine> lines;  // best first
-    int entrants = 0;               // pigeons basketed (first designated: members who basketed)
-    int prizes = 0;                 // P
+    std::vector<RankedLine> lines; // best first
+    int entrants = 0;              // pigeons basketed (first designated: members who basketed)
+    int prizes = 0;                // P
 };
 
 struct RaceResult {
     bool ok = false;
-    std::vector<Refusal> refusals;  // when !ok, in the order of their lines
+    std::vector<Refusal> refusals; // when !ok, in the order of their lines
     int decimals = 3;
-    Ranking all;                    // every pigeon that arrived
-    Ranking firsts;                 // the first designated
+    Ranking all;    // every pigeon that arrived
+    Ranking firsts; // the first designated
 };
 
 // The rules between records (what each field holds alone is the reader's

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m)
 {
@@ -28,7 +31,7 @@ std::string lastTwoOfHundredPlus(std::int64_t v)
 bool isValidDate(CivilDate date)
 {
     return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1
-           && date.day <= daysInMonth(date.year, date.month);
+        && date.day <= daysInMonth(date.year, date.month);
 }
 
 // Days from civil, after H. Hinnant's public-domain calendar algorithms.
@@ -135,7 +138,8 @@ double pointLongitude(double est, double ouest)
 
 double officialDistance(const Loft &loft, double lat, double est, double ouest)
 {
-    return andoyerDistance(dmsToDegrees(loft.lat), loftLongitude(loft), dmsToDegrees(lat), pointLongitude(est, ouest));
+    return andoyerDistance(dmsToDegrees(loft.lat), loftLongitude(loft), dmsToDegrees(lat),
+                           pointLongitude(est, ouest));
 }
 
 std::string clockText(std::int64_t seconds)
@@ -189,7 +193,8 @@ ParisNight parisNight(CivilDate date)
 LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis)
 {
     const SunPlace p = sunPlaceOf(loft);
-    const SunTimes t = sunTimes(date.year, date.month, date.day, p.latd, p.latm, p.lats, p.lond, p.lonm, p.lons);
+    const SunTimes t = sunTimes(date.year, date.month, date.day, p.latd, p.latm, p.lats, p.lond, p.lonm,
+                                p.lons);
     LoftTimes times;
     times.closingEvent = t.closingEvent;
     if (t.closingEvent != SunEvent::Found)

@@ -132,14 +132,14 @@ std::string noSunText(bool sunset, SunEvent event, const std::string &date);
 
 // ---- the Paris night -----------------------------------------------------------
 struct ParisNight {
-    std::int32_t fermeture = 0;      // FERMETURE à PARIS of the date (sunset + 30 min)
-    std::int32_t ouverture = 0;      // OUVERTURE à PARIS of the next day (sunrise - 30 min)
-    std::int32_t jourparis = 0;      // fermeture - ouverture: the length of the Paris day
-    std::int32_t deadTime = 0;       // 86400 - jourparis: the neutralised night
-    std::string txtfermeture;        // "22h09'42\""
-    std::string txtouverture;        // "5h45'51\""
-    std::string txtDeadTime;         // "07h36'09''"
-    std::string lendemain;           // the next day, "dd/mm/yy"
+    std::int32_t fermeture = 0; // FERMETURE à PARIS of the date (sunset + 30 min)
+    std::int32_t ouverture = 0; // OUVERTURE à PARIS of the next day (sunrise - 30 min)
+    std::int32_t jourparis = 0; // fermeture - ouverture: the length of the Paris day
+    std::int32_t deadTime = 0;  // 86400 - jourparis: the neutralised night
+    std::string txtfermeture;   // "22h09'42\""
+    std::string txtouverture;   // "5h45'51\""
+    std::string txtDeadTime;    // "07h36'09''"
+    std::string lendemain;      // the next day, "dd/mm/yy"
 };
 // For a valid date.
 ParisNight parisNight(CivilDate date);
@@ -149,14 +149,14 @@ struct LoftTimes {
     // The loft's closing time of the date: sunset + 30 min at the loft.
     SunEvent closingEvent = SunEvent::Found;
     std::int32_t fermeture = 0;
-    std::string txtfermeture;        // "22h09'42\"" (empty when there is no sunset)
+    std::string txtfermeture; // "22h09'42\"" (empty when there is no sunset)
     // The personalised opening follows the closing after exactly the Paris
     // dead time: fermeture - jourparis, as a clock time of the next morning
     // (+ 86400 when that falls before midnight, for a loft far in the east).
     // It exists whenever the closing does.
     bool hasOpening = false;
     std::int32_t ouverture = 0;
-    std::string txtouverture;        // "5h45'51''"
+    std::string txtouverture; // "5h45'51''"
 };
 // For a valid date; `jourparis` is the Paris day length of the same date.
 LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis);

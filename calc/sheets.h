@@ -16,8 +16,8 @@
 
 // ---- distance sheet -------------------------------------------------------------
 struct DistanceFigures {
-    double distance = 0;            // whole metres, the main window's figure
-    std::optional<int> capTenths;   // cap de vol in tenths of a degree (none at the loft itself)
+    double distance = 0;          // whole metres, the main window's figure
+    std::optional<int> capTenths; // cap de vol in tenths of a degree (none at the loft itself)
 };
 DistanceFigures distanceFigures(const Loft &loft, double lat, double est, double ouest);
 
@@ -36,11 +36,11 @@ std::int64_t calendarLength(CivilDate first, CivilDate last);
 struct CalendarRow {
     CivilDate date;
     // The texts, exactly as the main window writes them for the date:
-    std::string parisClosing;   // FERMETURE à PARIS, "22h09'42\""
-    std::string parisOpening;   // OUVERTURE à PARIS of the next day, "5h45'51\""
-    std::string deadTime;       // "07h36'09''"
-    std::string loftClosing;    // personalised FERMETURE, or the French text when the loft has no sunset
-    std::string loftOpening;    // personalised OUVERTURE "5h45'51''", or the French text
+    std::string parisClosing; // FERMETURE à PARIS, "22h09'42\""
+    std::string parisOpening; // OUVERTURE à PARIS of the next day, "5h45'51\""
+    std::string deadTime;     // "07h36'09''"
+    std::string loftClosing;  // personalised FERMETURE, or the French text when the loft has no sunset
+    std::string loftOpening;  // personalised OUVERTURE "5h45'51''", or the French text
     // The clock times behind them, seconds since midnight UT + 2 h (for the chart):
     std::int32_t parisFermeture = 0;
     std::int32_t parisOuverture = 0;

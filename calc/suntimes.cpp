@@ -17,23 +17,23 @@ namespace {
 // program's first release, kept to the digit so that every time it ever
 // showed is shown again.
 const double kPi = 4 * std::atan(1.0);
-const double kRad = kPi / 180;         // radians per degree
+const double kRad = kPi / 180; // radians per degree
 // Sine of the sun's altitude when its upper limb touches the horizon:
 // sin(-0.877°), a little below the usual -0.833° of refraction (about 34')
 // and the sun's half-diameter (about 16'); dimensionless.
 constexpr double kS0 = -0.0153;
-constexpr double kEpsilon = 0.4091;    // obliquity of the ecliptic, radians (23.44°)
-constexpr double kYear = 365.25;       // days per Julian year
+constexpr double kEpsilon = 0.4091;      // obliquity of the ecliptic, radians (23.44°)
+constexpr double kYear = 365.25;         // days per Julian year
 constexpr double kMonthFactor = 30.6001; // days per month in the Julian-day count (Meeus' 30.6001)
-constexpr double kDayOffset = 1720995; // Julian-day count offset, days (with the Gregorian B term)
-constexpr double kEpoch = 2451545;     // day count of 1 January 2000 at noon (J2000.0), days
-constexpr double kL0 = 4.895;          // sun's mean longitude at the epoch, radians (280.46°)
-constexpr double kLr = 6.28332;        // mean longitude gained per Julian year, radians; also the
-                                       // sidereal angle gained per year beyond whole days
-constexpr double kC1 = 0.0334;         // amplitude of the equation of centre, radians (1.915°)
-constexpr double kG0 = 6.24;           // sun's mean anomaly at the epoch, radians (357.5°)
-constexpr double kGr = 6.28301;        // mean anomaly gained per Julian year, radians
-constexpr double kTheta0 = 1.7534;     // sidereal angle at 0 h UT at the epoch, radians (100.46°)
+constexpr double kDayOffset = 1720995;   // Julian-day count offset, days (with the Gregorian B term)
+constexpr double kEpoch = 2451545;       // day count of 1 January 2000 at noon (J2000.0), days
+constexpr double kL0 = 4.895;            // sun's mean longitude at the epoch, radians (280.46°)
+constexpr double kLr = 6.28332;          // mean longitude gained per Julian year, radians; also the
+                                         // sidereal angle gained per year beyond whole days
+constexpr double kC1 = 0.0334;           // amplitude of the equation of centre, radians (1.915°)
+constexpr double kG0 = 6.24;             // sun's mean anomaly at the epoch, radians (357.5°)
+constexpr double kGr = 6.28301;          // mean anomaly gained per Julian year, radians
+constexpr double kTheta0 = 1.7534;       // sidereal angle at 0 h UT at the epoch, radians (100.46°)
 constexpr double kSolarRate = 0.9972696; // solar hours per sidereal hour (1 / 1.0027379)
 constexpr double kQuadrantLimit = 0.044; // radians: right ascension within this of the longitude
                                          // means atan already gave the right quadrant
@@ -47,9 +47,15 @@ struct EventTime {
 };
 
 // Quotient of two whole numbers, truncated.
-double wholeQuotient(double a, double b) { return std::trunc(a / b); }
+double wholeQuotient(double a, double b)
+{
+    return std::trunc(a / b);
+}
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m)
 {
@@ -63,7 +69,6 @@ bool isValidDate(int y, int m, int d)
     return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
 }
 
-
 // hh without leading zeros, "h", two-digit minutes, "'", two-digit seconds, '"'.
 std::string timeText(double hh, double mn, double sc)
 {
@@ -76,8 +81,8 @@ std::string timeText(double hh, double mn, double sc)
     return text;
 }
 
-EventTime sunEvent(Kind kind, double Y, double M, double D, double latd, double latm,
-                   double lats, double lond, double lonm, double lons)
+EventTime sunEvent(Kind kind, double Y, double M, double D, double latd, double latm, double lats,
+                   double lond, double lonm, double lons)
 {
     EventTime out;
 
@@ -165,8 +170,8 @@ EventTime sunEvent(Kind kind, double Y, double M, double D, double latd, double 
 
 } // namespace
 
-SunTimes sunTimes(int year, int month, int day, double latd, double latm, double lats,
-                  double lond, double lonm, double lons)
+SunTimes sunTimes(int year, int month, int day, double latd, double latm, double lats, double lond,
+                  double lonm, double lons)
 {
     SunTimes out;
     if (!isValidDate(year, month, day)) {
@@ -176,8 +181,7 @@ SunTimes sunTimes(int year, int month, int day, double latd, double latm, double
         return out;
     }
 
-    const EventTime closing = sunEvent(Kind::Closing, year, month, day, latd, latm, lats,
-                                       lond, lonm, lons);
+    const EventTime closing = sunEvent(Kind::Closing, year, month, day, latd, latm, lats, lond, lonm, lons);
 
     int ny = year, nm = month, nd = day + 1;
     if (nd > daysInMonth(year, month)) {
@@ -189,8 +193,7 @@ SunTimes sunTimes(int year, int month, int day, double latd, double latm, double
     }
     out.lendemain = twoDigits(nd) + '/' + twoDigits(nm) + '/' + twoDigits(ny);
 
-    const EventTime opening = sunEvent(Kind::Opening, ny, nm, nd, latd, latm, lats,
-                                       lond, lonm, lons);
+    const EventTime opening = sunEvent(Kind::Opening, ny, nm, nd, latd, latm, lats, lond, lonm, lons);
 
     out.fermeture = closing.seconds;
     out.txtfermeture = closing.text;

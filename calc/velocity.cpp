@@ -10,8 +10,10 @@ namespace velocity {
 
 namespace {
 
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string trimmed(const std::string &text)
 {
@@ -24,7 +26,10 @@ std::string trimmed(const std::string &text)
     return text.substr(begin, end - begin);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A run of `minDigits` to `maxDigits` digits as a number; nothing else.
 std::optional<int> readDigits(const std::string &text, std::size_t minDigits, std::size_t maxDigits)
@@ -82,8 +87,9 @@ std::string lowerAscii(std::string text)
 std::string noSunsetMessage(CivilDate date, SunEvent event)
 {
     return "Pas de coucher du soleil au colombier le " + longDateText(date)
-           + (event == SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)")
-           + " : la règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.";
+        + (event == SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)")
+        + " : la règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
+          "neutralisation.";
 }
 
 const std::string kTooLong = "Le vol dure plus de 366 jours : aucun calcul n'est fait.";
@@ -215,7 +221,7 @@ std::string summerTimeRemark(CivilDate date)
     if (inFrenchSummerTime(date))
         return {};
     return "Remarque : le " + longDateText(date)
-           + " n'est pas en heure d'été ; les heures sont comptées en heure d'été (UT + 2 h).";
+        + " n'est pas en heure d'été ; les heures sont comptées en heure d'été (UT + 2 h).";
 }
 
 // ---- night rules -------------------------------------------------------------------------
@@ -227,7 +233,7 @@ RuleReading readNightRule(const std::string &text)
     if (t == "colombier" || t == "paris" || t == "aucune") {
         reading.ok = true;
         reading.rule.kind = t == "colombier" ? NightRuleKind::Colombier
-                            : t == "paris"   ? NightRuleKind::Paris
+            : t == "paris"                   ? NightRuleKind::Paris
                                              : NightRuleKind::None;
         return reading;
     }
@@ -238,8 +244,8 @@ RuleReading readNightRule(const std::string &text)
         if (start && end) {
             if (*start <= *end) {
                 reading.error = "Heures de neutralisation refusées : « " + trimmed(text)
-                                + " ». La nuit commence le soir et finit le lendemain matin : "
-                                  "la première heure doit être plus tardive que la seconde.";
+                    + " ». La nuit commence le soir et finit le lendemain matin : "
+                      "la première heure doit être plus tardive que la seconde.";
                 return reading;
             }
             reading.ok = true;
@@ -248,8 +254,8 @@ RuleReading readNightRule(const std::string &text)
         }
     }
     reading.error = "Règle de neutralisation inconnue : « " + trimmed(text)
-                    + " ». Règles admises : colombier, paris, aucune, ou des heures HH:MM-HH:MM "
-                      "(par exemple 22:00-05:00).";
+        + " ». Règles admises : colombier, paris, aucune, ou des heures HH:MM-HH:MM "
+          "(par exemple 22:00-05:00).";
     return reading;
 }
 
@@ -266,7 +272,7 @@ std::string nightRuleText(const NightRule &rule)
         break;
     }
     return twoDigits(rule.start / 3600) + ':' + twoDigits((rule.start / 60) % 60) + '-'
-           + twoDigits(rule.end / 3600) + ':' + twoDigits((rule.end / 60) % 60);
+        + twoDigits(rule.end / 3600) + ':' + twoDigits((rule.end / 60) % 60);
 }
 
 NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
@@ -310,7 +316,9 @@ NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
 // ---- velocity -------------------------------------------------------------------------------
 
 NightSequence::NightSequence(const Loft &loft, const NightRule &rule, Instant release)
-    : m_loft(loft), m_rule(rule), m_first(addDays(dateOf(release), -1))
+    : m_loft(loft)
+    , m_rule(rule)
+    , m_first(addDays(dateOf(release), -1))
 {
 }
 
@@ -327,7 +335,7 @@ Neutralisation neutralisedBetween(NightSequence &nights, std::int64_t release, s
     Neutralisation result;
     if (nights.rule().kind != NightRuleKind::None) {
         const std::int64_t lastEvening = floorDiv(arrival, kSecondsPerDay * unitsPerSecond);
-        std::int64_t covered = release;   // nothing before this is counted again
+        std::int64_t covered = release; // nothing before this is counted again
         for (std::size_t i = 0;; ++i) {
             const NightReading &reading = nights.at(i);
             if (!reading.ok) {
@@ -376,7 +384,8 @@ FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, 
         result.parts.clear();
         result.neutralised = 0;
         result.flight = 0;
-        result.error = "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.";
+        result.error =
+            "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.";
         return result;
     }
     result.ok = true;
@@ -459,7 +468,7 @@ RangeReading readSpeedRange(const std::string &text)
         step = readDigits(trimmed(t.substr(slash + 1)), 1, 6);
     if (!first || !last || !step) {
         reading.error = "Vitesses illisibles : « " + t
-                        + " ». Écrivez la première, la dernière et le pas en m/min, par exemple 800-1800/50.";
+            + " ». Écrivez la première, la dernière et le pas en m/min, par exemple 800-1800/50.";
         return reading;
     }
     reading.range = SpeedRange{*first, *last, *step};
@@ -508,10 +517,10 @@ Forecast arrivalForecast(const Loft &loft, const PointCoordinates &point, const 
                 if (night.start > t) {
                     const std::int64_t gap = night.start - t;
                     if (num <= gap * den)
-                        break;   // arrives before this night (or as it starts)
+                        break; // arrives before this night (or as it starts)
                     num -= gap * den;
                 }
-                t = night.end;   // the flight stops for the night and goes on at its end
+                t = night.end; // the flight stops for the night and goes on at its end
             }
         }
         // Nearest second, half a second up: floor(num / den + 1/2).

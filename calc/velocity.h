@@ -50,7 +50,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 // ---- instants and their texts ---------------------------------------------------
 Instant instantOf(CivilDate date, std::int64_t clockSeconds);
 CivilDate dateOf(Instant t);
-std::int32_t clockOf(Instant t);              // 0 .. 86399
+std::int32_t clockOf(Instant t); // 0 .. 86399
 // "24/07/2027 14:21:17"
 std::string instantText(Instant t);
 // "24/07/2027"
@@ -95,14 +95,14 @@ enum class NightRuleKind { Colombier, Paris, FixedHours, None };
 
 struct NightRule {
     NightRuleKind kind = NightRuleKind::Colombier;
-    std::int32_t start = 0;   // fixed hours: clock time of the evening, seconds
-    std::int32_t end = 0;     // fixed hours: clock time of the next morning, seconds
+    std::int32_t start = 0; // fixed hours: clock time of the evening, seconds
+    std::int32_t end = 0;   // fixed hours: clock time of the next morning, seconds
 };
 
 struct RuleReading {
     bool ok = false;
     NightRule rule;
-    std::string error;        // French, when !ok
+    std::string error; // French, when !ok
 };
 // "colombier", "paris", "aucune" (capitals allowed) or "HH:MM-HH:MM".
 RuleReading readNightRule(const std::string &text);
@@ -111,7 +111,7 @@ std::string nightRuleText(const NightRule &rule);
 
 // One night, as an interval [start, end) of instants.
 struct Night {
-    CivilDate evening;        // the date on whose evening it starts
+    CivilDate evening; // the date on whose evening it starts
     Instant start = 0;
     Instant end = 0;
 };
@@ -119,7 +119,7 @@ struct Night {
 struct NightReading {
     bool ok = false;
     Night night;
-    std::string error;        // French, when !ok (colombier: the loft has no sunset)
+    std::string error; // French, when !ok (colombier: the loft has no sunset)
 };
 // The night of the evening of `evening` by `rule` (not for the rule aucune).
 NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule);
@@ -144,7 +144,7 @@ private:
 // A night and the part of it that lies between the release and the arrival.
 struct NeutralisedPart {
     Night night;
-    Instant from = 0;         // in the units the parts were asked in (see neutralisedBetween)
+    Instant from = 0; // in the units the parts were asked in (see neutralisedBetween)
     Instant to = 0;
     std::int64_t seconds() const { return to - from; }
 };
@@ -185,7 +185,7 @@ struct PointCoordinates {
 struct DistanceReading {
     bool ok = false;
     std::int64_t metres = 0;
-    std::string error;        // French, when !ok
+    std::string error; // French, when !ok
 };
 // The official distance in whole metres. Refused when the loft has no
 // latitude to compute from (as the main window, which then shows none) or a
@@ -194,19 +194,19 @@ DistanceReading pointDistance(const Loft &loft, const PointCoordinates &point);
 
 struct VelocityResult {
     bool ok = false;
-    std::string error;        // French, when !ok
+    std::string error; // French, when !ok
     std::int64_t distance = 0;
     FlightTime flight;
-    std::int64_t thousandths = 0;   // floor(distance * 60000 / flight seconds)
+    std::int64_t thousandths = 0; // floor(distance * 60000 / flight seconds)
 };
 VelocityResult raceVelocity(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
                             Instant release, Instant arrival);
 
 // ---- forecast --------------------------------------------------------------------
 struct SpeedRange {
-    int first = 800;          // m/min
-    int last = 1800;          // m/min, included when the steps reach it
-    int step = 50;            // m/min
+    int first = 800; // m/min
+    int last = 1800; // m/min, included when the steps reach it
+    int step = 50;   // m/min
 };
 // Speeds from 1 to 100000 m/min, the first not above the last, a step of at
 // least 1, and at most kMaxForecastRows rows.
@@ -215,7 +215,7 @@ constexpr int kMaxSpeed = 100000;
 struct RangeReading {
     bool ok = false;
     SpeedRange range;
-    std::string error;        // French, when !ok
+    std::string error; // French, when !ok
 };
 // "800-1800/50" (blanks allowed around each number); "/50" may be left out
 // and then means 50.
@@ -223,13 +223,13 @@ RangeReading readSpeedRange(const std::string &text);
 bool validSpeedRange(const SpeedRange &range, std::string *error);
 
 struct ForecastRow {
-    int speed = 0;            // m/min
-    Instant arrival = 0;      // to the nearest second, half a second up
+    int speed = 0;       // m/min
+    Instant arrival = 0; // to the nearest second, half a second up
 };
 
 struct Forecast {
     bool ok = false;
-    std::string error;        // French, when !ok
+    std::string error; // French, when !ok
     std::int64_t distance = 0;
     std::vector<ForecastRow> rows;
 };

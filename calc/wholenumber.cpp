@@ -11,13 +11,22 @@ namespace {
 // Whole doubles below this magnitude convert to std::int64_t without overflow.
 constexpr double kInt64Safe = 4611686018427387904.0; // 2^62
 
-bool fitsInt64(double x) { return std::fabs(x) < kInt64Safe; }
+bool fitsInt64(double x)
+{
+    return std::fabs(x) < kInt64Safe;
+}
 
 } // namespace
 
-double intPart(double x) { return std::floor(x); }
+double intPart(double x)
+{
+    return std::floor(x);
+}
 
-double fixPart(double x) { return std::trunc(x); }
+double fixPart(double x)
+{
+    return std::trunc(x);
+}
 
 double roundHalfEven(double x)
 {

@@ -25,7 +25,9 @@ const QString kSauvegarde = QStringLiteral("concours-sauvegarde");
 // The refusals of a race file, one line each, then what was left alone.
 void printRefusals(const std::vector<race::Refusal> &refusals, const QString &path, Streams streams)
 {
-    streams.err << QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path)) << u'\n';
+    streams.err
+        << QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path))
+        << u'\n';
     for (const race::Refusal &r : refusals)
         streams.err << QString::fromStdString(race::refusalText(r)) << u'\n';
 }
@@ -86,8 +88,9 @@ int exportRace(const QString &name, const QString &path, const Environment &env,
     if (!db.open(dbPath, club::Database::Mode::Read))
         return failed(streams, db.error());
     if (!db.exists())
-        return failed(streams, QStringLiteral("Il n’y a pas encore de base du club (%1) : aucun concours à exporter.")
-                                   .arg(QDir::toNativeSeparators(dbPath)));
+        return failed(streams,
+                      QStringLiteral("Il n’y a pas encore de base du club (%1) : aucun concours à exporter.")
+                          .arg(QDir::toNativeSeparators(dbPath)));
     const std::optional<club::Race> race = db.race(name);
     if (!race) {
         if (!db.error().isEmpty())
@@ -99,7 +102,9 @@ int exportRace(const QString &name, const QString &path, const Environment &env,
         return failed(streams, saved.error);
     if (!saved.notice.isEmpty())
         streams.err << saved.notice << u'\n';
-    streams.out << QStringLiteral("Concours « %1 » exporté dans %2.").arg(name, QDir::toNativeSeparators(path)) << u'\n';
+    streams.out
+        << QStringLiteral("Concours « %1 » exporté dans %2.").arg(name, QDir::toNativeSeparators(path))
+        << u'\n';
     return kOk;
 }
 
@@ -127,13 +132,16 @@ int listRaces(const Environment &env, Streams streams)
     const std::optional<QList<club::RaceSummary>> races = db.races();
     if (!races)
         return failed(streams, db.error());
-    const QStringList header{QStringLiteral("Concours"),  QStringLiteral("Lieu de lâcher"), QStringLiteral("Lâcher"),
-                             QStringLiteral("Neutralisation"), QStringLiteral("Amateurs"), QStringLiteral("Engagés"),
+    const QStringList header{QStringLiteral("Concours"), QStringLiteral("Lieu de lâcher"),
+                             QStringLiteral("Lâcher"),   QStringLiteral("Neutralisation"),
+                             QStringLiteral("Amateurs"), QStringLiteral("Engagés"),
                              QStringLiteral("Constats")};
     QList<QStringList> rows;
     for (const club::RaceSummary &r : *races) {
-        rows.append({r.header.name, r.header.pointName.trimmed(), QString::fromStdString(velocity::instantText(r.header.release / race::kTenthsPerSecond)), r.header.nightRule,
-                     QString::number(r.memberCount), QString::number(r.pigeonCount), QString::number(r.arrivalCount)});
+        rows.append({r.header.name, r.header.pointName.trimmed(),
+                     QString::fromStdString(velocity::instantText(r.header.release / race::kTenthsPerSecond)),
+                     r.header.nightRule, QString::number(r.memberCount), QString::number(r.pigeonCount),
+                     QString::number(r.arrivalCount)});
     }
     streams.out << QString::fromUtf8(csv::document(header, rows, false));
     return kOk;
@@ -143,16 +151,19 @@ int listRaces(const Environment &env, Streams streams)
 
 void addClubOptions(QCommandLineParser &parser)
 {
-    parser.addOption(QCommandLineOption(kImporter,
-                                        QStringLiteral("Ajoute à la base du club (club.sqlite, à côté du fichier des "
-                                                       "lieux) le concours du fichier FICHIER.csv et ses nouveaux "
-                                                       "amateurs."),
-                                        QStringLiteral("FICHIER.csv")));
-    parser.addOption(QCommandLineOption(kExporter,
-                                        QStringLiteral("Écrit le concours NOM de la base du club dans le fichier de "
-                                                       "concours donné ensuite : --concours-exporter NOM FICHIER.csv."),
-                                        QStringLiteral("NOM")));
-    parser.addOption(QCommandLineOption(kListe, QStringLiteral("Affiche les concours de la base du club, en CSV.")));
+    parser.addOption(
+        QCommandLineOption(kImporter,
+                           QStringLiteral("Ajoute à la base du club (club.sqlite, à côté du fichier des "
+                                          "lieux) le concours du fichier FICHIER.csv et ses nouveaux "
+                                          "amateurs."),
+                           QStringLiteral("FICHIER.csv")));
+    parser.addOption(
+        QCommandLineOption(kExporter,
+                           QStringLiteral("Écrit le concours NOM de la base du club dans le fichier de "
+                                          "concours donné ensuite : --concours-exporter NOM FICHIER.csv."),
+                           QStringLiteral("NOM")));
+    parser.addOption(
+        QCommandLineOption(kListe, QStringLiteral("Affiche les concours de la base du club, en CSV.")));
     parser.addOption(
         QCommandLineOption(kSauvegarde,
                            QStringLiteral("Enregistre une copie cohérente de la base du club dans "
@@ -189,8 +200,9 @@ int runClubCommand(const QCommandLineParser &parser, const Environment &env, Str
         if (parser.values(kExporter).size() > 1)
             return badUse(streams, QStringLiteral("--concours-exporter n’est attendu qu’une fois."));
         if (arguments.isEmpty())
-            return badUse(streams, QStringLiteral("--concours-exporter demande le nom du concours puis le fichier à "
-                                                  "écrire : --concours-exporter NOM FICHIER.csv."));
+            return badUse(streams,
+                          QStringLiteral("--concours-exporter demande le nom du concours puis le fichier à "
+                                         "écrire : --concours-exporter NOM FICHIER.csv."));
         if (arguments.size() > 1)
             return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.at(1)));
         const QString name = parser.value(kExporter);
@@ -218,8 +230,9 @@ int runClubCommand(const QCommandLineParser &parser, const Environment &env, Str
         return copyClub(path, env, streams);
     }
     if (!arguments.isEmpty())
-        return badUse(streams, QStringLiteral("--concours-liste ne prend pas d’argument : « %1 » est de trop.")
-                                   .arg(arguments.constFirst()));
+        return badUse(streams,
+                      QStringLiteral("--concours-liste ne prend pas d’argument : « %1 » est de trop.")
+                          .arg(arguments.constFirst()));
     return listRaces(env, streams);
 }
 

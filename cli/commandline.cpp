@@ -24,7 +24,7 @@ using CheckCommand = int (*)(const QCommandLineParser &, Streams);
 using RunCommand = int (*)(const QCommandLineParser &, const Environment &, Streams);
 
 struct Command {
-    QStringList options;   // the options that name the command, for messages
+    QStringList options; // the options that name the command, for messages
     AddOptions add;
     IsCommand is;
     CheckCommand check; // every option checked, no file touched
@@ -203,11 +203,11 @@ bool readLoftOptions(const QCommandLineParser &parser, std::optional<Loft> *loft
         return false;
     }
     const QString lonName = east ? QStringLiteral("est") : QStringLiteral("ouest");
-    const keptloft::LoftReading reading =
-        keptloft::readLoft(parser.value(QStringLiteral("latitude")), parser.value(lonName), west);
+    const keptloft::LoftReading reading = keptloft::readLoft(parser.value(QStringLiteral("latitude")),
+                                                             parser.value(lonName), west);
     if (!reading.loft) {
-        *message = QStringLiteral("--%1 : %2").arg(reading.field == 0 ? QStringLiteral("latitude") : lonName,
-                                                    reading.error);
+        *message = QStringLiteral("--%1 : %2")
+                       .arg(reading.field == 0 ? QStringLiteral("latitude") : lonName, reading.error);
         return false;
     }
     *loft = reading.loft->loft;
@@ -282,8 +282,8 @@ bool showHelpOrVersion(const QCommandLineParser &parser, const QString &folder, 
         // The help only names the file: it creates no folder.
         const QFileInfo info(folder);
         const QString path = info.exists() && !info.isDir()
-                                 ? QString()
-                                 : QDir(info.absoluteFilePath()).filePath(QStringLiteral("distgen"));
+            ? QString()
+            : QDir(info.absoluteFilePath()).filePath(QStringLiteral("distgen"));
         streams.out << frenchHelp(parser, path);
     } else if (parser.isSet(QStringLiteral("version"))) {
         streams.out << QStringLiteral("Pelvaro %1\n").arg(QStringLiteral(PELVARO_VERSION));

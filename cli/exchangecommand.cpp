@@ -120,16 +120,18 @@ void addExchangeOptions(QCommandLineParser &parser)
                                           "changerait, sans rien changer.")
                                .arg(exchange::extensionsText(true)),
                            QStringLiteral("FICHIER")));
-    parser.addOption(QCommandLineOption(kAppliquer,
-                                        QStringLiteral("Avec --importer : applique l’importation au fichier des lieux.")));
-    parser.addOption(QCommandLineOption(kCouper,
-                                        QStringLiteral("Avec --importer : coupe à 25 caractères les noms plus longs "
-                                                       "au lieu de les refuser.")));
+    parser.addOption(QCommandLineOption(
+        kAppliquer, QStringLiteral("Avec --importer : applique l’importation au fichier des lieux.")));
+    parser.addOption(
+        QCommandLineOption(kCouper,
+                           QStringLiteral("Avec --importer : coupe à 25 caractères les noms plus longs "
+                                          "au lieu de les refuser.")));
 }
 
 bool isExchangeCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kExporter) || parser.isSet(kImporter) || parser.isSet(kAppliquer) || parser.isSet(kCouper);
+    return parser.isSet(kExporter) || parser.isSet(kImporter) || parser.isSet(kAppliquer)
+        || parser.isSet(kCouper);
 }
 
 int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
@@ -150,17 +152,20 @@ int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
     }
     const QStringList values = parser.values(exporting ? kExporter : kImporter);
     if (values.size() != 1) {
-        streams.err << QStringLiteral("--%1 ne prend qu’un fichier.").arg(exporting ? kExporter : kImporter) << '\n';
+        streams.err << QStringLiteral("--%1 ne prend qu’un fichier.").arg(exporting ? kExporter : kImporter)
+                    << '\n';
         return kBadUse;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        streams.err << QStringLiteral("Argument en trop : %1").arg(parser.positionalArguments().constFirst()) << '\n';
+        streams.err << QStringLiteral("Argument en trop : %1").arg(parser.positionalArguments().constFirst())
+                    << '\n';
         return kBadUse;
     }
     const QString path = values.constFirst();
     if (path.isEmpty()) {
-        streams.err << QStringLiteral("--%1 : le nom du fichier est vide.").arg(exporting ? kExporter : kImporter)
-                    << '\n';
+        streams.err
+            << QStringLiteral("--%1 : le nom du fichier est vide.").arg(exporting ? kExporter : kImporter)
+            << '\n';
         return kBadUse;
     }
     const exchange::Format format = exchange::formatOfPath(path);

@@ -28,8 +28,9 @@ constexpr std::size_t kMaxRefusalsShown = 20;
 void addRankingOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kRanking, QStringLiteral("Imprime le classement d’un concours du club, en CSV, d’après son fichier de concours "
-                                 "(par défaut les pigeons primés)."),
+        kRanking,
+        QStringLiteral("Imprime le classement d’un concours du club, en CSV, d’après son fichier de concours "
+                       "(par défaut les pigeons primés)."),
         QStringLiteral("FICHIER.csv")));
     parser.addOption(QCommandLineOption(
         kEvery, QStringLiteral("Avec --classement : tous les pigeons classés, pas seulement les primés.")));
@@ -79,7 +80,8 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
         for (std::size_t i = 0; i < refusals.size() && i < kMaxRefusalsShown; ++i)
             streams.err << fromStd(race::refusalText(refusals[i])) << '\n';
         if (refusals.size() > kMaxRefusalsShown)
-            streams.err << QStringLiteral("… et %1 autres refus.").arg(refusals.size() - kMaxRefusalsShown) << '\n';
+            streams.err << QStringLiteral("… et %1 autres refus.").arg(refusals.size() - kMaxRefusalsShown)
+                        << '\n';
         streams.err.flush();
         return kFailed;
     }

@@ -33,8 +33,8 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &env, 
 
 // Which lines of a result a sheet holds.
 struct RankingChoice {
-    bool everyPigeon = false;       // --tous: every ranked pigeon, not only the prized
-    bool firstDesignated = false;   // --premiers: the ranking of the first designated
+    bool everyPigeon = false;     // --tous: every ranked pigeon, not only the prized
+    bool firstDesignated = false; // --premiers: the ranking of the first designated
 };
 // The sheet's header and rows as the command prints them (UTF-8, no
 // byte-order mark unless asked), for a result that is ok.

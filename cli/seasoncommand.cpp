@@ -65,25 +65,28 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
     const bool record = parser.isSet(kPigeon) || parser.isSet(kAmateur);
     if (parser.isSet(kPigeon) && parser.isSet(kAmateur))
         return badUseWithHint(streams,
-                      QStringLiteral("--pigeon et --amateur ne peuvent pas être demandés ensemble."));
+                              QStringLiteral("--pigeon et --amateur ne peuvent pas être demandés ensemble."));
     for (const QString &name : {kChampionnat, kCategorie, kMeilleurs}) {
         if (!parser.isSet(name))
             continue;
         if (record)
-            return badUseWithHint(streams,
-                          QStringLiteral("--%1 ne prend que --saison : --%2 ne s’emploie pas avec lui.")
-                              .arg(parser.isSet(kPigeon) ? kPigeon : kAmateur, name));
+            return badUseWithHint(
+                streams,
+                QStringLiteral("--%1 ne prend que --saison : --%2 ne s’emploie pas avec lui.")
+                    .arg(parser.isSet(kPigeon) ? kPigeon : kAmateur, name));
         if (!parser.isSet(kSaison))
-            return badUseWithHint(streams, QStringLiteral("L’option --%1 ne s’emploie qu’avec --saison.").arg(name));
+            return badUseWithHint(streams,
+                                  QStringLiteral("L’option --%1 ne s’emploie qu’avec --saison.").arg(name));
     }
     if (parser.isSet(kSaison)) {
         const QString text = parser.value(kSaison).trimmed();
         const std::optional<int> year = text.size() == 4 ? wholeNumber(text, 4) : std::nullopt;
         if (!year)
-            return badUseWithHint(streams,
-                          QStringLiteral("--saison demande une année en quatre chiffres, par exemple 2027 "
-                                         "(ici « %1 »).")
-                              .arg(parser.value(kSaison)));
+            return badUseWithHint(
+                streams,
+                QStringLiteral("--saison demande une année en quatre chiffres, par exemple 2027 "
+                               "(ici « %1 »).")
+                    .arg(parser.value(kSaison)));
         choice->year = year;
     }
     if (parser.isSet(kChampionnat)) {
@@ -95,27 +98,30 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
         else if (text == u"as")
             choice->championship = Championship::Aces;
         else
-            return badUseWithHint(streams,
-                          QStringLiteral("Championnat inconnu : « %1 ». Écrivez designes, points ou as.")
-                              .arg(parser.value(kChampionnat)));
+            return badUseWithHint(
+                streams,
+                QStringLiteral("Championnat inconnu : « %1 ». Écrivez designes, points ou as.")
+                    .arg(parser.value(kChampionnat)));
     }
     if (parser.isSet(kCategorie)) {
         const QString text = parser.value(kCategorie).trimmed();
         if (text.compare(u"toutes", Qt::CaseInsensitive) != 0) {
             choice->category = season::categoryOfToken(text.toStdString());
             if (!choice->category)
-                return badUseWithHint(streams,
-                              QStringLiteral("Catégorie inconnue : « %1 ». Écrivez %2, ou toutes.")
-                                  .arg(parser.value(kCategorie), fromStd(season::categoryTokenList())));
+                return badUseWithHint(
+                    streams,
+                    QStringLiteral("Catégorie inconnue : « %1 ». Écrivez %2, ou toutes.")
+                        .arg(parser.value(kCategorie), fromStd(season::categoryTokenList())));
         }
     }
     if (parser.isSet(kMeilleurs)) {
         const std::optional<int> best = wholeNumber(parser.value(kMeilleurs).trimmed(), 4);
         if (!best || *best < 1 || *best > kMaxBest)
-            return badUseWithHint(streams,
-                          QStringLiteral("--meilleurs demande un nombre entier de 1 à %1 (ici « %2 »).")
-                              .arg(kMaxBest)
-                              .arg(parser.value(kMeilleurs)));
+            return badUseWithHint(
+                streams,
+                QStringLiteral("--meilleurs demande un nombre entier de 1 à %1 (ici « %2 »).")
+                    .arg(kMaxBest)
+                    .arg(parser.value(kMeilleurs)));
         choice->best = best;
     }
     if (parser.isSet(kPigeon)) {
@@ -127,10 +133,11 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
     if (parser.isSet(kAmateur)) {
         const std::optional<int> number = wholeNumber(parser.value(kAmateur).trimmed(), 6);
         if (!number || *number < race::kMinMemberNumber)
-            return badUseWithHint(streams,
-                          QStringLiteral("--amateur demande un numéro d’amateur, un nombre entier de 1 à "
-                                         "999999 (ici « %1 »).")
-                              .arg(parser.value(kAmateur)));
+            return badUseWithHint(
+                streams,
+                QStringLiteral("--amateur demande un numéro d’amateur, un nombre entier de 1 à "
+                               "999999 (ici « %1 »).")
+                    .arg(parser.value(kAmateur)));
         choice->member = number;
     }
     if (!record && !choice->year)

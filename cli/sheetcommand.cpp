@@ -19,8 +19,9 @@ const QString kCalendrier = QStringLiteral("calendrier");
 int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *order)
 {
     if (!parser.positionalArguments().isEmpty())
-        return badUse(streams, QStringLiteral("--carnet ne prend pas d’argument : « %1 » est de trop.")
-                                   .arg(parser.positionalArguments().constFirst()));
+        return badUse(streams,
+                      QStringLiteral("--carnet ne prend pas d’argument : « %1 » est de trop.")
+                          .arg(parser.positionalArguments().constFirst()));
     *order = SheetOrder::Name;
     if (parser.isSet(kTri)) {
         const QStringList values = parser.values(kTri);
@@ -32,8 +33,9 @@ int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *ord
         else if (value == QLatin1String("distance"))
             *order = SheetOrder::Distance;
         else
-            return badUse(streams, QStringLiteral("--tri attend « nom » ou « distance », pas « %1 ».")
-                                       .arg(values.constFirst()));
+            return badUse(
+                streams,
+                QStringLiteral("--tri attend « nom » ou « distance », pas « %1 ».").arg(values.constFirst()));
     }
     return kOk;
 }
@@ -65,15 +67,19 @@ int readRange(const QCommandLineParser &parser, Streams streams, CivilDate *firs
         return badUse(streams, QStringLiteral("--calendrier n’est attendu qu’une fois."));
     const QStringList rest = parser.positionalArguments();
     if (rest.isEmpty())
-        return badUse(streams, QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : la seconde manque."));
+        return badUse(streams,
+                      QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : la seconde manque."));
     if (rest.size() > 1)
-        return badUse(streams, QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : « %1 » est de trop.")
-                                   .arg(rest.at(1)));
+        return badUse(streams,
+                      QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : « %1 » est de trop.")
+                          .arg(rest.at(1)));
 
     if (!readLongDate(values.constFirst(), first))
-        return badUse(streams, QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(values.constFirst()));
+        return badUse(streams,
+                      QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(values.constFirst()));
     if (!readLongDate(rest.constFirst(), last))
-        return badUse(streams, QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(rest.constFirst()));
+        return badUse(streams,
+                      QStringLiteral("« %1 » n’est pas une date JJ/MM/AAAA.").arg(rest.constFirst()));
     const QString problem = calendarRangeProblem(*first, *last);
     if (!problem.isEmpty())
         return badUse(streams, problem);
@@ -97,8 +103,9 @@ int runCalendar(const QCommandLineParser &parser, const Environment &env, Stream
 void addSheetOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kCarnet, QStringLiteral("Carnet des distances : chaque lieu de lâcher avec sa distance au colombier "
-                                "et son cap de vol, en CSV sur la sortie standard.")));
+        kCarnet,
+        QStringLiteral("Carnet des distances : chaque lieu de lâcher avec sa distance au colombier "
+                       "et son cap de vol, en CSV sur la sortie standard.")));
     parser.addOption(QCommandLineOption(
         kTri, QStringLiteral("Ordre du carnet des distances : « nom » (par défaut) ou « distance »."),
         QStringLiteral("nom|distance")));
@@ -119,7 +126,8 @@ int checkSheetCommand(const QCommandLineParser &parser, Streams streams)
     const bool carnet = parser.isSet(kCarnet);
     const bool calendrier = parser.isSet(kCalendrier);
     if (carnet && calendrier)
-        return badUse(streams, QStringLiteral("--carnet et --calendrier ne peuvent pas être demandés ensemble."));
+        return badUse(streams,
+                      QStringLiteral("--carnet et --calendrier ne peuvent pas être demandés ensemble."));
     if (carnet) {
         SheetOrder order;
         return readOrder(parser, streams, &order);

@@ -50,7 +50,7 @@ struct Options {
 
 // The point found and its coordinates.
 struct Common {
-    QString name;                     // the point's name as listed, blanks trimmed
+    QString name; // the point's name as listed, blanks trimmed
     velocity::PointCoordinates point;
 };
 
@@ -208,26 +208,29 @@ void warnOutsideSummerTime(Streams streams, velocity::Instant t)
 
 void addVelocityOptions(QCommandLineParser &parser)
 {
-    parser.addOption(QCommandLineOption(
-        kVelocity, QStringLiteral("Calcule la vitesse d'un pigeon, les nuits neutralisées "
-                                  "(avec --lieu, --lacher et --constat).")));
-    parser.addOption(QCommandLineOption(
-        kForecast, QStringLiteral("Prévoit l'heure d'arrivée pour une suite de vitesses, en CSV "
-                                  "(avec --lieu et --lacher).")));
+    parser.addOption(
+        QCommandLineOption(kVelocity,
+                           QStringLiteral("Calcule la vitesse d'un pigeon, les nuits neutralisées "
+                                          "(avec --lieu, --lacher et --constat).")));
+    parser.addOption(
+        QCommandLineOption(kForecast,
+                           QStringLiteral("Prévoit l'heure d'arrivée pour une suite de vitesses, en CSV "
+                                          "(avec --lieu et --lacher).")));
     parser.addOption(QCommandLineOption(
         kPoint, QStringLiteral("Lieu de lâcher, par son nom (blancs autour et majuscules sans importance)."),
         QStringLiteral("NOM")));
-    parser.addOption(QCommandLineOption(
-        kRelease, QStringLiteral("Date et heure du lâcher, en heure d'été (UT + 2 h)."),
-        QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
-    parser.addOption(QCommandLineOption(
-        kArrival, QStringLiteral("Date et heure du constat, en heure d'été (UT + 2 h)."),
-        QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
+    parser.addOption(QCommandLineOption(kRelease,
+                                        QStringLiteral("Date et heure du lâcher, en heure d'été (UT + 2 h)."),
+                                        QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
+    parser.addOption(
+        QCommandLineOption(kArrival, QStringLiteral("Date et heure du constat, en heure d'été (UT + 2 h)."),
+                           QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
     parser.addOption(QCommandLineOption(
         kRule, QStringLiteral("Nuit neutralisée : colombier (par défaut), paris, aucune ou HH:MM-HH:MM."),
         QStringLiteral("REGLE")));
     parser.addOption(QCommandLineOption(
-        kSpeeds, QStringLiteral("Vitesses des prévisions en m/min : première-dernière/pas (par défaut 800-1800/50)."),
+        kSpeeds,
+        QStringLiteral("Vitesses des prévisions en m/min : première-dernière/pas (par défaut 800-1800/50)."),
         QStringLiteral("DEBUT-FIN/PAS")));
 }
 
@@ -272,8 +275,10 @@ int runVelocityCommand(const QCommandLineParser &parser, const Environment &env,
 
     streams.out << QStringLiteral("Lieu de lâcher : ") << common.name << '\n'
                 << QStringLiteral("Distance : %1 m").arg(v.distance) << '\n'
-                << QStringLiteral("Neutralisé : ") << fromStd(velocity::durationText(v.flight.neutralised)) << '\n'
-                << QStringLiteral("Temps de vol : ") << fromStd(velocity::durationText(v.flight.flight)) << '\n'
+                << QStringLiteral("Neutralisé : ") << fromStd(velocity::durationText(v.flight.neutralised))
+                << '\n'
+                << QStringLiteral("Temps de vol : ") << fromStd(velocity::durationText(v.flight.flight))
+                << '\n'
                 << QStringLiteral("Vitesse : ") << fromStd(velocity::velocityText(v.thousandths))
                 << QStringLiteral(" m/min") << '\n';
     streams.out.flush();
@@ -298,8 +303,8 @@ int runForecastCommand(const QCommandLineParser &parser, const Environment &env,
     QList<QStringList> rows;
     for (const velocity::ForecastRow &row : f.rows)
         rows << QStringList{QString::number(row.speed), fromStd(velocity::instantText(row.arrival))};
-    const QByteArray bytes =
-        csv::document({QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")}, rows, false);
+    const QByteArray bytes = csv::document({QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")},
+                                           rows, false);
     streams.out << QString::fromUtf8(bytes);
     streams.out.flush();
     return kOk;

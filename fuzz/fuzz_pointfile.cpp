@@ -33,8 +33,8 @@ bool sameBits(double a, double b)
 
 bool samePoint(const ReleasePoint &a, const ReleasePoint &b)
 {
-    return a.name() == b.name() && sameBits(a.lat, b.lat) && sameBits(a.est, b.est) && sameBits(a.ouest, b.ouest)
-        && a.original() == b.original();
+    return a.name() == b.name() && sameBits(a.lat, b.lat) && sameBits(a.est, b.est)
+        && sameBits(a.ouest, b.ouest) && a.original() == b.original();
 }
 
 QTemporaryDir &folder()

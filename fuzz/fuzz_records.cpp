@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype in = 0; in + kRecordSize <= bytes.size(); in += kRecordSize) {
         const QByteArray record = bytes.mid(in, kRecordSize);
         if (record.startsWith(QByteArray(kNameLength, ' ')))
-            continue;   // blank names are the only records skipped
+            continue; // blank names are the only records skipped
         check(out < lines.size());
         const QString &line = lines[out++];
         check(line.size() == kLineLength);
@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(formed.size() == kLineLength);
     if (lieuShownExactly(read)) {
         const Lieu again = lireligne(formed);
-        check(sameBits(again.lat, read.lat) && sameBits(again.est, read.est) && sameBits(again.ouest, read.ouest));
+        check(sameBits(again.lat, read.lat) && sameBits(again.est, read.est)
+              && sameBits(again.ouest, read.ouest));
         check(lineRoundTrip(formed) == formed);
     }
     QString unencodable;

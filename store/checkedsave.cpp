@@ -23,7 +23,10 @@ namespace checkedsave_detail {
 
 namespace {
 
-int realSync(int fd) { return ::fsync(fd); }
+int realSync(int fd)
+{
+    return ::fsync(fd);
+}
 
 const SystemCalls kReal{::write, realSync, ::close, ::rename, realSync};
 
@@ -90,7 +93,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 QString userName(uid_t uid)
 {
     std::vector<char> buffer(16384);
-    struct passwd entry {};
+    struct passwd entry { };
     struct passwd *found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return QString::fromLocal8Bit(found->pw_name);
@@ -100,7 +103,7 @@ QString userName(uid_t uid)
 QString groupName(gid_t gid)
 {
     std::vector<char> buffer(16384);
-    struct group entry {};
+    struct group entry { };
     struct group *found = nullptr;
     if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return QString::fromLocal8Bit(found->gr_name);
@@ -115,8 +118,8 @@ QString modeText(mode_t mode)
 // The temporary file of a save in progress.
 struct Temporary {
     QByteArray name;
-    int fd = -1;        // written, synced and closed by the save
-    int lockFd = -1;    // the same open file, holding the lock until the end
+    int fd = -1;     // written, synced and closed by the save
+    int lockFd = -1; // the same open file, holding the lock until the end
 
     void cancel()
     {
@@ -154,8 +157,8 @@ int createTemporary(const QByteArray &folder, const QByteArray &prefix, Temporar
         if (locked == 0) {
             // A clean-up may have removed the file between its creation and
             // the lock: the name must still lead to this file.
-            struct stat mine {};
-            struct stat named {};
+            struct stat mine { };
+            struct stat named { };
             if (::fstat(fd, &mine) != 0 || ::lstat(name.constData(), &named) != 0 || !sameFile(mine, named)) {
                 ::close(fd);
                 continue;
@@ -181,7 +184,7 @@ int createTemporary(const QByteArray &folder, const QByteArray &prefix, Temporar
 // kept, empty when everything was.
 QString keepOwnership(int fd, const struct stat &old, const QString &path)
 {
-    struct stat now {};
+    struct stat now { };
     if (::fstat(fd, &now) != 0)
         return {};
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
@@ -198,7 +201,8 @@ QString keepOwnership(int fd, const struct stat &old, const QString &path)
     if (::fstat(fd, &now) != 0)
         return {};
     if (now.st_uid != old.st_uid)
-        notices << QStringLiteral("Le propriétaire du fichier %1 a changé : c’est maintenant %2 au lieu de %3.")
+        notices << QStringLiteral(
+                       "Le propriétaire du fichier %1 a changé : c’est maintenant %2 au lieu de %3.")
                        .arg(path, userName(now.st_uid), userName(old.st_uid));
     if (now.st_gid != old.st_gid)
         notices << QStringLiteral("Le groupe du fichier %1 a changé : c’est maintenant %2 au lieu de %3.")
@@ -307,7 +311,7 @@ SaveResult save(const QString &path, const QByteArray &content, SaveMode mode)
     const QString folder = targetInfo.absolutePath();
     const QByteArray targetName = QFile::encodeName(target);
 
-    struct stat old {};
+    struct stat old { };
     const bool hasOld = ::stat(targetName.constData(), &old) == 0;
     if (hasOld && mode == SaveMode::CreateOnly) {
         result.alreadyExists = true;
@@ -317,8 +321,8 @@ SaveResult save(const QString &path, const QByteArray &content, SaveMode mode)
         return fail(refusal);
 
     const QByteArray folderName = QFile::encodeName(folder);
-    if (const int error = createTemporary(folderName, temporaryPrefix(QFile::encodeName(targetInfo.fileName())),
-                                          temporary))
+    if (const int error = createTemporary(
+            folderName, temporaryPrefix(QFile::encodeName(targetInfo.fileName())), temporary))
         return fail(creationReason(folder, error));
 
     if (hasOld)
@@ -329,7 +333,7 @@ SaveResult save(const QString &path, const QByteArray &content, SaveMode mode)
     if (g_calls.syncFile(temporary.fd) != 0)
         return failWith(errno);
 
-    struct stat written {};
+    struct stat written { };
     if (::fstat(temporary.fd, &written) != 0)
         return failWith(errno);
     if (written.st_size != content.size())
@@ -396,8 +400,8 @@ int removeStaleSaveLeftovers(const QString &path)
         const int fd = ::open(full.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
-        struct stat opened {};
-        struct stat named {};
+        struct stat opened { };
+        struct stat named { };
         // A lock that can be taken belongs to no running save; the name must
         // still lead to the locked file when it is removed.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)

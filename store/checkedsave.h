@@ -21,9 +21,9 @@
 
 struct SaveResult {
     bool ok = true;
-    QString error;    // French reason, for the user, when !ok
-    QString notice;   // French remark when ok but something is worth saying
-                      // (e.g. the file's owner or group could not be kept)
+    QString error;              // French reason, for the user, when !ok
+    QString notice;             // French remark when ok but something is worth saying
+                                // (e.g. the file's owner or group could not be kept)
     bool alreadyExists = false; // CreateOnly: the file was there, and is left as it is
 };
 

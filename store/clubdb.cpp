@@ -244,7 +244,10 @@ QString deriveCategories(sqlite3 *db)
     return {};
 }
 
-QString nativePath(const QString &path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
 
 } // namespace
 
@@ -263,7 +266,8 @@ QList<UpgradeStep> schemaSteps()
          [](sqlite3 *db) {
              QString why = execute(db, kSchemaV2);
              if (why.isEmpty())
-                 why = execute(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
+                 why = execute(
+                     db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;");
              return why.isEmpty() ? deriveCategories(db) : why;
          }},
     };
@@ -445,7 +449,8 @@ Database::Reach Database::connect(Mode mode, Check check)
         rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     if (rc != SQLITE_OK) {
-        const QString reason = m_db ? sqliteReason(sqlite3_extended_errcode(m_db)) : QStringLiteral("mémoire insuffisante");
+        const QString reason = m_db ? sqliteReason(sqlite3_extended_errcode(m_db))
+                                    : QStringLiteral("mémoire insuffisante");
         disconnect();
         if (!QFileInfo::exists(m_path))
             return Reach::Absent;
@@ -474,7 +479,8 @@ Database::Reach Database::connect(Mode mode, Check check)
         return Reach::Refused;
     }
     const std::optional<std::int64_t> version = pragmaInteger(m_db, "PRAGMA user_version", &code);
-    const std::optional<std::int64_t> objects = pragmaInteger(m_db, "SELECT count(*) FROM sqlite_schema", &code);
+    const std::optional<std::int64_t> objects = pragmaInteger(m_db, "SELECT count(*) FROM sqlite_schema",
+                                                              &code);
     if (!version || !objects) {
         refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
                    .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
@@ -562,8 +568,9 @@ bool Database::upgrade(int from, const QString &shown)
         }
         QString why = s.run(m_db);
         if (why.isEmpty()) {
-            const QByteArray set = QByteArrayLiteral("PRAGMA application_id = ") + QByteArray::number(kApplicationId)
-                                   + QByteArrayLiteral("; PRAGMA user_version = ") + QByteArray::number(s.version);
+            const QByteArray set = QByteArrayLiteral("PRAGMA application_id = ")
+                + QByteArray::number(kApplicationId) + QByteArrayLiteral("; PRAGMA user_version = ")
+                + QByteArray::number(s.version);
             why = execute(m_db, set.constData());
         }
         if (!why.isEmpty()) {
@@ -752,10 +759,10 @@ std::optional<QList<RaceSummary>> Database::races()
     if (use.reach() != Reach::Open)
         return use.reach() == Reach::Absent ? std::optional(list) : std::nullopt;
     const QByteArray sql = QByteArrayLiteral("SELECT id, ") + kHeaderColumns
-                           + QByteArrayLiteral(", (SELECT count(DISTINCT member) FROM pigeons p WHERE p.race = r.id),"
-                                               " (SELECT count(*) FROM pigeons p WHERE p.race = r.id),"
-                                               " (SELECT count(arrival) FROM pigeons p WHERE p.race = r.id)"
-                                               " FROM races r ORDER BY release, name");
+        + QByteArrayLiteral(", (SELECT count(DISTINCT member) FROM pigeons p WHERE p.race = r.id),"
+                            " (SELECT count(*) FROM pigeons p WHERE p.race = r.id),"
+                            " (SELECT count(arrival) FROM pigeons p WHERE p.race = r.id)"
+                            " FROM races r ORDER BY release, name");
     Statement s(m_db, sql.constData());
     while (s.ok() && s.step() == SQLITE_ROW) {
         RaceSummary r;
@@ -822,8 +829,10 @@ std::optional<Race> Database::race(const QString &name)
         }
         race.header = headerOf(s, 0);
     }
-    Statement m(m_db, "SELECT member, name, lat, lon, west, distance, master_set, clock_set, master_open, clock_open "
-                      "FROM race_members WHERE race = ?1 ORDER BY member");
+    Statement m(
+        m_db,
+        "SELECT member, name, lat, lon, west, distance, master_set, clock_set, master_open, clock_open "
+        "FROM race_members WHERE race = ?1 ORDER BY member");
     m.bind(1, race.id);
     while (m.ok() && m.step() == SQLITE_ROW) {
         RaceMember rm;
@@ -835,8 +844,9 @@ std::optional<Race> Database::race(const QString &name)
             rm.clock = ClockRecord{m.integer(6), m.integer(7), m.integer(8), m.integer(9)};
         race.members.append(rm);
     }
-    Statement p(m_db, "SELECT member, ring, designation, arrival FROM pigeons WHERE race = ?1 "
-                      "ORDER BY member, designation");
+    Statement p(m_db,
+                "SELECT member, ring, designation, arrival FROM pigeons WHERE race = ?1 "
+                "ORDER BY member, designation");
     p.bind(1, race.id);
     qsizetype at = 0;
     while (p.ok() && p.step() == SQLITE_ROW) {
@@ -859,8 +869,9 @@ std::optional<QStringList> Database::racesOf(int number)
     const Use use(*this, Mode::Read);
     if (use.reach() != Reach::Open)
         return use.reach() == Reach::Absent ? std::optional(names) : std::nullopt;
-    Statement s(m_db, "SELECT name FROM races WHERE id IN (SELECT race FROM pigeons WHERE member = ?1) "
-                      "ORDER BY release, name");
+    Statement s(m_db,
+                "SELECT name FROM races WHERE id IN (SELECT race FROM pigeons WHERE member = ?1) "
+                "ORDER BY release, name");
     s.bind(1, std::int64_t(number));
     while (s.ok() && s.step() == SQLITE_ROW)
         names << s.text(0);
@@ -1066,8 +1077,9 @@ QString raceNameTaken(sqlite3 *db, const QString &name)
 // Writes a member's entries in a race (the race_members row exists).
 bool writeEntries(sqlite3 *db, std::int64_t raceId, const RaceMember &rm)
 {
-    Statement u(db, "UPDATE race_members SET distance = ?3, master_set = ?4, clock_set = ?5, master_open = ?6, "
-                    "clock_open = ?7 WHERE race = ?1 AND member = ?2");
+    Statement u(db,
+                "UPDATE race_members SET distance = ?3, master_set = ?4, clock_set = ?5, master_open = ?6, "
+                "clock_open = ?7 WHERE race = ?1 AND member = ?2");
     u.bind(1, raceId);
     u.bind(2, std::int64_t(rm.number));
     u.bind(3, rm.distance);
@@ -1087,7 +1099,8 @@ bool writeEntries(sqlite3 *db, std::int64_t raceId, const RaceMember &rm)
     d.bind(2, std::int64_t(rm.number));
     if (!d.ok() || d.step() != SQLITE_DONE)
         return false;
-    Statement p(db, "INSERT INTO pigeons(race, member, ring, designation, arrival) VALUES(?1, ?2, ?3, ?4, ?5)");
+    Statement p(db,
+                "INSERT INTO pigeons(race, member, ring, designation, arrival) VALUES(?1, ?2, ?3, ?4, ?5)");
     for (const Pigeon &pigeon : rm.pigeons) {
         p.reset();
         p.bind(1, raceId);
@@ -1245,7 +1258,8 @@ bool Database::changeRace(std::int64_t raceId, const QString &raceName, const Ra
         Statement s(
             m_db,
             "UPDATE races SET name = ?2, point_name = ?3, lat = ?4, lon = ?5, west = ?6, release = ?7, "
-            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11, category = ?12 WHERE id = ?1");
+            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11, category = ?12 WHERE id = "
+            "?1");
         s.bind(1, raceId);
         s.bind(2, header.name);
         s.bind(3, header.pointName);

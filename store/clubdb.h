@@ -77,7 +77,7 @@ struct Place {
 };
 
 struct Member {
-    int number = 0;        // 1 to 999999
+    int number = 0; // 1 to 999999
     QString name;
     Place loft;
     friend bool operator==(const Member &, const Member &) = default;
@@ -94,8 +94,8 @@ struct ClockRecord {
 
 struct Pigeon {
     QString ring;
-    int designation = 0;                   // 1..n within its member
-    std::optional<std::int64_t> arrival;   // the clock's reading, when clocked
+    int designation = 0;                 // 1..n within its member
+    std::optional<std::int64_t> arrival; // the clock's reading, when clocked
     friend bool operator==(const Pigeon &, const Pigeon &) = default;
 };
 
@@ -105,22 +105,22 @@ struct RaceMember {
     int number = 0;
     QString name;
     Place loft;
-    std::optional<std::int64_t> distance;   // published distance in metres
+    std::optional<std::int64_t> distance; // published distance in metres
     std::optional<ClockRecord> clock;
-    QList<Pigeon> pigeons;                  // by designation
+    QList<Pigeon> pigeons; // by designation
     friend bool operator==(const RaceMember &, const RaceMember &) = default;
 };
 
 // The race's own settings.
 struct RaceHeader {
     QString name;
-    QString pointName;       // the release point, as named when the race was created
-    Place point;             // its coordinates, kept with the race
-    std::int64_t release = 0;   // tenths of a second, whole seconds
-    QString nightRule;       // "colombier", "paris", "aucune" or "HH:MM-HH:MM"
-    int prizeDivisor = race::kDefaultPrizeDivisor;            // N: one prize per N basketed pigeons
+    QString pointName;                             // the release point, as named when the race was created
+    Place point;                                   // its coordinates, kept with the race
+    std::int64_t release = 0;                      // tenths of a second, whole seconds
+    QString nightRule;                             // "colombier", "paris", "aucune" or "HH:MM-HH:MM"
+    int prizeDivisor = race::kDefaultPrizeDivisor; // N: one prize per N basketed pigeons
     race::PrizeRounding rounding = race::PrizeRounding::Down; // of the number of prizes
-    int decimals = 3;        // 3: truncated to the thousandth; 4: rounded to the ten-thousandth
+    int decimals = 3; // 3: truncated to the thousandth; 4: rounded to the ten-thousandth
     // Kept as given by createRace (absent: none); importRace derives it when
     // absent (club::derivedCategory). Schema 2 derived it for older races.
     std::optional<season::Category> category;
@@ -130,7 +130,7 @@ struct RaceHeader {
 struct Race {
     std::int64_t id = 0;
     RaceHeader header;
-    QList<RaceMember> members;   // by number
+    QList<RaceMember> members; // by number
     friend bool operator==(const Race &, const Race &) = default;
 };
 
@@ -144,8 +144,8 @@ struct ImportReport {
 struct RaceSummary {
     std::int64_t id = 0;
     RaceHeader header;
-    int memberCount = 0;    // members who basketed
-    int pigeonCount = 0;    // basketed pigeons
+    int memberCount = 0; // members who basketed
+    int pigeonCount = 0; // basketed pigeons
     int arrivalCount = 0;
 };
 
@@ -170,8 +170,8 @@ public:
     Database &operator=(Database &&other) noexcept;
 
     enum class Mode {
-        Read,     // a missing file is an empty club; nothing is created
-        Write,    // a missing file is created
+        Read,  // a missing file is an empty club; nothing is created
+        Write, // a missing file is created
     };
     // Checks the file whole (SQLite's integrity check included) and, when
     // needed and allowed, upgrades it with `steps` (the newest of which is

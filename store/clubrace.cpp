@@ -58,7 +58,7 @@ std::vector<race::MemberDistance> memberDistances(const Race &r)
 RaceEntriesOf entriesOf(const Race &r)
 {
     RaceEntriesOf out;
-    out.lines.push_back({});   // line 0: not from a record
+    out.lines.push_back({}); // line 0: not from a record
     const auto line = [&out](LineTarget target) {
         out.lines.push_back(std::move(target));
         return int(out.lines.size() - 1);
@@ -81,12 +81,15 @@ RaceEntriesOf entriesOf(const Race &r)
     for (const RaceMember &m : r.members) {
         if (m.pigeons.isEmpty())
             continue;
-        out.entries.members.push_back({m.number, utf8(m.name), loftOf(m.loft), line({LineTarget::Member, m.number, {}})});
+        out.entries.members.push_back(
+            {m.number, utf8(m.name), loftOf(m.loft), line({LineTarget::Member, m.number, {}})});
         if (m.distance)
-            out.entries.distances.push_back({m.number, *m.distance, line({LineTarget::Distance, m.number, {}})});
+            out.entries.distances.push_back(
+                {m.number, *m.distance, line({LineTarget::Distance, m.number, {}})});
         if (m.clock) {
-            out.entries.clocks.push_back({m.number, m.clock->masterSet, m.clock->clockSet, m.clock->masterOpen,
-                                          m.clock->clockOpen, line({LineTarget::Clock, m.number, {}})});
+            out.entries.clocks.push_back({m.number, m.clock->masterSet, m.clock->clockSet,
+                                          m.clock->masterOpen, m.clock->clockOpen,
+                                          line({LineTarget::Clock, m.number, {}})});
         }
         for (const Pigeon &p : m.pigeons) {
             out.entries.basketed.push_back(
@@ -96,7 +99,8 @@ RaceEntriesOf entriesOf(const Race &r)
     for (const RaceMember &m : r.members) {
         for (const Pigeon &p : m.pigeons) {
             if (p.arrival)
-                out.entries.arrivals.push_back({utf8(p.ring), *p.arrival, line({LineTarget::Arrival, m.number, p.ring})});
+                out.entries.arrivals.push_back(
+                    {utf8(p.ring), *p.arrival, line({LineTarget::Arrival, m.number, p.ring})});
         }
     }
     return out;
@@ -170,9 +174,9 @@ std::optional<season::Category> proposedCategory(const RaceHeader &header, const
 
 QStringList sheetHeader()
 {
-    return {QStringLiteral("Place"),        QStringLiteral("Numéro"),      QStringLiteral("Amateur"),
-            QStringLiteral("Bague"),        QStringLiteral("Désignation"), QStringLiteral("Distance (m)"),
-            QStringLiteral("Constat"),      QStringLiteral("Neutralisé"),  QStringLiteral("Temps de vol"),
+    return {QStringLiteral("Place"),           QStringLiteral("Numéro"),      QStringLiteral("Amateur"),
+            QStringLiteral("Bague"),           QStringLiteral("Désignation"), QStringLiteral("Distance (m)"),
+            QStringLiteral("Constat"),         QStringLiteral("Neutralisé"),  QStringLiteral("Temps de vol"),
             QStringLiteral("Vitesse (m/min)"), QStringLiteral("Coefficient"), QStringLiteral("Prix")};
 }
 
@@ -285,7 +289,8 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
                  .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
                       fromStd(velocity::instantText(h.release / race::kTenthsPerSecond))
                           .replace(u' ', QStringLiteral(" à ")));
-    notes << QStringLiteral("Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
+    notes << QStringLiteral(
+                 "Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
                  .arg(pigeons)
                  .arg(members)
                  .arg(result.all.prizes)
@@ -296,12 +301,14 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
                      .arg(shown.entrants)
                      .arg(shown.prizes);
     const QString rule = h.nightRule == u"colombier" ? QStringLiteral("nuit du colombier de chaque amateur")
-                         : h.nightRule == u"paris"   ? QStringLiteral("nuit de Paris")
-                         : h.nightRule == u"aucune"  ? QStringLiteral("aucune")
-                                                     : QStringLiteral("de %1").arg(h.nightRule).replace(u'-', QStringLiteral(" à "));
+        : h.nightRule == u"paris"                    ? QStringLiteral("nuit de Paris")
+        : h.nightRule == u"aucune"
+        ? QStringLiteral("aucune")
+        : QStringLiteral("de %1").arg(h.nightRule).replace(u'-', QStringLiteral(" à "));
     notes << QStringLiteral("Neutralisation : %1 ; vitesses en m/min %2")
-                 .arg(rule, h.decimals == 4 ? QStringLiteral("à 4 décimales, arrondies au plus près")
-                                            : QStringLiteral("à 3 décimales, tronquées"));
+                 .arg(rule,
+                      h.decimals == 4 ? QStringLiteral("à 4 décimales, arrondies au plus près")
+                                      : QStringLiteral("à 3 décimales, tronquées"));
     return notes;
 }
 

@@ -19,13 +19,13 @@ namespace club {
 // What a line number of entriesOf stands for.
 struct LineTarget {
     enum Kind { Settings, Member, Pigeon, Clock, Arrival, Distance } kind = Settings;
-    int member = 0;   // the member's number (every kind but Settings)
-    QString ring;     // Pigeon and Arrival
+    int member = 0; // the member's number (every kind but Settings)
+    QString ring;   // Pigeon and Arrival
 };
 
 struct RaceEntriesOf {
     race::RaceEntries entries;
-    std::vector<LineTarget> lines;   // lines[n] is what line n stands for (line 0 unused)
+    std::vector<LineTarget> lines; // lines[n] is what line n stands for (line 0 unused)
 };
 
 // The race as entered, ready for race::computeResult and the race file.
@@ -51,8 +51,8 @@ std::optional<season::Category> proposedCategory(const RaceHeader &header, const
 // Which lines of a result a sheet holds: by default the prized pigeons (the
 // sheet as published).
 struct SheetLines {
-    bool everyPigeon = false;       // every ranked pigeon, not only the prized
-    bool firstDesignated = false;   // the ranking of the first designated
+    bool everyPigeon = false;     // every ranked pigeon, not only the prized
+    bool firstDesignated = false; // the ranking of the first designated
 };
 // The columns of the result sheet, as the command line prints them.
 QStringList sheetHeader();

@@ -47,6 +47,7 @@ QString notShownNotice(const QStringList &names)
         text += QStringLiteral("\net %1 autres.").arg(frenchCount(more));
     text += names.size() == 1
         ? QStringLiteral("\nTant que vous ne le modifiez pas, il est réécrit tel quel dans le fichier.")
-        : QStringLiteral("\nTant que vous ne les modifiez pas, ils sont réécrits tels quels dans le fichier.");
+        : QStringLiteral(
+            "\nTant que vous ne les modifiez pas, ils sont réécrits tels quels dans le fichier.");
     return text;
 }

@@ -63,7 +63,7 @@ std::int64_t roundedFraction(QStringView fraction, std::int64_t factor)
         else
             den *= 10;
     }
-    const std::int64_t num = f * mult;   // f < 10^15, mult <= 36: no overflow
+    const std::int64_t num = f * mult; // f < 10^15, mult <= 36: no overflow
     std::int64_t q = num / den;
     const std::int64_t r = num % den;
     if (2 * r >= den || (sticky && 2 * (r + mult) > den))

@@ -29,20 +29,20 @@ using Axis = ::Axis;
 
 // How a cell's number is to be read.
 enum class CellKind {
-    Guess,     // "°": DMS text; at most three digits before the decimal separator: degrees; more: DDMMSS
-    Degrees,   // the column's header names degrees
-    Ddmmss,    // the column holds DDMMSS numbers (a "°" text is still read as DMS)
+    Guess,   // "°": DMS text; at most three digits before the decimal separator: degrees; more: DDMMSS
+    Degrees, // the column's header names degrees
+    Ddmmss,  // the column holds DDMMSS numbers (a "°" text is still read as DMS)
 };
 
 struct Coordinate {
     bool ok = false;
-    QString error;             // French reason when !ok, naming the coordinate
-    std::int64_t ddmmss = 0;   // DDMMSS in hundredths, never negative
-    bool negative = false;     // a south latitude is refused; a west longitude is negative
-    bool minusSign = false;    // written with a minus sign
-    QChar letter;              // its N/S/E/O/W letter, upper case, or null
-    double arc = 0;            // the angle as written, in hundredths of a second of arc,
-                               // before rounding (for checking one column against another)
+    QString error;           // French reason when !ok, naming the coordinate
+    std::int64_t ddmmss = 0; // DDMMSS in hundredths, never negative
+    bool negative = false;   // a south latitude is refused; a west longitude is negative
+    bool minusSign = false;  // written with a minus sign
+    QChar letter;            // its N/S/E/O/W letter, upper case, or null
+    double arc = 0;          // the angle as written, in hundredths of a second of arc,
+                             // before rounding (for checking one column against another)
 };
 
 // Reads one coordinate written as:

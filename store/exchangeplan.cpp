@@ -26,7 +26,8 @@ QString key(const QString &trimmedName)
 QString coordinatesText(const QString &line)
 {
     return QStringLiteral("%1 %2 %3")
-        .arg(line.mid(kNameLength, kColumnWidth).trimmed(), line.mid(kNameLength + kColumnWidth, kColumnWidth).trimmed(),
+        .arg(line.mid(kNameLength, kColumnWidth).trimmed(),
+             line.mid(kNameLength + kColumnWidth, kColumnWidth).trimmed(),
              line.mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed());
 }
 
@@ -40,11 +41,11 @@ QString plural(int n, const QString &word)
 Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &current, bool cutNames)
 {
     Plan plan;
-    QHash<QString, int> listed;   // name key -> index in current
+    QHash<QString, int> listed; // name key -> index in current
     listed.reserve(current.size());
     for (int i = 0; i < current.size(); ++i)
         listed.insert(key(current.at(i).trimmedName()), i); // last one wins
-    QHash<QString, int> seen;     // name key -> line of the file
+    QHash<QString, int> seen;                               // name key -> line of the file
     qsizetype total = current.size();
 
     for (const SourcePoint &p : points) {
@@ -96,7 +97,8 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
         const QString k = key(name);
         const auto again = seen.constFind(k);
         if (again != seen.constEnd()) {
-            refuse(QStringLiteral("le lieu « %1 » figure déjà à la ligne %2 du fichier").arg(name).arg(*again));
+            refuse(
+                QStringLiteral("le lieu « %1 » figure déjà à la ligne %2 du fichier").arg(name).arg(*again));
             continue;
         }
         e.newPoint = ReleasePoint::fromValues(name, ddmmssValue(p.lat), ddmmssValue(p.est),
@@ -110,7 +112,8 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
             ++(e.action == Action::Same ? plan.same : plan.changed);
         } else {
             if (total >= kMaxLines) {
-                refuse(QStringLiteral("la liste dépasserait %1 lieux").arg(QLocale(QLocale::French).toString(kMaxLines)));
+                refuse(QStringLiteral("la liste dépasserait %1 lieux")
+                           .arg(QLocale(QLocale::French).toString(kMaxLines)));
                 continue;
             }
             ++total;
@@ -138,16 +141,21 @@ QList<ReleasePoint> applyPlan(const Plan &plan, const QList<ReleasePoint> &curre
 QString actionText(Action action)
 {
     switch (action) {
-    case Action::Added: return QStringLiteral("ajouté");
-    case Action::Changed: return QStringLiteral("modifié");
-    case Action::Same: return QStringLiteral("identique");
-    default: return QStringLiteral("refusé");
+    case Action::Added:
+        return QStringLiteral("ajouté");
+    case Action::Changed:
+        return QStringLiteral("modifié");
+    case Action::Same:
+        return QStringLiteral("identique");
+    default:
+        return QStringLiteral("refusé");
     }
 }
 
 QString entryText(const PlanEntry &entry)
 {
-    QString text = QStringLiteral("ligne %1 : %2 : %3").arg(entry.line).arg(actionText(entry.action), entry.name);
+    QString text =
+        QStringLiteral("ligne %1 : %2 : %3").arg(entry.line).arg(actionText(entry.action), entry.name);
     if (entry.action == Action::Refused)
         return text + QStringLiteral(" : ") + entry.reason;
     text += u' ' + coordinatesText(entry.newLine);

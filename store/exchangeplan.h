@@ -21,23 +21,23 @@ namespace exchange {
 enum class Action { Added, Changed, Same, Refused };
 
 struct PlanEntry {
-    int line = 0;          // line of the file
-    QString name;          // the name as it will be stored (or as the file gives it, when refused)
+    int line = 0; // line of the file
+    QString name; // the name as it will be stored (or as the file gives it, when refused)
     Action action = Action::Refused;
-    QString reason;        // French, when refused
-    QString newLine;       // the list line the point becomes (not when refused)
-    QString oldLine;       // the list line it replaces (when changed or the same)
-    ReleasePoint newPoint; // the point it becomes (not when refused)
+    QString reason;         // French, when refused
+    QString newLine;        // the list line the point becomes (not when refused)
+    QString oldLine;        // the list line it replaces (when changed or the same)
+    ReleasePoint newPoint;  // the point it becomes (not when refused)
     qsizetype current = -1; // index in the current list of the point it
                             // replaces (when changed or the same)
-    bool cut = false;      // the name was cut to 25 characters
-    bool tooLong = false;  // refused only because the name is longer than 25 characters
+    bool cut = false;       // the name was cut to 25 characters
+    bool tooLong = false;   // refused only because the name is longer than 25 characters
 };
 
 struct Plan {
     QList<PlanEntry> entries;
     int added = 0, changed = 0, same = 0, refused = 0;
-    int tooLong = 0;       // points refused only for a name longer than 25 characters
+    int tooLong = 0; // points refused only for a name longer than 25 characters
     bool changesSomething() const { return added + changed > 0; }
 };
 

@@ -63,7 +63,8 @@ QString decodeText(const QByteArray &bytes, const QString &kind, QString *error,
         return {};
     }
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE);
         QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
         if (decoder.hasError()) {
             *error = QStringLiteral("le texte UTF-16 est abîmé : ce n’est pas un fichier %1").arg(kind);
@@ -72,7 +73,9 @@ QString decodeText(const QByteArray &bytes, const QString &kind, QString *error,
         for (QChar c : text) {
             const char16_t u = c.unicode();
             if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') {
-                *error = QStringLiteral("le fichier contient des données binaires : ce n’est pas un fichier %1").arg(kind);
+                *error = QStringLiteral(
+                             "le fichier contient des données binaires : ce n’est pas un fichier %1")
+                             .arg(kind);
                 return {};
             }
         }
@@ -81,7 +84,8 @@ QString decodeText(const QByteArray &bytes, const QString &kind, QString *error,
     for (char b : bytes) {
         const unsigned char u = static_cast<unsigned char>(b);
         if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f') {
-            *error = QStringLiteral("le fichier contient des données binaires : ce n’est pas un fichier %1").arg(kind);
+            *error = QStringLiteral("le fichier contient des données binaires : ce n’est pas un fichier %1")
+                         .arg(kind);
             return {};
         }
     }
@@ -139,23 +143,24 @@ bool roleOfHeader(const QString &header, Role &role, bool &degrees)
     QStringList words = h.split(u' ', Qt::SkipEmptyParts);
     words.removeIf([](const QString &w) {
         return w == QLatin1String("degres") || w == QLatin1String("degre") || w == QLatin1String("deg")
-            || w == QLatin1String("decimaux") || w == QLatin1String("decimal") || w == QLatin1String("decimales")
-            || w == QLatin1String("en") || w == QLatin1String("dd");
+            || w == QLatin1String("decimaux") || w == QLatin1String("decimal")
+            || w == QLatin1String("decimales") || w == QLatin1String("en") || w == QLatin1String("dd");
     });
     const QString base = words.join(u' ');
-    static const QStringList names = {QStringLiteral("lieu"), QStringLiteral("nom"), QStringLiteral("name"),
-                                      QStringLiteral("lieu de lacher"), QStringLiteral("nom du lieu"),
-                                      QStringLiteral("lieux"), QStringLiteral("localite"), QStringLiteral("ville")};
+    static const QStringList names = {QStringLiteral("lieu"),        QStringLiteral("nom"),
+                                      QStringLiteral("name"),        QStringLiteral("lieu de lacher"),
+                                      QStringLiteral("nom du lieu"), QStringLiteral("lieux"),
+                                      QStringLiteral("localite"),    QStringLiteral("ville")};
     static const QStringList lats = {QStringLiteral("latitude"), QStringLiteral("lat")};
-    static const QStringList ests = {QStringLiteral("longitude est"), QStringLiteral("est"), QStringLiteral("east"),
-                                     QStringLiteral("longitude e"), QStringLiteral("lon est"),
-                                     QStringLiteral("long est")};
-    static const QStringList ouests = {QStringLiteral("longitude ouest"), QStringLiteral("ouest"),
-                                       QStringLiteral("west"), QStringLiteral("longitude o"),
-                                       QStringLiteral("longitude w"), QStringLiteral("longitude west"),
-                                       QStringLiteral("lon ouest"), QStringLiteral("long ouest")};
-    static const QStringList lons = {QStringLiteral("longitude"), QStringLiteral("lon"), QStringLiteral("long"),
-                                     QStringLiteral("lng")};
+    static const QStringList ests = {QStringLiteral("longitude est"), QStringLiteral("est"),
+                                     QStringLiteral("east"),          QStringLiteral("longitude e"),
+                                     QStringLiteral("lon est"),       QStringLiteral("long est")};
+    static const QStringList ouests = {
+        QStringLiteral("longitude ouest"), QStringLiteral("ouest"),       QStringLiteral("west"),
+        QStringLiteral("longitude o"),     QStringLiteral("longitude w"), QStringLiteral("longitude west"),
+        QStringLiteral("lon ouest"),       QStringLiteral("long ouest")};
+    static const QStringList lons = {QStringLiteral("longitude"), QStringLiteral("lon"),
+                                     QStringLiteral("long"), QStringLiteral("lng")};
     if (names.contains(base))
         role = kName;
     else if (lats.contains(base))
@@ -176,16 +181,21 @@ bool roleOfHeader(const QString &header, Role &role, bool &degrees)
 const char *roleText(Role role)
 {
     switch (role) {
-    case kName: return "le nom du lieu";
-    case kLat: return "la latitude";
-    case kEst: return "la longitude est";
-    case kOuest: return "la longitude ouest";
-    default: return "la longitude";
+    case kName:
+        return "le nom du lieu";
+    case kLat:
+        return "la latitude";
+    case kEst:
+        return "la longitude est";
+    case kOuest:
+        return "la longitude ouest";
+    default:
+        return "la longitude";
     }
 }
 
 struct Columns {
-    std::array<std::array<int, 2>, kRoleCount> index{};   // [role][degrees]: column or -1
+    std::array<std::array<int, 2>, kRoleCount> index{}; // [role][degrees]: column or -1
     CellKind plainKind = CellKind::Guess;
 };
 
@@ -201,7 +211,7 @@ struct Longitude {
     QString error;
     std::int64_t ddmmss = 0;
     bool west = false;
-    double arc = 0;   // signed, west negative
+    double arc = 0; // signed, west negative
 };
 
 Longitude readLongitude(const QStringList &fields, const Columns &cols, int deg, CellKind kind)
@@ -211,7 +221,8 @@ Longitude readLongitude(const QStringList &fields, const Columns &cols, int deg,
     const QString suffix = deg ? QStringLiteral(" (degrés)") : QString();
     if (!combined.isEmpty()) {
         out.present = true;
-        const Coordinate c = readCoordinate(combined, Axis::Longitude, kind, QStringLiteral("longitude") + suffix);
+        const Coordinate c = readCoordinate(combined, Axis::Longitude, kind,
+                                            QStringLiteral("longitude") + suffix);
         if (!c.ok) {
             out.ok = false;
             out.error = c.error;
@@ -278,8 +289,9 @@ SourcePoint readRow(const QStringList &fields, const Columns &cols, int line)
 {
     SourcePoint p;
     p.line = line;
-    p.name = cols.index[kName][0] >= 0 && cols.index[kName][0] < fields.size() ? fields.at(cols.index[kName][0])
-                                                                                 : QString();
+    p.name = cols.index[kName][0] >= 0 && cols.index[kName][0] < fields.size()
+        ? fields.at(cols.index[kName][0])
+        : QString();
     auto refuse = [&](const QString &why) {
         p.ok = false;
         p.error = why;
@@ -297,14 +309,15 @@ SourcePoint readRow(const QStringList &fields, const Columns &cols, int line)
         if (!lat.ok)
             return refuse(lat.error);
         if (!latDeg.isEmpty()) {
-            const Coordinate check =
-                readCoordinate(latDeg, Axis::Latitude, CellKind::Degrees, QStringLiteral("latitude (degrés)"));
+            const Coordinate check = readCoordinate(latDeg, Axis::Latitude, CellKind::Degrees,
+                                                    QStringLiteral("latitude (degrés)"));
             if (!check.ok)
                 return refuse(check.error);
             if (disagree(double(arcOfDdmmss(lat.ddmmss)), check.arc))
-                return refuse(QStringLiteral("la latitude en degrés « %1 » ne correspond pas à la latitude « %2 » "
-                                             "(écart de plus d’un centième de seconde)")
-                                  .arg(latDeg, latPlain));
+                return refuse(
+                    QStringLiteral("la latitude en degrés « %1 » ne correspond pas à la latitude « %2 » "
+                                   "(écart de plus d’un centième de seconde)")
+                        .arg(latDeg, latPlain));
         }
     } else {
         lat = readCoordinate(latDeg, Axis::Latitude, CellKind::Degrees, QStringLiteral("latitude (degrés)"));
@@ -539,7 +552,8 @@ SourceFile readGpx(const QByteArray &bytes)
     if (isBlankText(text))
         return failed(QStringLiteral("le fichier est vide"));
     if (!text.trimmed().startsWith(u'<'))
-        return failed(QStringLiteral("ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"));
+        return failed(
+            QStringLiteral("ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"));
 
     // UTF-8 bytes go to the XML reader as they are (it would encode a text
     // to UTF-8 again); other encodings as the decoded text.
@@ -552,10 +566,12 @@ SourceFile readGpx(const QByteArray &bytes)
         return failed(QStringLiteral("le fichier GPX est mal formé (ligne %1)").arg(xml.lineNumber()));
     };
     if (!xml.readNextStartElement())
-        return xml.hasError() ? malformed() : failed(QStringLiteral("le fichier ne contient aucun élément XML"));
+        return xml.hasError() ? malformed()
+                              : failed(QStringLiteral("le fichier ne contient aucun élément XML"));
     if (xml.name() != QLatin1String("gpx"))
-        return failed(QStringLiteral("ce fichier XML n’est pas un fichier GPX (son élément principal est « %1 »)")
-                          .arg(xml.name().toString().left(40)));
+        return failed(
+            QStringLiteral("ce fichier XML n’est pas un fichier GPX (son élément principal est « %1 »)")
+                .arg(xml.name().toString().left(40)));
 
     SourceFile file;
     file.ok = true;
@@ -577,8 +593,10 @@ SourceFile readGpx(const QByteArray &bytes)
         }
         if (xml.hasError())
             break;
-        const Coordinate lat = readCoordinate(latText, Axis::Latitude, CellKind::Degrees, QStringLiteral("latitude"));
-        const Coordinate lon = readCoordinate(lonText, Axis::Longitude, CellKind::Degrees, QStringLiteral("longitude"));
+        const Coordinate lat = readCoordinate(latText, Axis::Latitude, CellKind::Degrees,
+                                              QStringLiteral("latitude"));
+        const Coordinate lon = readCoordinate(lonText, Axis::Longitude, CellKind::Degrees,
+                                              QStringLiteral("longitude"));
         if (!lat.ok) {
             p.error = lat.error;
         } else if (!lon.ok) {
@@ -624,7 +642,8 @@ SourceFile readPointsFile(const QString &path)
     errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
         const bool denied = errno == EACCES || errno == EPERM || f.error() == QFileDevice::PermissionsError;
-        return readFailed(denied ? QStringLiteral("Permission non accordée") : QStringLiteral("ouverture impossible"));
+        return readFailed(denied ? QStringLiteral("Permission non accordée")
+                                 : QStringLiteral("ouverture impossible"));
     }
     const QByteArray bytes = f.read(kMaxImportBytes + 1);
     if (f.error() != QFileDevice::NoError)

@@ -31,20 +31,20 @@ QString importRefusal(Format format);
 
 // One point of a file, its coordinates read but its name not yet judged.
 struct SourcePoint {
-    int line = 0;                  // line of the file where the point starts (1 = first line)
-    QString name;                  // as the file gives it
-    bool ok = false;               // the coordinates could be read
-    QString error;                 // French reason when !ok
-    std::int64_t lat = 0;          // DDMMSS hundredths
+    int line = 0;         // line of the file where the point starts (1 = first line)
+    QString name;         // as the file gives it
+    bool ok = false;      // the coordinates could be read
+    QString error;        // French reason when !ok
+    std::int64_t lat = 0; // DDMMSS hundredths
     std::int64_t est = 0;
     std::int64_t ouest = 0;
 };
 
 struct SourceFile {
     bool ok = false;
-    bool readFailure = false;      // the file itself could not be read (missing, rights, ...)
-    QString error;                 // French reason when !ok
-    QList<SourcePoint> points;     // in file order
+    bool readFailure = false;  // the file itself could not be read (missing, rights, ...)
+    QString error;             // French reason when !ok
+    QList<SourcePoint> points; // in file order
 };
 
 // A CSV file: one header line naming the columns, separator ";", "," or tab

@@ -27,7 +27,8 @@ QString xmlText(const QString &text)
     QString out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const char16_t c = out[i].unicode();
-        const bool surrogatePair = QChar::isHighSurrogate(c) && i + 1 < out.size() && out[i + 1].isLowSurrogate();
+        const bool surrogatePair = QChar::isHighSurrogate(c) && i + 1 < out.size()
+            && out[i + 1].isLowSurrogate();
         if (surrogatePair) {
             ++i;
             continue;
@@ -42,7 +43,7 @@ QString xmlText(const QString &text)
 // The longitude used for a point: east when it is not 0, else west (negative).
 struct Position {
     double lat = 0;
-    double lonValue = 0;   // DDMMSS
+    double lonValue = 0; // DDMMSS
     bool west = false;
 };
 

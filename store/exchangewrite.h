@@ -35,15 +35,15 @@ QStringList inexactPoints(const QList<ReleasePoint> &points);
 
 struct ExportResult {
     bool ok = true;
-    QString error;        // French reason when !ok: nothing was written
-    QString message;      // French summary when ok, then the notice
-    QString summary;      // "12 lieux exportés dans …"
-    QString notice;       // French notice naming the points left out or not
-                          // exactly exchangeable, and the save's notice;
-                          // empty when there is nothing to say
+    QString error;   // French reason when !ok: nothing was written
+    QString message; // French summary when ok, then the notice
+    QString summary; // "12 lieux exportés dans …"
+    QString notice;  // French notice naming the points left out or not
+                     // exactly exchangeable, and the save's notice;
+                     // empty when there is nothing to say
     int exported = 0;
-    QStringList inexact;  // as inexactPoints
-    QStringList skipped;  // points left out of a GPX or KML file
+    QStringList inexact; // as inexactPoints
+    QStringList skipped; // points left out of a GPX or KML file
 };
 
 // Writes the points to `path` in the format its extension names (.csv, .gpx, .kml).

@@ -94,13 +94,14 @@ SaveResult saveRecordFile(const QString &path, const QByteArray &bytes)
 {
     // A file that nobody may write is read-only: it is not replaced, not even
     // by a user whose rights on the folder would let the rename go through.
-    constexpr QFileDevice::Permissions kAnyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    constexpr QFileDevice::Permissions kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+        | QFileDevice::WriteOther;
     const QFileInfo info(path);
     if (info.exists() && info.isFile() && !(info.permissions() & kAnyWrite)) {
         SaveResult result;
         result.ok = false;
-        result.error = QStringLiteral("Le fichier %1 n’a pas pu être écrit : il est en lecture seule.").arg(path);
+        result.error =
+            QStringLiteral("Le fichier %1 n’a pas pu être écrit : il est en lecture seule.").arg(path);
         return result;
     }
     return checkedSave(path, bytes);

@@ -67,9 +67,9 @@ QString editLockPath(const QString &path);
 class EditLock {
 public:
     enum class State {
-        Held,          // this editor holds the lock
-        Elsewhere,     // another running Pelvaro holds it
-        NotPossible,   // the lock file cannot be made (read-only folder...)
+        Held,        // this editor holds the lock
+        Elsewhere,   // another running Pelvaro holds it
+        NotPossible, // the lock file cannot be made (read-only folder...)
     };
 
     explicit EditLock(const QString &path);

@@ -35,7 +35,10 @@ bool allDigits(QStringView s)
     return true;
 }
 
-QSettings::Format iniFormat() { return QSettings::IniFormat; }
+QSettings::Format iniFormat()
+{
+    return QSettings::IniFormat;
+}
 
 } // namespace
 
@@ -67,10 +70,12 @@ AngleReading readAngle(const QString &text, Axis axis, const QString &box)
     if (decimals.size() > 2)
         return refuse(named + QStringLiteral("au plus deux décimales, les centièmes de seconde."));
 
-    const QString limit = axis == Axis::Latitude ? QStringLiteral("89:59:59,99") : QStringLiteral("99:59:59,99");
-    const QString beyond = named + (axis == Axis::Latitude ? QStringLiteral("la latitude ne peut pas dépasser %1.")
-                                                           : QStringLiteral("la longitude ne peut pas dépasser %1."))
-                                       .arg(limit);
+    const QString limit = axis == Axis::Latitude ? QStringLiteral("89:59:59,99")
+                                                 : QStringLiteral("99:59:59,99");
+    const QString beyond = named
+        + (axis == Axis::Latitude ? QStringLiteral("la latitude ne peut pas dépasser %1.")
+                                  : QStringLiteral("la longitude ne peut pas dépasser %1."))
+              .arg(limit);
     // Past nine digits the degrees alone are beyond any limit.
     QStringView digits = whole;
     while (digits.size() > 1 && digits.front() == u'0')
@@ -79,14 +84,17 @@ AngleReading readAngle(const QString &text, Axis axis, const QString &box)
         return refuse(beyond);
 
     const std::int64_t number = digits.toLongLong();
-    const std::int64_t cc = decimals.isEmpty() ? 0 : (decimals.size() == 1 ? decimals.toInt() * 10 : decimals.toInt());
+    const std::int64_t cc = decimals.isEmpty()
+        ? 0
+        : (decimals.size() == 1 ? decimals.toInt() * 10 : decimals.toInt());
     const std::int64_t seconds = number % 100;
     const std::int64_t minutes = number / 100 % 100;
     const std::int64_t degrees = number / 10000;
     if (minutes >= 60)
         return refuse(named + QStringLiteral("les minutes (%1) doivent être inférieures à 60.").arg(minutes));
     if (seconds >= 60)
-        return refuse(named + QStringLiteral("les secondes (%1) doivent être inférieures à 60.").arg(seconds));
+        return refuse(named
+                      + QStringLiteral("les secondes (%1) doivent être inférieures à 60.").arg(seconds));
     const std::int64_t angle = ((degrees * 60 + minutes) * 60 + seconds) * 100 + cc;
     if (angle > (axis == Axis::Latitude ? kLatitudeMax : kLongitudeMax))
         return refuse(beyond);
@@ -182,7 +190,8 @@ KeptReading readKept()
     const QString sideText = side.toString();
     if (sideText != QStringLiteral("est") && sideText != QStringLiteral("ouest"))
         return damaged(QStringLiteral("le côté de la longitude n’est ni « est » ni « ouest »"));
-    const LoftReading loft = readLoft(latitude.toString(), longitude.toString(), sideText == QStringLiteral("ouest"));
+    const LoftReading loft = readLoft(latitude.toString(), longitude.toString(),
+                                      sideText == QStringLiteral("ouest"));
     if (!loft.loft)
         return damaged(loft.error);
     r.status = KeptReading::Kept;
@@ -203,18 +212,21 @@ QString rewrite(const std::function<void(QSettings &)> &change)
         return failed.arg(QDir::toNativeSeparators(path), QStringLiteral("pas de dossier temporaire"));
     const QString copy = work.filePath(QStringLiteral("reglages.ini"));
     if (QFileInfo::exists(path) && !QFile::copy(path, copy))
-        return failed.arg(QDir::toNativeSeparators(path), QStringLiteral("le fichier actuel ne peut pas être lu"));
+        return failed.arg(QDir::toNativeSeparators(path),
+                          QStringLiteral("le fichier actuel ne peut pas être lu"));
     {
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         QSettings settings(copy, iniFormat());
         change(settings);
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            return failed.arg(QDir::toNativeSeparators(path), QStringLiteral("les réglages ne peuvent pas être préparés"));
+            return failed.arg(QDir::toNativeSeparators(path),
+                              QStringLiteral("les réglages ne peuvent pas être préparés"));
     }
     QFile prepared(copy);
     if (!prepared.open(QIODevice::ReadOnly))
-        return failed.arg(QDir::toNativeSeparators(path), QStringLiteral("les réglages ne peuvent pas être préparés"));
+        return failed.arg(QDir::toNativeSeparators(path),
+                          QStringLiteral("les réglages ne peuvent pas être préparés"));
     const QByteArray content = prepared.readAll();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return failed.arg(QDir::toNativeSeparators(path), QStringLiteral("le dossier ne peut pas être créé"));

@@ -21,8 +21,8 @@
 namespace keptloft {
 
 enum class Axis {
-    Latitude,   // at most 89:59:59,99
-    Longitude,  // at most 99:59:59,99
+    Latitude,  // at most 89:59:59,99
+    Longitude, // at most 99:59:59,99
 };
 
 // The largest angles, in hundredths of a second of arc.
@@ -30,8 +30,8 @@ constexpr std::int64_t kLatitudeMax = 90LL * 360000 - 1;
 constexpr std::int64_t kLongitudeMax = 100LL * 360000 - 1;
 
 struct AngleReading {
-    std::optional<std::int64_t> hundredths;  // the angle in hundredths of a second of arc
-    QString error;                           // French reason naming the box, when refused
+    std::optional<std::int64_t> hundredths; // the angle in hundredths of a second of arc
+    QString error;                          // French reason naming the box, when refused
 };
 
 // Reads a typed coordinate. Refused, each with its own French message that
@@ -65,8 +65,8 @@ QString settingsPath();
 
 struct KeptReading {
     enum Status { None, Kept, Damaged } status = None;
-    SideLoft loft;      // when Kept
-    QString error;      // French message when Damaged
+    SideLoft loft; // when Kept
+    QString error; // French message when Damaged
 };
 // Reads the kept loft with every value checked. A file that is missing or
 // keeps no loft gives None; one that cannot be read, is not a settings file,

@@ -21,10 +21,10 @@
 #include <QStringView>
 
 struct Lieu {
-    QString nom;        // up to 25 characters, as stored (blank-padded)
-    double lat = 0;     // DDMMSS
-    double est = 0;     // DDMMSS, 0 when the point lies west
-    double ouest = 0;   // DDMMSS, 0 when the point lies east
+    QString nom;      // up to 25 characters, as stored (blank-padded)
+    double lat = 0;   // DDMMSS
+    double est = 0;   // DDMMSS, 0 when the point lies west
+    double ouest = 0; // DDMMSS, 0 when the point lies east
 };
 
 constexpr int kRecordSize = 49;

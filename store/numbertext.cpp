@@ -23,7 +23,7 @@ constexpr int kPlainBufferSize = 400;
 // of a. False for other values.
 bool fixedPoint(double a, std::uint64_t &n, int &decimals)
 {
-    if (!(a < 1e15))   // also NaN and infinities
+    if (!(a < 1e15)) // also NaN and infinities
         return false;
     if (a == double(static_cast<std::int64_t>(a))) {
         n = static_cast<std::uint64_t>(a);
@@ -80,7 +80,7 @@ int writePlain(double value, char *out)
         }
         *p++ = '.';
         for (int z = len; z < decimals; ++z)
-            *p++ = '0';   // leading zeros of a value below 1
+            *p++ = '0'; // leading zeros of a value below 1
         const int from = intLen > 0 ? intLen : 0;
         std::memcpy(p, digits + from, size_t(len - from));
         p += len - from;
@@ -108,7 +108,7 @@ int writePlain(double value, char *out)
         --nDigits;
 
     // The value is 0.d1d2d3... x 10^(exponent + 1).
-    const int pointPos = exponent + 1;   // digits before the point
+    const int pointPos = exponent + 1; // digits before the point
     if (pointPos <= 0) {
         *p++ = '.';
         std::memset(p, '0', size_t(-pointPos));
@@ -222,7 +222,7 @@ std::optional<double> readShortDecimal(QStringView text, qsizetype i)
 
 // The sign, digits and decimal part of a number as read so far.
 struct Mantissa {
-    std::string accepted;   // the accepted prefix, ASCII only, without '+'
+    std::string accepted; // the accepted prefix, ASCII only, without '+'
     bool negative = false;
     bool anyDigit = false;
     // Order of magnitude of the first significant digit, to tell overflow

@@ -12,7 +12,7 @@ namespace {
 
 struct Coordinate {
     Box box;
-    QString label;    // the box's caption in the window
+    QString label; // the box's caption in the window
     bool longitude;
 };
 
@@ -65,10 +65,11 @@ Entry readEntry(const QString &name, const QString &lat, const QString &est, con
     const QString nom = trimmedName(name).left(kNameLength);
     const QChar bad = firstUnencodableChar(nom);
     if (!bad.isNull())
-        return refused(Box::Name, QStringLiteral("Le nom « %1 » contient le caractère « %2 », que le fichier "
-                                                 "des lieux de lâcher ne peut pas enregistrer.\n"
-                                                 "Remplacez-le par une autre lettre.")
-                                      .arg(nom, QString(bad)));
+        return refused(Box::Name,
+                       QStringLiteral("Le nom « %1 » contient le caractère « %2 », que le fichier "
+                                      "des lieux de lâcher ne peut pas enregistrer.\n"
+                                      "Remplacez-le par une autre lettre.")
+                           .arg(nom, QString(bad)));
 
     const Coordinate coordinates[] = {
         {Box::Latitude, QStringLiteral("LATITUDE"), false},

@@ -17,9 +17,9 @@ namespace pointentry {
 enum class Box { Name, Latitude, East, West };
 
 struct Entry {
-    std::optional<ReleasePoint> point;  // the point to store (no original bytes)
-    Box box = Box::Name;                // when refused: the box at fault
-    QString error;                      // when refused: why, in French
+    std::optional<ReleasePoint> point; // the point to store (no original bytes)
+    Box box = Box::Name;               // when refused: the box at fault
+    QString error;                     // when refused: why, in French
 };
 
 // The point of the boxes' texts, the numbers read by `locale` (the editor's

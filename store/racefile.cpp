@@ -397,7 +397,8 @@ int readRecords(const QString &text, RaceFileReading &reading)
         const csv::Record record = csv::readRecord(text, pos, u';', lineNo);
         const QStringList &fields = record.fields;
         if (record.unclosedQuoteLine != 0) {
-            refusals.push_back(Refusal{record.unclosedQuoteLine, "", "Un guillemet ouvert sur cette ligne n’est jamais fermé."});
+            refusals.push_back(Refusal{record.unclosedQuoteLine, "",
+                                       "Un guillemet ouvert sur cette ligne n’est jamais fermé."});
             break;
         }
         if (fields.size() == 1 && fields.first().trimmed().isEmpty())

@@ -37,9 +37,9 @@ constexpr qint64 kMaxRaceFileBytes = 50LL * 1024 * 1024;
 
 struct RaceFileReading {
     bool ok = false;
-    bool readFailure = false;                // the file itself could not be read
-    race::RaceEntries entries;               // when ok
-    std::vector<race::Refusal> refusals;     // when !ok, in the order of their lines
+    bool readFailure = false;            // the file itself could not be read
+    race::RaceEntries entries;           // when ok
+    std::vector<race::Refusal> refusals; // when !ok, in the order of their lines
 };
 
 // Reads a race file's bytes: every record and the rules between them.

@@ -65,19 +65,21 @@ int openRegularFile(const QString &path, off_t *size, PointFileRead *result)
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT)
-            return -1;   // no file: no points, and nothing is created
+            return -1; // no file: no points, and nothing is created
         result->ok = false;
-        result->error = readError(path, e == ENXIO ? QStringLiteral("ce n’est pas un fichier ordinaire")
-                                                   : fileErrorReason(e, QFileDevice::OpenError));
+        result->error = readError(path,
+                                  e == ENXIO ? QStringLiteral("ce n’est pas un fichier ordinaire")
+                                             : fileErrorReason(e, QFileDevice::OpenError));
         return -1;
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool dir = S_ISDIR(st.st_mode);
         ::close(fd);
         result->ok = false;
-        result->error = readError(path, dir ? QStringLiteral("c’est un dossier")
-                                            : QStringLiteral("ce n’est pas un fichier ordinaire"));
+        result->error = readError(path,
+                                  dir ? QStringLiteral("c’est un dossier")
+                                      : QStringLiteral("ce n’est pas un fichier ordinaire"));
         return -1;
     }
     *size = st.st_size;

@@ -24,9 +24,9 @@
 #include <array>
 
 struct ReleasePoint {
-    double lat = 0;        // DDMMSS
-    double est = 0;        // DDMMSS, 0 when the point lies west
-    double ouest = 0;      // DDMMSS, 0 when the point lies east
+    double lat = 0;   // DDMMSS
+    double est = 0;   // DDMMSS, 0 when the point lies west
+    double ouest = 0; // DDMMSS, 0 when the point lies east
 
     // The name as stored: 25 characters, blank-padded. A point read from the
     // file holds it only in its record's bytes and decodes it when asked.
@@ -54,8 +54,8 @@ struct ReleasePoint {
     static ReleasePoint fromRecord(const char *record);
 
 private:
-    QString m_name;                              // made from values: its name
-    std::array<char, kRecordSize> m_record{};    // read: the record as it was
+    QString m_name;                           // made from values: its name
+    std::array<char, kRecordSize> m_record{}; // read: the record as it was
     bool m_fromRecord = false;
 };
 // A point moves in memory as its bytes: lists grow without copying names.
@@ -94,11 +94,11 @@ bool hasCoordinates(const ReleasePoint &point);
 
 // ---- the one reader ----------------------------------------------------------------
 struct PointFileRead {
-    bool ok = true;               // false: the file exists but cannot be read
-    QString error;                // French reason naming the full path when !ok
-    QList<ReleasePoint> points;   // file order, blank names skipped, at most `limit`
-    qsizetype notKept = 0;        // points of the file beyond `limit`
-    FileStamp stamp;              // the file as it was read (exists false when missing)
+    bool ok = true;             // false: the file exists but cannot be read
+    QString error;              // French reason naming the full path when !ok
+    QList<ReleasePoint> points; // file order, blank names skipped, at most `limit`
+    qsizetype notKept = 0;      // points of the file beyond `limit`
+    FileStamp stamp;            // the file as it was read (exists false when missing)
 };
 
 // Reads the release-point file. Never creates anything: a missing file gives

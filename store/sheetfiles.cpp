@@ -37,7 +37,8 @@ QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, con
         const QString &columns = row.line;
         row.lat = QStringView(columns).mid(kNameLength, kColumnWidth).trimmed().toString();
         row.est = QStringView(columns).mid(kNameLength + kColumnWidth, kColumnWidth).trimmed().toString();
-        row.ouest = QStringView(columns).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString();
+        row.ouest =
+            QStringView(columns).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString();
         if (withDistance) {
             const DistanceFigures f = distanceFigures(loft, lieu.lat, lieu.est, lieu.ouest);
             row.distance = f.distance;
@@ -162,8 +163,9 @@ void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order)
 
 QStringList distanceSheetHeader()
 {
-    return {QStringLiteral("Lieu"), QStringLiteral("Latitude"), QStringLiteral("Longitude est"),
-            QStringLiteral("Longitude ouest"), QStringLiteral("Distance (m)"), QStringLiteral("Cap (°)")};
+    return {QStringLiteral("Lieu"),          QStringLiteral("Latitude"),
+            QStringLiteral("Longitude est"), QStringLiteral("Longitude ouest"),
+            QStringLiteral("Distance (m)"),  QStringLiteral("Cap (°)")};
 }
 
 QString distanceText(double metres)
@@ -198,8 +200,11 @@ QList<QStringList> distanceSheetTable(const QList<DistanceSheetRow> &rows)
 
 QStringList calendarHeader()
 {
-    return {QStringLiteral("Date"), QStringLiteral("FERMETURE à PARIS"), QStringLiteral("OUVERTURE à PARIS"),
-            QStringLiteral("Temps mort"), QStringLiteral("FERMETURE personnalisée"),
+    return {QStringLiteral("Date"),
+            QStringLiteral("FERMETURE à PARIS"),
+            QStringLiteral("OUVERTURE à PARIS"),
+            QStringLiteral("Temps mort"),
+            QStringLiteral("FERMETURE personnalisée"),
             QStringLiteral("OUVERTURE personnalisée")};
 }
 

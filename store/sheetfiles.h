@@ -23,16 +23,16 @@ QString loftText(const Loft &loft);
 
 // ---- distance sheet -----------------------------------------------------------------
 struct DistanceSheetRow {
-    QString line;          // the list line, as the editor orders it
-    QString name;          // characters 1-25, blanks trimmed
-    QString lat, est, ouest;   // the list's columns, blanks trimmed ("471300", "0", "13300")
-    double distance = -1;  // whole metres; -1 when the loft has no latitude to measure from
-    int capTenths = -1;    // cap de vol in tenths of a degree, -1 when there is none
+    QString line;            // the list line, as the editor orders it
+    QString name;            // characters 1-25, blanks trimmed
+    QString lat, est, ouest; // the list's columns, blanks trimmed ("471300", "0", "13300")
+    double distance = -1;    // whole metres; -1 when the loft has no latitude to measure from
+    int capTenths = -1;      // cap de vol in tenths of a degree, -1 when there is none
 };
 
 enum class SheetOrder {
-    Name,       // the editor's order of lines (names trimmed): French alphabetical, case ignored
-    Distance,   // nearest first; equal distances in name order
+    Name,     // the editor's order of lines (names trimmed): French alphabetical, case ignored
+    Distance, // nearest first; equal distances in name order
 };
 
 // One row per point, in the points' order.
@@ -43,7 +43,7 @@ void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order);
 QStringList distanceSheetHeader();
 // The six texts of a row: name, the three coordinates, "341029", "56,8".
 QStringList distanceSheetCells(const DistanceSheetRow &row);
-QString distanceText(double metres);   // "" for -1
+QString distanceText(double metres); // "" for -1
 QString capDegreesText(int capTenths);
 QList<QStringList> distanceSheetTable(const QList<DistanceSheetRow> &rows);
 

@@ -40,8 +40,8 @@ QString distgenPath()
 // 32,767 points with varied names in mixed case and accents, in no order.
 QStringList fullList()
 {
-    static const char *const parts[] = {"Abbe", "ville", "Saint", "Mont", "Bour", "g", "Châ", "teau",
-                                        "Val", "lée", "Pont", "ecole", "Roche", "sur", "mer", "Nord"};
+    static const char *const parts[] = {"Abbe", "ville", "Saint", "Mont",  "Bour",  "g",   "Châ", "teau",
+                                        "Val",  "lée",   "Pont",  "ecole", "Roche", "sur", "mer", "Nord"};
     QRandomGenerator random(20031108);
     QStringList lines;
     lines.reserve(kMaxLines);
@@ -158,8 +158,8 @@ void BM_StoreIntoFullList(benchmark::State &state)
         state.ResumeTiming();
         memoriser->click();
         state.PauseTiming();
-        const QModelIndexList found =
-            model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchStartsWith);
+        const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, name, 1,
+                                                   Qt::MatchStartsWith);
         if (found.size() != 1)
             state.SkipWithError("the point was not stored");
         else

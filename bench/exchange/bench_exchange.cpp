@@ -26,15 +26,16 @@ QTemporaryDir *workDir = nullptr;
 const QStringList &lines()
 {
     static const QStringList all = [] {
-        static const char16_t *const names[] = {u"Liège", u"Orléans", u"Besançon", u"Cœuvres",
-                                                 u"L’Isle-Adam", u"Châteauroux", u"Épernay", u"Noyon"};
+        static const char16_t *const names[] = {u"Liège",       u"Orléans",     u"Besançon", u"Cœuvres",
+                                                u"L’Isle-Adam", u"Châteauroux", u"Épernay",  u"Noyon"};
         QStringList out;
         out.reserve(kMaxLines);
         for (int i = 0; i < kMaxLines; ++i) {
             Lieu l;
             l.nom = QString::fromUtf16(names[i % 8]) + QLatin1Char(' ') + QString::number(i);
             l.lat = double(42000000 + (i % 9) * 10000 + (i % 60) * 100 * 100 / 100 + (i % 4) * 25) / 100.0;
-            const double lon = double((i % 7) * 1000000 + (i % 59) * 10000 + (i % 57) * 100 + (i % 2) * 50) / 100.0;
+            const double lon = double((i % 7) * 1000000 + (i % 59) * 10000 + (i % 57) * 100 + (i % 2) * 50)
+                / 100.0;
             if (i % 3 == 0)
                 l.ouest = lon;
             else
@@ -126,14 +127,38 @@ void importFloor(benchmark::State &state, bool gpx)
     }
 }
 
-void BM_ExportCsv(benchmark::State &s) { exportFile(s, false); }
-void BM_ExportCsvFloor(benchmark::State &s) { exportFloor(s, false); }
-void BM_ExportGpx(benchmark::State &s) { exportFile(s, true); }
-void BM_ExportGpxFloor(benchmark::State &s) { exportFloor(s, true); }
-void BM_ImportCsv(benchmark::State &s) { importFile(s, false); }
-void BM_ImportCsvFloor(benchmark::State &s) { importFloor(s, false); }
-void BM_ImportGpx(benchmark::State &s) { importFile(s, true); }
-void BM_ImportGpxFloor(benchmark::State &s) { importFloor(s, true); }
+void BM_ExportCsv(benchmark::State &s)
+{
+    exportFile(s, false);
+}
+void BM_ExportCsvFloor(benchmark::State &s)
+{
+    exportFloor(s, false);
+}
+void BM_ExportGpx(benchmark::State &s)
+{
+    exportFile(s, true);
+}
+void BM_ExportGpxFloor(benchmark::State &s)
+{
+    exportFloor(s, true);
+}
+void BM_ImportCsv(benchmark::State &s)
+{
+    importFile(s, false);
+}
+void BM_ImportCsvFloor(benchmark::State &s)
+{
+    importFloor(s, false);
+}
+void BM_ImportGpx(benchmark::State &s)
+{
+    importFile(s, true);
+}
+void BM_ImportGpxFloor(benchmark::State &s)
+{
+    importFloor(s, true);
+}
 
 } // namespace
 

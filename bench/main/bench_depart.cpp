@@ -41,8 +41,8 @@ QString fullFile()
         QStringList lines;
         lines.reserve(kMaxLines);
         for (int i = 0; i < kMaxLines; ++i)
-            lines << formligne({QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), 430000.0 + i % 90000,
-                                i % 2 ? 0.0 : 20000.0 + i, i % 2 ? 10000.0 + i : 0.0});
+            lines << formligne({QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')),
+                                430000.0 + i % 90000, i % 2 ? 0.0 : 20000.0 + i, i % 2 ? 10000.0 + i : 0.0});
         if (!fixtures::writeLines(path, lines).ok)
             qFatal("cannot write the benchmark file");
     }
@@ -87,7 +87,8 @@ public:
                                : QStringLiteral("FERMETURE le 22/10/03 à PARIS 19h18'35\""));
         labels[3]->setText(odd ? QStringLiteral("OUVERTURE le 24/10/03 à PARIS  7h55'02\"")
                                : QStringLiteral("OUVERTURE le 23/10/03 à PARIS  7h53'35\""));
-        labels[4]->setText(odd ? QStringLiteral("Distance de : ARRAS =  165349") : QStringLiteral("Distance de : ARRAS =  165350"));
+        labels[4]->setText(odd ? QStringLiteral("Distance de : ARRAS =  165349")
+                               : QStringLiteral("Distance de : ARRAS =  165350"));
         labels[5]->setText(QStringLiteral("Heure de FERMETURE personnalisée : 19h18'35\""));
         labels[6]->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   7h53'35''"));
     }

@@ -27,9 +27,9 @@ QStringList longestList()
     lines.reserve(kPoints);
     for (int i = 1; i <= kPoints; ++i)
         lines << QStringLiteral("LIEU %1").arg(i).leftJustified(25)
-                         + QString::number(450000 + i % 50000).rightJustified(10)
-                         + QString::number(i % 2 ? 21112.5 : 0).rightJustified(10)
-                         + QString::number(i % 2 ? 0 : 13030).rightJustified(10);
+                + QString::number(450000 + i % 50000).rightJustified(10)
+                + QString::number(i % 2 ? 21112.5 : 0).rightJustified(10)
+                + QString::number(i % 2 ? 0 : 13030).rightJustified(10);
     return lines;
 }
 
@@ -103,10 +103,18 @@ void BM_FloorBareLoop(benchmark::State &state)
 
 // One print takes seconds: each repetition is one print, and the medians are
 // compared.
-BENCHMARK(BM_FloorBareLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-        ->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_PrintLongestList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
-        ->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_FloorBareLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_PrintLongestList)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // Prints the ratio of the list to the floor (medians, elapsed and processor
 // time) after the usual table.
@@ -135,8 +143,8 @@ private:
         const auto floor = times.find("BM_FloorBareLoop");
         if (list == times.end() || floor == times.end() || floor->second <= 0)
             return;
-        std::printf("Printed list / floor, %s time: %.0f ms / %.0f ms = %.2f (target at most 1.50)\n",
-                    kind, list->second, floor->second, list->second / floor->second);
+        std::printf("Printed list / floor, %s time: %.0f ms / %.0f ms = %.2f (target at most 1.50)\n", kind,
+                    list->second, floor->second, list->second / floor->second);
     }
 
     std::map<std::string, double> m_real;

@@ -42,8 +42,8 @@ const QStringList &fullFile()
             const double lat = 420000 + next(9) * 10000 + next(60) * 100 + next(60);
             const double lon = next(8) * 10000 + next(60) * 100 + next(60);
             const bool west = next(3) == 0;
-            out << formligne(Lieu{QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), lat, west ? 0 : lon,
-                                  west ? lon : 0});
+            out << formligne(Lieu{QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), lat,
+                                  west ? 0 : lon, west ? lon : 0});
         }
         QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(out), kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);

@@ -15,8 +15,7 @@ int main(int argc, char *argv[])
 
     Shell shell;
     shell.start();
-    while (!shell.splash() || !shell.splash()->windowHandle()
-           || !shell.splash()->windowHandle()->isExposed())
+    while (!shell.splash() || !shell.splash()->windowHandle() || !shell.splash()->windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return 0;
 }

@@ -27,14 +27,17 @@ namespace {
 
 QTemporaryDir *workDir = nullptr;
 
-QString filePath() { return workDir->filePath(QStringLiteral("distgen")); }
+QString filePath()
+{
+    return workDir->filePath(QStringLiteral("distgen"));
+}
 
 // Lines as the editor keeps them: accented names, whole and fractional
 // DDMMSS values, east and west longitudes.
 QStringList sampleLines()
 {
-    static const char16_t *const names[] = {u"Liège", u"Orléans", u"Besançon", u"Cœuvres",
-                                             u"L’Isle-Adam", u"Châteauroux", u"Épernay", u"Noyon"};
+    static const char16_t *const names[] = {u"Liège",       u"Orléans",     u"Besançon", u"Cœuvres",
+                                            u"L’Isle-Adam", u"Châteauroux", u"Épernay",  u"Noyon"};
     QStringList lines;
     lines.reserve(kMaxLines);
     for (int i = 0; i < kMaxLines; ++i) {

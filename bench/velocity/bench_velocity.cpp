@@ -32,8 +32,8 @@ void BM_Velocity(benchmark::State &state)
     const velocity::Instant release = at(kDate, 7, 15, 0);
     const velocity::Instant arrival = at(CivilDate{2027, 7, 25}, 6, 40, 12);
     for (auto _ : state) {
-        const velocity::VelocityResult v =
-            velocity::raceVelocity(kBuiltInLoft, kNantes, velocity::NightRule{}, release, arrival);
+        const velocity::VelocityResult v = velocity::raceVelocity(kBuiltInLoft, kNantes,
+                                                                  velocity::NightRule{}, release, arrival);
         benchmark::DoNotOptimize(v.thousandths);
     }
 }
@@ -43,8 +43,8 @@ void BM_Forecast21Rows(benchmark::State &state)
 {
     const velocity::Instant release = at(kDate, 7, 15, 0);
     for (auto _ : state) {
-        const velocity::Forecast f = velocity::arrivalForecast(kBuiltInLoft, kBarcelone, velocity::NightRule{},
-                                                               release, velocity::SpeedRange{});
+        const velocity::Forecast f = velocity::arrivalForecast(
+            kBuiltInLoft, kBarcelone, velocity::NightRule{}, release, velocity::SpeedRange{});
         benchmark::DoNotOptimize(f.rows.data());
     }
 }

@@ -10,8 +10,14 @@ namespace {
 
 using Fields = QMap<QByteArray, QByteArray>;
 
-QByteArray number(double x) { return QByteArray::number(x, 'g', 17); }
-QByteArray text(const std::string &s) { return '"' + QByteArray::fromStdString(s) + '"'; }
+QByteArray number(double x)
+{
+    return QByteArray::number(x, 'g', 17);
+}
+QByteArray text(const std::string &s)
+{
+    return '"' + QByteArray::fromStdString(s) + '"';
+}
 
 // Every field of the context as a comparable text.
 Fields fields(const Contexte &c)
@@ -96,10 +102,7 @@ struct RoutineCase {
 const QList<RoutineCase> &routineCases()
 {
     static const QList<RoutineCase> cases = {
-        {"dmsdeg",
-         [](Contexte &c) { c.dms = std::string("485959,75"); },
-         dmsdeg,
-         {"deg"}},
+        {"dmsdeg", [](Contexte &c) { c.dms = std::string("485959,75"); }, dmsdeg, {"deg"}},
         {"distlieu, west longitude",
          [](Contexte &c) {
              c.latcol = 48.99993055555556;
@@ -140,8 +143,7 @@ const QList<RoutineCase> &routineCases()
 
 } // namespace
 
-class TestContexte : public QObject
-{
+class TestContexte : public QObject {
     Q_OBJECT
 
 private slots:

@@ -18,8 +18,7 @@ constexpr double kHalfMeridian = 20003931.46;
 
 } // namespace
 
-class TestDistance : public QObject
-{
+class TestDistance : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,19 +39,16 @@ void TestDistance::distlieuFromReleasePoint_data()
     QTest::addColumn<double>("lonlieu");
     QTest::addColumn<double>("distance");
 
-    QTest::newRow("east longitude") << 500306.0 << 40000.0 << 0.0
-                                    << 50.05166666666667 << 4.0 << 167886.0;
-    QTest::newRow("west longitude") << 433700.0 << 0.0 << 13000.0
-                                    << 43.61666666666667 << -1.5 << 667171.0;
+    QTest::newRow("east longitude") << 500306.0 << 40000.0 << 0.0 << 50.05166666666667 << 4.0 << 167886.0;
+    QTest::newRow("west longitude") << 433700.0 << 0.0 << 13000.0 << 43.61666666666667 << -1.5 << 667171.0;
     // s * 0.999997 is 449942.516...: a fraction below 0.55 goes down.
-    QTest::newRow("fraction 0.516 goes down") << 450000.0 << 12600.0 << 0.0
-                                              << 45.0 << 1.433333333333333 << 449942.0;
+    QTest::newRow("fraction 0.516 goes down")
+        << 450000.0 << 12600.0 << 0.0 << 45.0 << 1.433333333333333 << 449942.0;
     QTest::newRow("both longitudes 0") << 450000.0 << 0.0 << 0.0 << 45.0 << 0.0 << 478807.0;
     // East wins when both are given.
-    QTest::newRow("east and west given") << 500306.0 << 40000.0 << 13000.0
-                                         << 50.05166666666667 << 4.0 << 167886.0;
-    QTest::newRow("the loft itself") << 485959.75 << 22011.22 << 0.0
-                                     << kLoftLat << 2.33645 << 0.0;
+    QTest::newRow("east and west given")
+        << 500306.0 << 40000.0 << 13000.0 << 50.05166666666667 << 4.0 << 167886.0;
+    QTest::newRow("the loft itself") << 485959.75 << 22011.22 << 0.0 << kLoftLat << 2.33645 << 0.0;
 }
 
 void TestDistance::distlieuFromReleasePoint()

@@ -5,8 +5,7 @@
 
 #include <string>
 
-class TestDms : public QObject
-{
+class TestDms : public QObject {
     Q_OBJECT
 
 private slots:

@@ -13,12 +13,14 @@ Q_DECLARE_METATYPE(SunEvent)
 
 namespace {
 
-QByteArray bytes(const std::string &s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray bytes(const std::string &s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 } // namespace
 
-class TestRaceTimes : public QObject
-{
+class TestRaceTimes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -136,11 +138,13 @@ private slots:
         QTest::addColumn<QList<double>>("place");
         QTest::newRow("built-in loft") << kBuiltInLoft.lat << kBuiltInLoft.est << kBuiltInLoft.ouest
                                        << QList<double>{48, 50, 0, 2, 20, 11};
-        QTest::newRow("west: all three negative") << 461000.0 << 0.0 << 10900.0 << QList<double>{46, 10, 0, -1, -9, 0};
-        QTest::newRow("east below one second uses the west") << 461000.0 << 0.5 << 10900.0
-                                                            << QList<double>{46, 10, 0, -1, -9, 0};
+        QTest::newRow("west: all three negative")
+            << 461000.0 << 0.0 << 10900.0 << QList<double>{46, 10, 0, -1, -9, 0};
+        QTest::newRow("east below one second uses the west")
+            << 461000.0 << 0.5 << 10900.0 << QList<double>{46, 10, 0, -1, -9, 0};
         QTest::newRow("neither: Greenwich") << 461000.0 << 0.0 << 0.0 << QList<double>{46, 10, 0, 0, 0, 0};
-        QTest::newRow("hundredths rounded") << 485959.75 << 22011.5 << 0.0 << QList<double>{48, 59, 60, 2, 20, 12};
+        QTest::newRow("hundredths rounded")
+            << 485959.75 << 22011.5 << 0.0 << QList<double>{48, 59, 60, 2, 20, 12};
     }
     void sunPlaces()
     {
@@ -173,8 +177,9 @@ private slots:
 
     void parisIsOnePlace()
     {
-        QCOMPARE((QList<double>{kParis.latd, kParis.latm, kParis.lats, kParis.lond, kParis.lonm, kParis.lons}),
-                 (QList<double>{48, 49, 59.75, 2, 20, 11.22}));
+        QCOMPARE(
+            (QList<double>{kParis.latd, kParis.latm, kParis.lats, kParis.lond, kParis.lonm, kParis.lons}),
+            (QList<double>{48, 49, 59.75, 2, 20, 11.22}));
     }
 
     void distanceLatitude_data()
@@ -244,7 +249,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(qint64, seconds);
         QFETCH(QByteArray, text);
-        const std::string t = kind == 0 ? clockText(seconds) : kind == 1 ? openingText(seconds) : deadTimeText(seconds);
+        const std::string t = kind == 0 ? clockText(seconds)
+            : kind == 1                 ? openingText(seconds)
+                                        : deadTimeText(seconds);
         QCOMPARE(bytes(t), text);
     }
 
@@ -253,12 +260,15 @@ private slots:
         QTest::addColumn<bool>("sunset");
         QTest::addColumn<SunEvent>("event");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no sunset, midnight sun") << true << SunEvent::NeverSets
-                                                 << "pas de coucher du soleil à cette latitude le 21/06/03 (soleil de minuit)";
-        QTest::newRow("no sunset, polar night") << true << SunEvent::NeverRises
-                                                << "pas de coucher du soleil à cette latitude le 21/06/03 (nuit polaire)";
-        QTest::newRow("no sunrise, polar night") << false << SunEvent::NeverRises
-                                                 << "pas de lever du soleil à cette latitude le 21/06/03 (nuit polaire)";
+        QTest::newRow("no sunset, midnight sun")
+            << true << SunEvent::NeverSets
+            << "pas de coucher du soleil à cette latitude le 21/06/03 (soleil de minuit)";
+        QTest::newRow("no sunset, polar night")
+            << true << SunEvent::NeverRises
+            << "pas de coucher du soleil à cette latitude le 21/06/03 (nuit polaire)";
+        QTest::newRow("no sunrise, polar night")
+            << false << SunEvent::NeverRises
+            << "pas de lever du soleil à cette latitude le 21/06/03 (nuit polaire)";
     }
     void noSunTexts()
     {
@@ -303,7 +313,8 @@ private slots:
         QCOMPARE(n.ouverture, ouverture);
         QCOMPARE(n.jourparis, fermeture - ouverture);
         QCOMPARE(n.deadTime, 86400 - (fermeture - ouverture));
-        QCOMPARE(bytes(n.txtfermeture + '|' + n.lendemain + '|' + n.txtouverture + '|' + n.txtDeadTime), texts);
+        QCOMPARE(bytes(n.txtfermeture + '|' + n.lendemain + '|' + n.txtouverture + '|' + n.txtDeadTime),
+                 texts);
     }
 
     void loftNights_data()
@@ -320,21 +331,21 @@ private slots:
         QTest::addColumn<bool>("hasOpening");
         QTest::addColumn<int>("ouverture");
         QTest::addColumn<QByteArray>("texts"); // closing | opening
-        QTest::newRow("built-in loft, 24/07/2027") << 2027 << 7 << 24 << 485000.0 << 22011.0 << 0.0 << 59031
-                                                   << SunEvent::Found << 79782 << true << 20751
-                                                   << QByteArray("22h09'42\"|5h45'51''");
+        QTest::newRow("built-in loft, 24/07/2027")
+            << 2027 << 7 << 24 << 485000.0 << 22011.0 << 0.0 << 59031 << SunEvent::Found << 79782 << true
+            << 20751 << QByteArray("22h09'42\"|5h45'51''");
         // Closing 70610, opening 70610 - 41100 = 29510.
-        QTest::newRow("46:10 N 01:09 W, 22/10/2003") << 2003 << 10 << 22 << 461000.0 << 0.0 << 10900.0 << 41100
-                                                     << SunEvent::Found << 70610 << true << 29510
-                                                     << QByteArray("19h36'50\"|8h11'50''");
+        QTest::newRow("46:10 N 01:09 W, 22/10/2003")
+            << 2003 << 10 << 22 << 461000.0 << 0.0 << 10900.0 << 41100 << SunEvent::Found << 70610 << true
+            << 29510 << QByteArray("19h36'50\"|8h11'50''");
         // Closing 57586, less the Paris day 61704, is -4118: 82282 the evening before.
-        QTest::newRow("far east: opening before midnight") << 2003 << 6 << 21 << 485000.0 << 992011.0 << 0.0
-                                                           << 61704 << SunEvent::Found << 57586 << true << 82282
-                                                           << QByteArray("15h59'46\"|22h51'22''");
+        QTest::newRow("far east: opening before midnight")
+            << 2003 << 6 << 21 << 485000.0 << 992011.0 << 0.0 << 61704 << SunEvent::Found << 57586 << true
+            << 82282 << QByteArray("15h59'46\"|22h51'22''");
         // A sunset but no sunrise next morning: the opening still follows the closing.
-        QTest::newRow("66 N, 11/06/2003") << 2003 << 6 << 11 << 660000.0 << 22011.0 << 0.0 << 61454
-                                          << SunEvent::Found << 93795 << true << 32341
-                                          << QByteArray("26h03'15\"|8h59'01''");
+        QTest::newRow("66 N, 11/06/2003")
+            << 2003 << 6 << 11 << 660000.0 << 22011.0 << 0.0 << 61454 << SunEvent::Found << 93795 << true
+            << 32341 << QByteArray("26h03'15\"|8h59'01''");
         QTest::newRow("no sunset, midnight sun") << 2003 << 6 << 21 << 885000.0 << 22011.0 << 0.0 << 61704
                                                  << SunEvent::NeverSets << 0 << false << 0 << QByteArray("|");
         QTest::newRow("no sunset, polar night") << 2003 << 12 << 21 << 885000.0 << 22011.0 << 0.0 << 30000

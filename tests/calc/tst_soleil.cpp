@@ -20,8 +20,7 @@ void addPlaceColumns()
 
 } // namespace
 
-class TestSoleil : public QObject
-{
+class TestSoleil : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,41 +49,33 @@ void TestSoleil::closingAndOpening_data()
     QTest::addColumn<QByteArray>("txtouverture");
 
     const auto paris = [](QTestData &row) -> QTestData & {
-        return row << kParis.latd << kParis.latm << kParis.lats << kParis.lond << kParis.lonm
-                   << kParis.lons;
+        return row << kParis.latd << kParis.latm << kParis.lats << kParis.lond << kParis.lonm << kParis.lons;
     };
     // Minutes carry into the hours on both sides.
     paris(QTest::newRow("Paris, autumn") << QByteArray("22") << QByteArray("10") << QByteArray("2003"))
-        << 69515 << QByteArray("19h18'35\"") << QByteArray("23/10/03")
-        << 28415 << QByteArray("7h53'35\"");
+        << 69515 << QByteArray("19h18'35\"") << QByteArray("23/10/03") << 28415 << QByteArray("7h53'35\"");
     paris(QTest::newRow("Paris, longest day") << QByteArray("21") << QByteArray("6") << QByteArray("2003"))
-        << 80802 << QByteArray("22h26'42\"") << QByteArray("22/06/03")
-        << 19098 << QByteArray("5h18'18\"");
+        << 80802 << QByteArray("22h26'42\"") << QByteArray("22/06/03") << 19098 << QByteArray("5h18'18\"");
     // February for the closing, 29 February for the opening.
     paris(QTest::newRow("Paris, leap day next") << QByteArray("28") << QByteArray("2") << QByteArray("2004"))
-        << 72014 << QByteArray("20h00'14\"") << QByteArray("29/02/04")
-        << 29055 << QByteArray("8h04'15\"");
+        << 72014 << QByteArray("20h00'14\"") << QByteArray("29/02/04") << 29055 << QByteArray("8h04'15\"");
     paris(QTest::newRow("Paris, new year next") << QByteArray("31") << QByteArray("12") << QByteArray("2003"))
-        << 66755 << QByteArray("18h32'35\"") << QByteArray("01/01/04")
-        << 33267 << QByteArray("9h14'27\"");
-    QTest::newRow("west longitude") << QByteArray("22") << QByteArray("10") << QByteArray("2003")
-        << 46.0 << 10.0 << 0.0 << -1.0 << -9.0 << 0.0
-        << 70610 << QByteArray("19h36'50\"") << QByteArray("23/10/03")
-        << 28979 << QByteArray("8h02'59\"");
+        << 66755 << QByteArray("18h32'35\"") << QByteArray("01/01/04") << 33267 << QByteArray("9h14'27\"");
+    QTest::newRow("west longitude") << QByteArray("22") << QByteArray("10") << QByteArray("2003") << 46.0
+                                    << 10.0 << 0.0 << -1.0 << -9.0 << 0.0 << 70610 << QByteArray("19h36'50\"")
+                                    << QByteArray("23/10/03") << 28979 << QByteArray("8h02'59\"");
     // Hours are not reduced modulo 24: far west, the sun sets after midnight UT + 2.
-    QTest::newRow("after midnight") << QByteArray("21") << QByteArray("6") << QByteArray("2003")
-        << 48.0 << 0.0 << 0.0 << -60.0 << 0.0 << 0.0
-        << 95487 << QByteArray("26h31'27\"") << QByteArray("22/06/03")
-        << 34253 << QByteArray("9h30'53\"");
+    QTest::newRow("after midnight") << QByteArray("21") << QByteArray("6") << QByteArray("2003") << 48.0
+                                    << 0.0 << 0.0 << -60.0 << 0.0 << 0.0 << 95487 << QByteArray("26h31'27\"")
+                                    << QByteArray("22/06/03") << 34253 << QByteArray("9h30'53\"");
     // Far east the sunrise falls on the previous day: a negative hour.
-    QTest::newRow("before midnight") << QByteArray("21") << QByteArray("6") << QByteArray("2003")
-        << 48.0 << 0.0 << 0.0 << 170.0 << 0.0 << 0.0
-        << 40437 << QByteArray("11h13'57\"") << QByteArray("22/06/03")
-        << -20796 << QByteArray("-6h13'24\"");
+    QTest::newRow("before midnight") << QByteArray("21") << QByteArray("6") << QByteArray("2003") << 48.0
+                                     << 0.0 << 0.0 << 170.0 << 0.0 << 0.0 << 40437 << QByteArray("11h13'57\"")
+                                     << QByteArray("22/06/03") << -20796 << QByteArray("-6h13'24\"");
     // Texts with blanks around the digits, as a label could hold them.
-    paris(QTest::newRow("date texts with blanks") << QByteArray(" 22 ") << QByteArray("10 ") << QByteArray(" 2003"))
-        << 69515 << QByteArray("19h18'35\"") << QByteArray("23/10/03")
-        << 28415 << QByteArray("7h53'35\"");
+    paris(QTest::newRow("date texts with blanks")
+          << QByteArray(" 22 ") << QByteArray("10 ") << QByteArray(" 2003"))
+        << 69515 << QByteArray("19h18'35\"") << QByteArray("23/10/03") << 28415 << QByteArray("7h53'35\"");
 }
 
 void TestSoleil::closingAndOpening()
@@ -152,8 +143,8 @@ void TestSoleil::nextDay()
     QFETCH(int, day);
     QFETCH(QByteArray, lendemain);
 
-    const SunTimes t = sunTimes(year, month, day, kParis.latd, kParis.latm, kParis.lats,
-                                kParis.lond, kParis.lonm, kParis.lons);
+    const SunTimes t = sunTimes(year, month, day, kParis.latd, kParis.latm, kParis.lats, kParis.lond,
+                                kParis.lonm, kParis.lons);
     QCOMPARE(QByteArray::fromStdString(t.lendemain), lendemain);
     QCOMPARE(t.closingEvent, SunEvent::Found);
     QCOMPARE(t.openingEvent, SunEvent::Found);
@@ -168,24 +159,28 @@ void TestSoleil::sunStaysUpOrDown_data()
     QTest::addColumn<SunEvent>("opening");
     QTest::addColumn<QByteArray>("lendemain");
 
-    QTest::newRow("80 N, June") << 6 << 21 << 80.0 << 0.0 << 0.0 << 2.0 << 0.0 << 0.0
-                                << SunEvent::NeverSets << SunEvent::NeverSets << QByteArray("22/06/03");
+    QTest::newRow("80 N, June") << 6 << 21 << 80.0 << 0.0 << 0.0 << 2.0 << 0.0 << 0.0 << SunEvent::NeverSets
+                                << SunEvent::NeverSets << QByteArray("22/06/03");
     QTest::newRow("80 N, December") << 12 << 21 << 80.0 << 0.0 << 0.0 << 2.0 << 0.0 << 0.0
                                     << SunEvent::NeverRises << SunEvent::NeverRises << QByteArray("22/12/03");
     QTest::newRow("north pole, June") << 6 << 21 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
                                       << SunEvent::NeverSets << SunEvent::NeverSets << QByteArray("22/06/03");
-    QTest::newRow("north pole, March 1") << 3 << 1 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-                                         << SunEvent::NeverRises << SunEvent::NeverRises << QByteArray("02/03/03");
-    QTest::newRow("pole as 89 59' 60\"") << 12 << 21 << 89.0 << 59.0 << 60.0 << 0.0 << 0.0 << 0.0
-                                         << SunEvent::NeverRises << SunEvent::NeverRises << QByteArray("22/12/03");
-    QTest::newRow("66 N, longest day") << 6 << 21 << 66.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-                                       << SunEvent::NeverSets << SunEvent::NeverSets << QByteArray("22/06/03");
+    QTest::newRow("north pole, March 1")
+        << 3 << 1 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverRises << SunEvent::NeverRises
+        << QByteArray("02/03/03");
+    QTest::newRow("pole as 89 59' 60\"")
+        << 12 << 21 << 89.0 << 59.0 << 60.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverRises
+        << SunEvent::NeverRises << QByteArray("22/12/03");
+    QTest::newRow("66 N, longest day")
+        << 6 << 21 << 66.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverSets << SunEvent::NeverSets
+        << QByteArray("22/06/03");
     // 65 N still has a short night.
     QTest::newRow("65 N, longest day") << 6 << 21 << 65.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
                                        << SunEvent::Found << SunEvent::Found << QByteArray("22/06/03");
     // Midsummer of the southern hemisphere.
-    QTest::newRow("south of the equator, December") << 12 << 21 << -80.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-                                                    << SunEvent::NeverSets << SunEvent::NeverSets << QByteArray("22/12/03");
+    QTest::newRow("south of the equator, December")
+        << 12 << 21 << -80.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverSets << SunEvent::NeverSets
+        << QByteArray("22/12/03");
 }
 
 void TestSoleil::sunStaysUpOrDown()
@@ -300,7 +295,8 @@ void TestSoleil::absurdPlace()
             return seconds == 0 && text.empty();
         const QByteArray re = QByteArray::fromStdString(text);
         return QRegularExpression(QStringLiteral("^-?\\d+h\\d\\d'\\d\\d\"$"))
-            .match(QString::fromLatin1(re)).hasMatch();
+            .match(QString::fromLatin1(re))
+            .hasMatch();
     };
     QVERIFY(check(t.closingEvent, t.fermeture, t.txtfermeture));
     QVERIFY(check(t.openingEvent, t.ouverture, t.txtouverture));

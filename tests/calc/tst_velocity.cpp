@@ -57,7 +57,10 @@ NightRule rule(const char *text)
     return r.rule;
 }
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -155,7 +158,8 @@ void TestVelocity::texts()
     // No whole second of longitude on either side: shown east, as the main window shows it.
     QCOMPARE(q(loftText(Loft{485959.99, 0.5, 0})), QStringLiteral("48:59:59,99 N, 00:00:00,50 E"));
     // The side in use decides, even at 0.
-    QCOMPARE(q(loftText(Loft{485000, 0, 0, LongitudeInUse::West})), QStringLiteral("48:50:00,00 N, 00:00:00,00 O"));
+    QCOMPARE(q(loftText(Loft{485000, 0, 0, LongitudeInUse::West})),
+             QStringLiteral("48:50:00,00 N, 00:00:00,00 O"));
 }
 
 void TestVelocity::summerTime_data()
@@ -190,25 +194,36 @@ void TestVelocity::rules_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("canonical");
     QTest::addColumn<QString>("error");
-    QTest::newRow("colombier") << "colombier" << true << "colombier" << "";
-    QTest::newRow("capitals and blanks") << "  Paris " << true << "paris" << "";
-    QTest::newRow("aucune") << "AUCUNE" << true << "aucune" << "";
-    QTest::newRow("fixed") << "22:00-05:00" << true << "22:00-05:00" << "";
-    QTest::newRow("fixed, one-digit hour") << "21:30-5:15" << true << "21:30-05:15" << "";
+    QTest::newRow("colombier") << "colombier" << true << "colombier"
+                               << "";
+    QTest::newRow("capitals and blanks") << "  Paris " << true << "paris"
+                                         << "";
+    QTest::newRow("aucune") << "AUCUNE" << true << "aucune"
+                            << "";
+    QTest::newRow("fixed") << "22:00-05:00" << true << "22:00-05:00"
+                           << "";
+    QTest::newRow("fixed, one-digit hour") << "21:30-5:15" << true << "21:30-05:15"
+                                           << "";
     const QString backwards = QStringLiteral(
         "Heures de neutralisation refusées : « 05:00-22:00 ». La nuit commence le soir et finit le "
         "lendemain matin : la première heure doit être plus tardive que la seconde.");
     QTest::newRow("first earlier") << "05:00-22:00" << false << "" << backwards;
-    QTest::newRow("equal") << "22:00-22:00" << false << ""
-                           << QStringLiteral(
-                                  "Heures de neutralisation refusées : « 22:00-22:00 ». La nuit commence le soir et "
-                                  "finit le lendemain matin : la première heure doit être plus tardive que la seconde.");
-    const QString unknown = QStringLiteral(
-        " ». Règles admises : colombier, paris, aucune, ou des heures HH:MM-HH:MM (par exemple 22:00-05:00).");
-    QTest::newRow("unknown word") << "nuit" << false << "" << QStringLiteral("Règle de neutralisation inconnue : « nuit") + unknown;
-    QTest::newRow("hour 25") << "25:00-05:00" << false << "" << QStringLiteral("Règle de neutralisation inconnue : « 25:00-05:00") + unknown;
-    QTest::newRow("one-digit minutes") << "22:0-05:00" << false << "" << QStringLiteral("Règle de neutralisation inconnue : « 22:0-05:00") + unknown;
-    QTest::newRow("empty") << "" << false << "" << QStringLiteral("Règle de neutralisation inconnue : « ") + unknown;
+    QTest::newRow("equal")
+        << "22:00-22:00" << false << ""
+        << QStringLiteral(
+               "Heures de neutralisation refusées : « 22:00-22:00 ». La nuit commence le soir et "
+               "finit le lendemain matin : la première heure doit être plus tardive que la seconde.");
+    const QString unknown = QStringLiteral(" ». Règles admises : colombier, paris, aucune, ou des heures "
+                                           "HH:MM-HH:MM (par exemple 22:00-05:00).");
+    QTest::newRow("unknown word") << "nuit" << false << ""
+                                  << QStringLiteral("Règle de neutralisation inconnue : « nuit") + unknown;
+    QTest::newRow("hour 25") << "25:00-05:00" << false << ""
+                             << QStringLiteral("Règle de neutralisation inconnue : « 25:00-05:00") + unknown;
+    QTest::newRow("one-digit minutes")
+        << "22:0-05:00" << false << ""
+        << QStringLiteral("Règle de neutralisation inconnue : « 22:0-05:00") + unknown;
+    QTest::newRow("empty") << "" << false << ""
+                           << QStringLiteral("Règle de neutralisation inconnue : « ") + unknown;
 }
 
 void TestVelocity::rules()
@@ -231,18 +246,33 @@ void TestVelocity::nights_data()
     QTest::addColumn<QString>("evening");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("colombier, built-in loft") << kBuiltInLoft << "colombier" << "24/07/2027"
-                                              << "24/07/2027 22:09:42" << "25/07/2027 05:45:51";
-    QTest::newRow("paris") << kWestLoft << "paris" << "24/07/2027" << "24/07/2027 22:09:42" << "25/07/2027 05:45:51";
-    QTest::newRow("colombier, west") << kWestLoft << "colombier" << "24/07/2027" << "24/07/2027 22:06:53"
+    QTest::newRow("colombier, built-in loft") << kBuiltInLoft << "colombier"
+                                              << "24/07/2027"
+                                              << "24/07/2027 22:09:42"
+                                              << "25/07/2027 05:45:51";
+    QTest::newRow("paris") << kWestLoft << "paris"
+                           << "24/07/2027"
+                           << "24/07/2027 22:09:42"
+                           << "25/07/2027 05:45:51";
+    QTest::newRow("colombier, west") << kWestLoft << "colombier"
+                                     << "24/07/2027"
+                                     << "24/07/2027 22:06:53"
                                      << "25/07/2027 05:43:02";
-    QTest::newRow("colombier, east") << kEastLoft << "colombier" << "24/07/2027" << "24/07/2027 21:47:10"
+    QTest::newRow("colombier, east") << kEastLoft << "colombier"
+                                     << "24/07/2027"
+                                     << "24/07/2027 21:47:10"
                                      << "25/07/2027 05:23:19";
-    QTest::newRow("colombier, far east: opening before midnight")
-        << kFarEastLoft << "colombier" << "24/07/2027" << "24/07/2027 15:44:06" << "24/07/2027 23:20:15";
-    QTest::newRow("fixed over a month end") << kBuiltInLoft << "22:00-05:00" << "31/07/2027"
-                                            << "31/07/2027 22:00:00" << "01/08/2027 05:00:00";
-    QTest::newRow("paris, evening before") << kBuiltInLoft << "paris" << "23/07/2027" << "23/07/2027 22:10:53"
+    QTest::newRow("colombier, far east: opening before midnight") << kFarEastLoft << "colombier"
+                                                                  << "24/07/2027"
+                                                                  << "24/07/2027 15:44:06"
+                                                                  << "24/07/2027 23:20:15";
+    QTest::newRow("fixed over a month end") << kBuiltInLoft << "22:00-05:00"
+                                            << "31/07/2027"
+                                            << "31/07/2027 22:00:00"
+                                            << "01/08/2027 05:00:00";
+    QTest::newRow("paris, evening before") << kBuiltInLoft << "paris"
+                                           << "23/07/2027"
+                                           << "23/07/2027 22:10:53"
                                            << "24/07/2027 05:44:37";
 }
 
@@ -265,70 +295,107 @@ void TestVelocity::flight_data()
     QTest::addColumn<QString>("ruleText");
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("arrival");
-    QTest::addColumn<QStringList>("parts");   // "from - to" of each neutralised part
+    QTest::addColumn<QStringList>("parts"); // "from - to" of each neutralised part
     QTest::addColumn<QString>("neutralised");
     QTest::addColumn<QString>("flight");
 
-    QTest::newRow("same-day race") << kBuiltInLoft << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 13:30:00"
-                                   << QStringList{} << "0h00'00\"" << "6h15'00\"";
+    QTest::newRow("same-day race") << kBuiltInLoft << "colombier"
+                                   << "24/07/2027 07:15:00"
+                                   << "24/07/2027 13:30:00" << QStringList{} << "0h00'00\""
+                                   << "6h15'00\"";
     QTest::newRow("one night (worked example)")
-        << kBuiltInLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 06:40:12"
-        << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:45:51"} << "7h36'09\"" << "15h49'03\"";
+        << kBuiltInLoft << "colombier"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 06:40:12" << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:45:51"} << "7h36'09\""
+        << "15h49'03\"";
     QTest::newRow("one night, fixed hours (worked example)")
-        << kBuiltInLoft << "22:00-05:00" << "24/07/2027 07:15:00" << "25/07/2027 06:40:12"
-        << QStringList{"24/07/2027 22:00:00 - 25/07/2027 05:00:00"} << "7h00'00\"" << "16h25'12\"";
+        << kBuiltInLoft << "22:00-05:00"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 06:40:12" << QStringList{"24/07/2027 22:00:00 - 25/07/2027 05:00:00"} << "7h00'00\""
+        << "16h25'12\"";
     // 27369 + 27517 = 54886 s neutralised; 171900 - 54886 = 117014 s flown.
-    QTest::newRow("two nights") << kBuiltInLoft << "colombier" << "24/07/2027 07:15:00" << "26/07/2027 07:00:00"
+    QTest::newRow("two nights") << kBuiltInLoft << "colombier"
+                                << "24/07/2027 07:15:00"
+                                << "26/07/2027 07:00:00"
                                 << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:45:51",
                                                "25/07/2027 22:08:29 - 26/07/2027 05:47:06"}
-                                << "15h14'46\"" << "32h30'14\"";
-    QTest::newRow("two nights, fixed hours")
-        << kBuiltInLoft << "22:00-05:00" << "24/07/2027 07:15:00" << "26/07/2027 07:00:00"
-        << QStringList{"24/07/2027 22:00:00 - 25/07/2027 05:00:00", "25/07/2027 22:00:00 - 26/07/2027 05:00:00"}
-        << "14h00'00\"" << "33h45'00\"";
+                                << "15h14'46\""
+                                << "32h30'14\"";
+    QTest::newRow("two nights, fixed hours") << kBuiltInLoft << "22:00-05:00"
+                                             << "24/07/2027 07:15:00"
+                                             << "26/07/2027 07:00:00"
+                                             << QStringList{"24/07/2027 22:00:00 - 25/07/2027 05:00:00",
+                                                            "25/07/2027 22:00:00 - 26/07/2027 05:00:00"}
+                                             << "14h00'00\""
+                                             << "33h45'00\"";
     // Clocked at 23:00, 50'18" into the night: flown until its start.
     QTest::newRow("arrival inside a night")
-        << kBuiltInLoft << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 23:00:00"
-        << QStringList{"24/07/2027 22:09:42 - 24/07/2027 23:00:00"} << "0h50'18\"" << "14h54'42\"";
+        << kBuiltInLoft << "colombier"
+        << "24/07/2027 07:15:00"
+        << "24/07/2027 23:00:00" << QStringList{"24/07/2027 22:09:42 - 24/07/2027 23:00:00"} << "0h50'18\""
+        << "14h54'42\"";
     // The night of 23/07 ends at 05:44:37 on the release day.
     QTest::newRow("release before the opening")
-        << kBuiltInLoft << "colombier" << "24/07/2027 04:00:00" << "24/07/2027 12:00:00"
-        << QStringList{"24/07/2027 04:00:00 - 24/07/2027 05:44:37"} << "1h44'37\"" << "6h15'23\"";
+        << kBuiltInLoft << "colombier"
+        << "24/07/2027 04:00:00"
+        << "24/07/2027 12:00:00" << QStringList{"24/07/2027 04:00:00 - 24/07/2027 05:44:37"} << "1h44'37\""
+        << "6h15'23\"";
     QTest::newRow("release inside a night")
-        << kBuiltInLoft << "colombier" << "24/07/2027 23:00:00" << "25/07/2027 08:00:00"
-        << QStringList{"24/07/2027 23:00:00 - 25/07/2027 05:45:51"} << "6h45'51\"" << "2h14'09\"";
-    QTest::newRow("arrival at the night's start")
-        << kBuiltInLoft << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 22:09:42" << QStringList{}
-        << "0h00'00\"" << "14h54'42\"";
-    QTest::newRow("release at the night's end")
-        << kBuiltInLoft << "colombier" << "25/07/2027 05:45:51" << "25/07/2027 05:45:52" << QStringList{}
-        << "0h00'00\"" << "0h00'01\"";
+        << kBuiltInLoft << "colombier"
+        << "24/07/2027 23:00:00"
+        << "25/07/2027 08:00:00" << QStringList{"24/07/2027 23:00:00 - 25/07/2027 05:45:51"} << "6h45'51\""
+        << "2h14'09\"";
+    QTest::newRow("arrival at the night's start") << kBuiltInLoft << "colombier"
+                                                  << "24/07/2027 07:15:00"
+                                                  << "24/07/2027 22:09:42" << QStringList{} << "0h00'00\""
+                                                  << "14h54'42\"";
+    QTest::newRow("release at the night's end") << kBuiltInLoft << "colombier"
+                                                << "25/07/2027 05:45:51"
+                                                << "25/07/2027 05:45:52" << QStringList{} << "0h00'00\""
+                                                << "0h00'01\"";
     QTest::newRow("fixed hours, release before the opening")
-        << kBuiltInLoft << "22:00-05:00" << "24/07/2027 03:00:00" << "24/07/2027 06:00:00"
-        << QStringList{"24/07/2027 03:00:00 - 24/07/2027 05:00:00"} << "2h00'00\"" << "1h00'00\"";
-    QTest::newRow("no night neutralised")
-        << kBuiltInLoft << "aucune" << "24/07/2027 07:15:00" << "25/07/2027 06:40:12" << QStringList{}
-        << "0h00'00\"" << "23h25'12\"";
+        << kBuiltInLoft << "22:00-05:00"
+        << "24/07/2027 03:00:00"
+        << "24/07/2027 06:00:00" << QStringList{"24/07/2027 03:00:00 - 24/07/2027 05:00:00"} << "2h00'00\""
+        << "1h00'00\"";
+    QTest::newRow("no night neutralised") << kBuiltInLoft << "aucune"
+                                          << "24/07/2027 07:15:00"
+                                          << "25/07/2027 06:40:12" << QStringList{} << "0h00'00\""
+                                          << "23h25'12\"";
     // Paris night 22:09:42 -> 05:45:51; the western loft's 22:06:53 -> 05:43:02.
     QTest::newRow("paris rule, clocked before the Paris opening")
-        << kWestLoft << "paris" << "24/07/2027 07:15:00" << "25/07/2027 05:44:00"
-        << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:44:00"} << "7h34'18\"" << "14h54'42\"";
+        << kWestLoft << "paris"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 05:44:00" << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:44:00"} << "7h34'18\""
+        << "14h54'42\"";
     QTest::newRow("colombier rule, same clocking, western loft")
-        << kWestLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 05:44:00"
-        << QStringList{"24/07/2027 22:06:53 - 25/07/2027 05:43:02"} << "7h36'09\"" << "14h52'51\"";
+        << kWestLoft << "colombier"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 05:44:00" << QStringList{"24/07/2027 22:06:53 - 25/07/2027 05:43:02"} << "7h36'09\""
+        << "14h52'51\"";
     QTest::newRow("colombier rule, eastern loft")
-        << kEastLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 05:30:00"
-        << QStringList{"24/07/2027 21:47:10 - 25/07/2027 05:23:19"} << "7h36'09\"" << "14h38'51\"";
+        << kEastLoft << "colombier"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 05:30:00" << QStringList{"24/07/2027 21:47:10 - 25/07/2027 05:23:19"} << "7h36'09\""
+        << "14h38'51\"";
     QTest::newRow("far east, whole night on the release day")
-        << kFarEastLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 06:40:12"
-        << QStringList{"24/07/2027 15:44:06 - 24/07/2027 23:20:15"} << "7h36'09\"" << "15h49'03\"";
+        << kFarEastLoft << "colombier"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 06:40:12" << QStringList{"24/07/2027 15:44:06 - 24/07/2027 23:20:15"} << "7h36'09\""
+        << "15h49'03\"";
     QTest::newRow("far east, clocked in the next evening's night")
-        << kFarEastLoft << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 16:00:00"
-        << QStringList{"24/07/2027 15:44:06 - 24/07/2027 23:20:15", "25/07/2027 15:42:53 - 25/07/2027 16:00:00"}
-        << "7h53'16\"" << "24h51'44\"";
+        << kFarEastLoft << "colombier"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 16:00:00"
+        << QStringList{"24/07/2027 15:44:06 - 24/07/2027 23:20:15",
+                       "25/07/2027 15:42:53 - 25/07/2027 16:00:00"}
+        << "7h53'16\""
+        << "24h51'44\"";
     QTest::newRow("paris rule for a loft with no sunset")
-        << kNorthLoft << "paris" << "21/06/2027 12:00:00" << "22/06/2027 12:00:00"
-        << QStringList{"21/06/2027 22:26:48 - 22/06/2027 05:18:24"} << "6h51'36\"" << "17h08'24\"";
+        << kNorthLoft << "paris"
+        << "21/06/2027 12:00:00"
+        << "22/06/2027 12:00:00" << QStringList{"21/06/2027 22:26:48 - 22/06/2027 05:18:24"} << "6h51'36\""
+        << "17h08'24\"";
 }
 
 void TestVelocity::flight()
@@ -340,7 +407,8 @@ void TestVelocity::flight()
     QFETCH(QStringList, parts);
     QFETCH(QString, neutralised);
     QFETCH(QString, flight);
-    const FlightTime f = flightTime(loft, rule(ruleText.toLatin1()), at(release.toLatin1()), at(arrival.toLatin1()));
+    const FlightTime f = flightTime(loft, rule(ruleText.toLatin1()), at(release.toLatin1()),
+                                    at(arrival.toLatin1()));
     QVERIFY2(f.ok, f.error.c_str());
     QStringList got;
     std::int64_t sum = 0;
@@ -364,22 +432,31 @@ void TestVelocity::refusals_data()
     const QString notAfter = QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.");
     const QString zero = QStringLiteral(
         "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.");
-    QTest::newRow("arrival at the release") << kBuiltInLoft << "colombier" << "24/07/2027 07:15:00"
+    QTest::newRow("arrival at the release") << kBuiltInLoft << "colombier"
+                                            << "24/07/2027 07:15:00"
                                             << "24/07/2027 07:15:00" << notAfter;
-    QTest::newRow("arrival before the release") << kBuiltInLoft << "aucune" << "24/07/2027 07:15:00"
+    QTest::newRow("arrival before the release") << kBuiltInLoft << "aucune"
+                                                << "24/07/2027 07:15:00"
                                                 << "23/07/2027 18:00:00" << notAfter;
-    QTest::newRow("both in one night") << kBuiltInLoft << "colombier" << "24/07/2027 23:00:00"
+    QTest::newRow("both in one night") << kBuiltInLoft << "colombier"
+                                       << "24/07/2027 23:00:00"
                                        << "25/07/2027 05:00:00" << zero;
-    QTest::newRow("arrival at the end of the release's night")
-        << kBuiltInLoft << "22:00-05:00" << "24/07/2027 23:00:00" << "25/07/2027 05:00:00" << zero;
+    QTest::newRow("arrival at the end of the release's night") << kBuiltInLoft << "22:00-05:00"
+                                                               << "24/07/2027 23:00:00"
+                                                               << "25/07/2027 05:00:00" << zero;
     // The night before the release day cannot be placed either.
     QTest::newRow("no sunset at the loft")
-        << kNorthLoft << "colombier" << "21/06/2027 12:00:00" << "21/06/2027 18:00:00"
-        << QStringLiteral("Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la règle "
-                          "« colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.");
-    QTest::newRow("longer than a year") << kBuiltInLoft << "aucune" << "24/07/2027 07:15:00"
-                                        << "25/07/2028 07:15:00"
-                                        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
+        << kNorthLoft << "colombier"
+        << "21/06/2027 12:00:00"
+        << "21/06/2027 18:00:00"
+        << QStringLiteral(
+               "Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la règle "
+               "« colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.");
+    QTest::newRow("longer than a year")
+        << kBuiltInLoft << "aucune"
+        << "24/07/2027 07:15:00"
+        << "25/07/2028 07:15:00"
+        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
 }
 
 void TestVelocity::refusals()
@@ -389,8 +466,8 @@ void TestVelocity::refusals()
     QFETCH(QString, release);
     QFETCH(QString, arrival);
     QFETCH(QString, error);
-    const VelocityResult v =
-        raceVelocity(loft, kPointA, rule(ruleText.toLatin1()), at(release.toLatin1()), at(arrival.toLatin1()));
+    const VelocityResult v = raceVelocity(loft, kPointA, rule(ruleText.toLatin1()), at(release.toLatin1()),
+                                          at(arrival.toLatin1()));
     QVERIFY(!v.ok);
     QCOMPARE(q(v.error), error);
     QCOMPARE(v.thousandths, std::int64_t(0));
@@ -406,27 +483,44 @@ void TestVelocity::velocities_data()
     QTest::addColumn<QString>("neutralised");
     QTest::addColumn<QString>("flight");
     QTest::addColumn<QString>("velocity");
-    QTest::newRow("worked example, colombier") << kPointA << "colombier" << "24/07/2027 07:15:00"
+    QTest::newRow("worked example, colombier") << kPointA << "colombier"
+                                               << "24/07/2027 07:15:00"
                                                << "25/07/2027 06:40:12" << qint64(341029) << "7h36'09\""
-                                               << "15h49'03\"" << "359,337";
-    QTest::newRow("worked example, 22:00-05:00") << kPointA << "22:00-05:00" << "24/07/2027 07:15:00"
+                                               << "15h49'03\""
+                                               << "359,337";
+    QTest::newRow("worked example, 22:00-05:00") << kPointA << "22:00-05:00"
+                                                 << "24/07/2027 07:15:00"
                                                  << "25/07/2027 06:40:12" << qint64(341029) << "7h00'00\""
-                                                 << "16h25'12\"" << "346,152";
+                                                 << "16h25'12\""
+                                                 << "346,152";
     QTest::newRow("far point, clocked after the night")
-        << kPointC << "colombier" << "24/07/2027 07:15:00" << "25/07/2027 08:02:30" << qint64(828060) << "7h36'09\""
-        << "17h11'21\"" << "802,889";
+        << kPointC << "colombier"
+        << "24/07/2027 07:15:00"
+        << "25/07/2027 08:02:30" << qint64(828060) << "7h36'09\""
+        << "17h11'21\""
+        << "802,889";
     // 181419 m in 22500 s: exactly 483,784 m/min.
-    QTest::newRow("same day, exact") << kPointB << "colombier" << "24/07/2027 07:15:00" << "24/07/2027 13:30:00"
-                                     << qint64(181419) << "0h00'00\"" << "6h15'00\"" << "483,784";
+    QTest::newRow("same day, exact") << kPointB << "colombier"
+                                     << "24/07/2027 07:15:00"
+                                     << "24/07/2027 13:30:00" << qint64(181419) << "0h00'00\""
+                                     << "6h15'00\""
+                                     << "483,784";
     // 341029 * 60000 / 117014 = 174865.4... : cut.
-    QTest::newRow("two nights, cut") << kPointA << "colombier" << "24/07/2027 07:15:00" << "26/07/2027 07:00:00"
-                                     << qint64(341029) << "15h14'46\"" << "32h30'14\"" << "174,865";
-    QTest::newRow("release inside a night") << kPointA << "colombier" << "24/07/2027 23:00:00"
+    QTest::newRow("two nights, cut") << kPointA << "colombier"
+                                     << "24/07/2027 07:15:00"
+                                     << "26/07/2027 07:00:00" << qint64(341029) << "15h14'46\""
+                                     << "32h30'14\""
+                                     << "174,865";
+    QTest::newRow("release inside a night") << kPointA << "colombier"
+                                            << "24/07/2027 23:00:00"
                                             << "25/07/2027 08:00:00" << qint64(341029) << "6h45'51\""
-                                            << "2h14'09\"" << "2542,146";
-    QTest::newRow("release before the opening") << kPointB << "colombier" << "24/07/2027 04:00:00"
+                                            << "2h14'09\""
+                                            << "2542,146";
+    QTest::newRow("release before the opening") << kPointB << "colombier"
+                                                << "24/07/2027 04:00:00"
                                                 << "24/07/2027 12:00:00" << qint64(181419) << "1h44'37\""
-                                                << "6h15'23\"" << "483,289";
+                                                << "6h15'23\""
+                                                << "483,289";
 }
 
 void TestVelocity::velocities()
@@ -439,8 +533,8 @@ void TestVelocity::velocities()
     QFETCH(QString, neutralised);
     QFETCH(QString, flight);
     QFETCH(QString, velocity);
-    const VelocityResult v =
-        raceVelocity(kBuiltInLoft, point, rule(ruleText.toLatin1()), at(release.toLatin1()), at(arrival.toLatin1()));
+    const VelocityResult v = raceVelocity(kBuiltInLoft, point, rule(ruleText.toLatin1()),
+                                          at(release.toLatin1()), at(arrival.toLatin1()));
     QVERIFY2(v.ok, v.error.c_str());
     QCOMPARE(qint64(v.distance), distance);
     QCOMPARE(q(durationText(v.flight.neutralised)), neutralised);
@@ -456,10 +550,11 @@ void TestVelocity::distanceRefusals()
     QVERIFY(!noLatitude.ok);
     QCOMPARE(q(noLatitude.error),
              QStringLiteral("Le colombier n'a pas de latitude : la distance ne peut pas être calculée."));
-    const VelocityResult badPoint =
-        raceVelocity(kBuiltInLoft, PointCoordinates{std::nan(""), 0, 0}, NightRule{}, release, arrival);
+    const VelocityResult badPoint = raceVelocity(kBuiltInLoft, PointCoordinates{std::nan(""), 0, 0},
+                                                 NightRule{}, release, arrival);
     QVERIFY(!badPoint.ok);
-    QCOMPARE(q(badPoint.error), QStringLiteral("Les coordonnées du lieu de lâcher ne donnent pas de distance."));
+    QCOMPARE(q(badPoint.error),
+             QStringLiteral("Les coordonnées du lieu de lâcher ne donnent pas de distance."));
 }
 
 void TestVelocity::forecast_data()
@@ -470,36 +565,39 @@ void TestVelocity::forecast_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<QString>("arrival");
     // 341029 * 60 / 800 = 25577.175 s
-    QTest::newRow("A 800") << kPointA << "colombier" << "24/07/2027 07:15:00" << 800 << "24/07/2027 14:21:17";
+    QTest::newRow("A 800") << kPointA << "colombier"
+                           << "24/07/2027 07:15:00" << 800 << "24/07/2027 14:21:17";
     // 17051.45 s
-    QTest::newRow("A 1200") << kPointA << "colombier" << "24/07/2027 07:15:00" << 1200 << "24/07/2027 11:59:11";
+    QTest::newRow("A 1200") << kPointA << "colombier"
+                            << "24/07/2027 07:15:00" << 1200 << "24/07/2027 11:59:11";
     // 11367.633 s
-    QTest::newRow("A 1800") << kPointA << "colombier" << "24/07/2027 07:15:00" << 1800 << "24/07/2027 10:24:28";
+    QTest::newRow("A 1800") << kPointA << "colombier"
+                            << "24/07/2027 07:15:00" << 1800 << "24/07/2027 10:24:28";
     // 49683.6 s: arrives before the night.
-    QTest::newRow("C 1000, before the night") << kPointC << "colombier" << "24/07/2027 07:15:00" << 1000
-                                              << "24/07/2027 21:03:04";
+    QTest::newRow("C 1000, before the night") << kPointC << "colombier"
+                                              << "24/07/2027 07:15:00" << 1000 << "24/07/2027 21:03:04";
     // 62104.5 s: 53682 s until 22:09:42, 8422.5 s after 05:45:51, the half up.
-    QTest::newRow("C 800, after the night") << kPointC << "colombier" << "24/07/2027 07:15:00" << 800
-                                            << "25/07/2027 08:06:14";
-    QTest::newRow("C 800, no night") << kPointC << "aucune" << "24/07/2027 07:15:00" << 800
-                                     << "25/07/2027 00:30:05";
+    QTest::newRow("C 800, after the night") << kPointC << "colombier"
+                                            << "24/07/2027 07:15:00" << 800 << "25/07/2027 08:06:14";
+    QTest::newRow("C 800, no night") << kPointC << "aucune"
+                                     << "24/07/2027 07:15:00" << 800 << "25/07/2027 00:30:05";
     // 165612 s: 53682 s until 22:09:42 on the 24th, 58958 s from 05:45:51 to
     // 22:08:29 on the 25th, the last 52972 s from 05:47:06 on the 26th.
-    QTest::newRow("C 300, two nights") << kPointC << "colombier" << "24/07/2027 07:15:00" << 300
-                                       << "26/07/2027 20:29:58";
+    QTest::newRow("C 300, two nights") << kPointC << "colombier"
+                                       << "24/07/2027 07:15:00" << 300 << "26/07/2027 20:29:58";
     // Released in the night: 17051.45 s from 05:45:51.
-    QTest::newRow("A 1200, released in the night") << kPointA << "colombier" << "24/07/2027 23:00:00" << 1200
-                                                   << "25/07/2027 10:30:02";
+    QTest::newRow("A 1200, released in the night") << kPointA << "colombier"
+                                                   << "24/07/2027 23:00:00" << 1200 << "25/07/2027 10:30:02";
     // 181419 * 60 / 1000 = 10885.14 s
-    QTest::newRow("B 1000, just before 22:00") << kPointB << "22:00-05:00" << "24/07/2027 18:58:00" << 1000
-                                               << "24/07/2027 21:59:25";
-    QTest::newRow("B 1000, 85 s after 05:00") << kPointB << "22:00-05:00" << "24/07/2027 19:00:00" << 1000
-                                              << "25/07/2027 05:01:25";
-    QTest::newRow("B 1000, released before 05:00") << kPointB << "22:00-05:00" << "24/07/2027 04:00:00" << 1000
-                                                   << "24/07/2027 08:01:25";
+    QTest::newRow("B 1000, just before 22:00") << kPointB << "22:00-05:00"
+                                               << "24/07/2027 18:58:00" << 1000 << "24/07/2027 21:59:25";
+    QTest::newRow("B 1000, 85 s after 05:00") << kPointB << "22:00-05:00"
+                                              << "24/07/2027 19:00:00" << 1000 << "25/07/2027 05:01:25";
+    QTest::newRow("B 1000, released before 05:00") << kPointB << "22:00-05:00"
+                                                   << "24/07/2027 04:00:00" << 1000 << "24/07/2027 08:01:25";
     // 10885.14 s from 20:00: 7782 s before 22:09:42, 3103.14 s after 05:45:51.
-    QTest::newRow("B 1000, paris rule") << kPointB << "paris" << "24/07/2027 20:00:00" << 1000
-                                        << "25/07/2027 06:37:34";
+    QTest::newRow("B 1000, paris rule") << kPointB << "paris"
+                                        << "24/07/2027 20:00:00" << 1000 << "25/07/2027 06:37:34";
 }
 
 void TestVelocity::forecast()
@@ -509,8 +607,8 @@ void TestVelocity::forecast()
     QFETCH(QString, release);
     QFETCH(int, speed);
     QFETCH(QString, arrival);
-    const Forecast f =
-        arrivalForecast(kBuiltInLoft, point, rule(ruleText.toLatin1()), at(release.toLatin1()), SpeedRange{speed, speed, 50});
+    const Forecast f = arrivalForecast(kBuiltInLoft, point, rule(ruleText.toLatin1()), at(release.toLatin1()),
+                                       SpeedRange{speed, speed, 50});
     QVERIFY2(f.ok, f.error.c_str());
     QCOMPARE(f.rows.size(), std::size_t(1));
     QCOMPARE(f.rows[0].speed, speed);
@@ -519,7 +617,8 @@ void TestVelocity::forecast()
 
 void TestVelocity::forecastRange()
 {
-    const Forecast f = arrivalForecast(kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"), SpeedRange{});
+    const Forecast f = arrivalForecast(kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"),
+                                       SpeedRange{});
     QVERIFY(f.ok);
     QCOMPARE(f.distance, std::int64_t(341029));
     QCOMPARE(f.rows.size(), std::size_t(21));
@@ -530,8 +629,8 @@ void TestVelocity::forecastRange()
     QCOMPARE(q(instantText(f.rows.back().arrival)), QStringLiteral("24/07/2027 10:24:28"));
 
     // A last speed that the steps do not reach is left out.
-    const Forecast g =
-        arrivalForecast(kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"), SpeedRange{800, 1790, 50});
+    const Forecast g = arrivalForecast(kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"),
+                                       SpeedRange{800, 1790, 50});
     QVERIFY(g.ok);
     QCOMPARE(g.rows.size(), std::size_t(20));
     QCOMPARE(g.rows.back().speed, 1750);
@@ -545,22 +644,24 @@ void TestVelocity::forecastRefusals_data()
     QTest::addColumn<int>("last");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no sunset") << kNorthLoft << "colombier" << 800 << 1800 << 50
-                               << QStringLiteral(
-                                      "Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la "
-                                      "règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
-                                      "neutralisation.");
+    QTest::newRow("no sunset")
+        << kNorthLoft << "colombier" << 800 << 1800 << 50
+        << QStringLiteral("Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la "
+                          "règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
+                          "neutralisation.");
     QTest::newRow("speed 0") << kBuiltInLoft << "colombier" << 0 << 1800 << 50
                              << QStringLiteral("Vitesses refusées : les vitesses vont de 1 à 100000 m/min.");
-    QTest::newRow("first above last") << kBuiltInLoft << "colombier" << 1800 << 800 << 50
-                                      << QStringLiteral("Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.");
+    QTest::newRow("first above last")
+        << kBuiltInLoft << "colombier" << 1800 << 800 << 50
+        << QStringLiteral("Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.");
     QTest::newRow("step 0") << kBuiltInLoft << "colombier" << 800 << 1800 << 0
                             << QStringLiteral("Vitesses refusées : le pas doit être d'au moins 1 m/min.");
     QTest::newRow("too many rows") << kBuiltInLoft << "colombier" << 1 << 1001 << 1
                                    << QStringLiteral("Vitesses refusées : au plus 1000 lignes.");
     // 341029 m at 1 m/min: 236 days of flight, with the nights more than a year.
-    QTest::newRow("more than a year") << kBuiltInLoft << "colombier" << 1 << 1 << 1
-                                      << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
+    QTest::newRow("more than a year")
+        << kBuiltInLoft << "colombier" << 1 << 1 << 1
+        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
 }
 
 void TestVelocity::forecastRefusals()

@@ -6,8 +6,7 @@
 #include <cmath>
 #include <limits>
 
-class TestWholeNumber : public QObject
-{
+class TestWholeNumber : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,8 +88,7 @@ void TestWholeNumber::divAndMod_data()
     QTest::newRow("divisor 0") << 5.0 << 0.0 << 0.0 << 0.0;
     QTest::newRow("divisor rounds to 0") << 5.0 << 0.5 << 0.0 << 0.0;
     QTest::newRow("beyond 2^53") << 1e17 << 3.0 << 33333333333333332.0 << 1.0;
-    QTest::newRow("beyond 2^63") << std::ldexp(1.0, 70) << std::ldexp(3.0, 64) << 21.0
-                                 << std::ldexp(1.0, 64);
+    QTest::newRow("beyond 2^63") << std::ldexp(1.0, 70) << std::ldexp(3.0, 64) << 21.0 << std::ldexp(1.0, 64);
     QTest::newRow("not a number") << std::nan("") << 3.0 << 0.0 << 0.0;
     QTest::newRow("infinite dividend") << std::numeric_limits<double>::infinity() << 3.0 << 0.0 << 0.0;
     QTest::newRow("infinite divisor") << 3.0 << -std::numeric_limits<double>::infinity() << 0.0 << 0.0;

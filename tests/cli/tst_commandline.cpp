@@ -120,26 +120,28 @@ void TestCommandLine::badUses_data()
     QTest::newRow("longitude without latitude")
         << QStringList{QStringLiteral("--est"), QStringLiteral("22011")}
         << QStringLiteral("Une longitude demande aussi --latitude.");
-    QTest::newRow("east and west")
-        << QStringList{QStringLiteral("--latitude"), QStringLiteral("485000"), QStringLiteral("--est"),
-                       QStringLiteral("1"), QStringLiteral("--ouest"), QStringLiteral("1")}
-        << QStringLiteral("--est et --ouest ne peuvent pas être donnés ensemble.");
+    QTest::newRow("east and west") << QStringList{QStringLiteral("--latitude"), QStringLiteral("485000"),
+                                                  QStringLiteral("--est"),      QStringLiteral("1"),
+                                                  QStringLiteral("--ouest"),    QStringLiteral("1")}
+                                   << QStringLiteral("--est et --ouest ne peuvent pas être donnés ensemble.");
     QTest::newRow("two folders")
-        << QStringList{QStringLiteral("--dossier"), QStringLiteral("/tmp"), QStringLiteral("--dossier-utilisateur")}
+        << QStringList{QStringLiteral("--dossier"), QStringLiteral("/tmp"),
+                       QStringLiteral("--dossier-utilisateur")}
         << QStringLiteral("--dossier et --dossier-utilisateur ne peuvent pas être donnés ensemble.");
-    QTest::newRow("two commands")
-        << QStringList{QStringLiteral("--vitesse"), QStringLiteral("--carnet")}
-        << QStringLiteral("--vitesse et --carnet ne peuvent pas être demandés ensemble.");
+    QTest::newRow("two commands") << QStringList{QStringLiteral("--vitesse"), QStringLiteral("--carnet")}
+                                  << QStringLiteral(
+                                         "--vitesse et --carnet ne peuvent pas être demandés ensemble.");
     QTest::newRow("missing value") << QStringList{QStringLiteral("--dossier")} << QString();
-    QTest::newRow("latitude twice")
-        << QStringList{QStringLiteral("--latitude"), QStringLiteral("485000"), QStringLiteral("--latitude"),
-                       QStringLiteral("485000"), QStringLiteral("--est"), QStringLiteral("1")}
-        << QStringLiteral("--latitude ne peut être donné qu’une fois.");
-    QTest::newRow("unreadable latitude")
-        << QStringList{QStringLiteral("--latitude"), QStringLiteral("48x"), QStringLiteral("--est"), QStringLiteral("1")}
-        << QString();
+    QTest::newRow("latitude twice") << QStringList{QStringLiteral("--latitude"), QStringLiteral("485000"),
+                                                   QStringLiteral("--latitude"), QStringLiteral("485000"),
+                                                   QStringLiteral("--est"),      QStringLiteral("1")}
+                                    << QStringLiteral("--latitude ne peut être donné qu’une fois.");
+    QTest::newRow("unreadable latitude") << QStringList{QStringLiteral("--latitude"), QStringLiteral("48x"),
+                                                        QStringLiteral("--est"), QStringLiteral("1")}
+                                         << QString();
     QTest::newRow("latitude minutes of 60")
-        << QStringList{QStringLiteral("--latitude"), QStringLiteral("486000"), QStringLiteral("--est"), QStringLiteral("1")}
+        << QStringList{QStringLiteral("--latitude"), QStringLiteral("486000"), QStringLiteral("--est"),
+                       QStringLiteral("1")}
         << QString();
 }
 
@@ -167,9 +169,10 @@ void TestCommandLine::loftOptionsForTheWindows_data()
     QTest::newRow("east, comma") << QStringList{QStringLiteral("--latitude"), QStringLiteral("501020,5"),
                                                 QStringLiteral("--est"), QStringLiteral("031500")}
                                  << 501020.5 << 31500.0 << 0.0;
-    QTest::newRow("west, point, blanks") << QStringList{QStringLiteral("--latitude"), QStringLiteral(" 471300.25 "),
-                                                        QStringLiteral("--ouest"), QStringLiteral("13300.01")}
-                                         << 471300.25 << 0.0 << 13300.01;
+    QTest::newRow("west, point, blanks")
+        << QStringList{QStringLiteral("--latitude"), QStringLiteral(" 471300.25 "), QStringLiteral("--ouest"),
+                       QStringLiteral("13300.01")}
+        << 471300.25 << 0.0 << 13300.01;
 }
 
 void TestCommandLine::loftOptionsForTheWindows()
@@ -213,7 +216,7 @@ void TestCommandLine::userFolderOption()
     const Run r = runWith({QStringLiteral("--dossier-utilisateur")});
     QVERIFY(r.invocation.startWindows);
     const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                             + QStringLiteral("/Pelvaro/distgen");
+        + QStringLiteral("/Pelvaro/distgen");
     QCOMPARE(r.invocation.distgenPath, expected);
     QVERIFY(r.invocation.distgenPath.endsWith(QStringLiteral("/Pelvaro/distgen")));
     QVERIFY(!r.invocation.distgenPath.contains(QStringLiteral("Pelvaro/Pelvaro")));

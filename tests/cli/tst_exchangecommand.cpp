@@ -139,8 +139,9 @@ void TestExchangeCommand::badUse_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("appliquer alone") << QStringList{u"--appliquer"_s}
                                      << u"--appliquer et --couper ne vont qu’avec --importer FICHIER.\n"_s;
-    QTest::newRow("couper with exporter") << QStringList{u"--exporter"_s, u"a.csv"_s, u"--couper"_s}
-                                          << u"--appliquer et --couper ne vont qu’avec --importer FICHIER.\n"_s;
+    QTest::newRow("couper with exporter")
+        << QStringList{u"--exporter"_s, u"a.csv"_s, u"--couper"_s}
+        << u"--appliquer et --couper ne vont qu’avec --importer FICHIER.\n"_s;
     QTest::newRow("both commands") << QStringList{u"--exporter"_s, u"a.csv"_s, u"--importer"_s, u"b.csv"_s}
                                    << u"--exporter et --importer ne vont pas ensemble.\n"_s;
     QTest::newRow("twice") << QStringList{u"--importer"_s, u"a.csv"_s, u"--importer"_s, u"b.csv"_s}
@@ -149,8 +150,9 @@ void TestExchangeCommand::badUse_data()
                                     << u"Argument en trop : en-trop\n"_s;
     QTest::newRow("empty name") << QStringList{u"--exporter"_s, QString()}
                                 << u"--exporter : le nom du fichier est vide.\n"_s;
-    QTest::newRow("export extension") << QStringList{u"--exporter"_s, u"lieux.txt"_s}
-                                      << u"--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml\n"_s;
+    QTest::newRow("export extension")
+        << QStringList{u"--exporter"_s, u"lieux.txt"_s}
+        << u"--exporter : le nom du fichier doit finir par .csv, .gpx ou .kml\n"_s;
 }
 
 void TestExchangeCommand::badUse()
@@ -172,10 +174,11 @@ void TestExchangeCommand::exportCsv()
     QCOMPARE(r.status, cli::kOk);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, u"2 lieux exportés dans %1.\n"_s.arg(QDir::toNativeSeparators(path)));
-    QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF"
-                                       "Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
-                                       "ARRAS;501724;24638;0;50,29000000;2,77722222\n"
-                                       "NANTES;471300;0;13300.5;47,21666667;-1,55013889\n"));
+    QCOMPARE(readAll(path),
+             QByteArray("\xEF\xBB\xBF"
+                        "Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
+                        "ARRAS;501724;24638;0;50,29000000;2,77722222\n"
+                        "NANTES;471300;0;13300.5;47,21666667;-1,55013889\n"));
 }
 
 void TestExchangeCommand::exportKmlTakesTheLoft()
@@ -208,20 +211,22 @@ void TestExchangeCommand::exportFailures()
 void TestExchangeCommand::importPrintsThePlanOnly()
 {
     const QString path = m_dir->filePath(u"import.csv"_s);
-    write(path, "Lieu;Latitude;Longitude est;Longitude ouest\n"
-                "REIMS;491509;40205;0\n"
-                "NANTES;471300;0;13300.75\n"
-                "ARRAS;501724;24638;0\n"
-                "LYON;;;\n");
+    write(path,
+          "Lieu;Latitude;Longitude est;Longitude ouest\n"
+          "REIMS;491509;40205;0\n"
+          "NANTES;471300;0;13300.75\n"
+          "ARRAS;501724;24638;0\n"
+          "LYON;;;\n");
     const QByteArray before = readAll(m_distgen);
     const Run r = run({u"--importer"_s, path});
     QCOMPARE(r.status, cli::kOk);
-    QCOMPARE(r.out, u"ligne 2 : ajouté : REIMS 491509 40205 0\n"
-                    "ligne 3 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)\n"
-                    "ligne 4 : identique : ARRAS 501724 24638 0\n"
-                    "ligne 5 : refusé : LYON : latitude manquante\n"
-                    "Total : 1 ajouté, 1 modifié, 1 identique, 1 refusé.\n"
-                    "Rien n’a été changé (--appliquer applique ce plan).\n"_s);
+    QCOMPARE(r.out,
+             u"ligne 2 : ajouté : REIMS 491509 40205 0\n"
+             "ligne 3 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)\n"
+             "ligne 4 : identique : ARRAS 501724 24638 0\n"
+             "ligne 5 : refusé : LYON : latitude manquante\n"
+             "Total : 1 ajouté, 1 modifié, 1 identique, 1 refusé.\n"
+             "Rien n’a été changé (--appliquer applique ce plan).\n"_s);
     QCOMPARE(r.err, QString());
     QCOMPARE(readAll(m_distgen), before);
 }
@@ -229,19 +234,21 @@ void TestExchangeCommand::importPrintsThePlanOnly()
 void TestExchangeCommand::importApplies()
 {
     const QString path = m_dir->filePath(u"import.gpx"_s);
-    write(path, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
-                "<wpt lat=\"49.25250000\" lon=\"4.03472222\"><name>REIMS</name></wpt>\n"
-                "<wpt lat=\"47.21666667\" lon=\"-1.55020833\"><name>NANTES</name></wpt>\n"
-                "<wpt lat=\"45.75\" lon=\"4.85\"><name>Abbeville</name></wpt>\n"
-                "</gpx>\n");
+    write(path,
+          "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+          "<wpt lat=\"49.25250000\" lon=\"4.03472222\"><name>REIMS</name></wpt>\n"
+          "<wpt lat=\"47.21666667\" lon=\"-1.55020833\"><name>NANTES</name></wpt>\n"
+          "<wpt lat=\"45.75\" lon=\"4.85\"><name>Abbeville</name></wpt>\n"
+          "</gpx>\n");
     const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
     QCOMPARE(r.status, cli::kOk);
     // 49.2525 = 49:15:09; 4.03472222 = 4:02:05; 1.55020833 = 1:33:00,75; 45.75 = 45:45; 4.85 = 4:51.
-    QCOMPARE(r.out, u"ligne 3 : ajouté : REIMS 491509 40205 0\n"
-                    "ligne 4 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)\n"
-                    "ligne 5 : ajouté : Abbeville 454500 45100 0\n"
-                    "Total : 2 ajoutés, 1 modifié, 0 identique, 0 refusé.\n"
-                    "Fichier des lieux enregistré : 4 lieux.\n"_s);
+    QCOMPARE(r.out,
+             u"ligne 3 : ajouté : REIMS 491509 40205 0\n"
+             "ligne 4 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)\n"
+             "ligne 5 : ajouté : Abbeville 454500 45100 0\n"
+             "Total : 2 ajoutés, 1 modifié, 0 identique, 0 refusé.\n"
+             "Fichier des lieux enregistré : 4 lieux.\n"_s);
     // Written in the editor's order.
     QCOMPARE(linesFromRecords(readAll(m_distgen)),
              (QStringList{line(u"Abbeville"_s, 454500, 45100, 0), line(u"ARRAS"_s, 501724, 24638, 0),
@@ -263,15 +270,17 @@ void TestExchangeCommand::importCutsNames()
     write(path, "Lieu;Latitude;Longitude\nSAINT-JEAN-PIED-DE-PORT NORD;431000;11400 O\n");
     const Run refused = run({u"--importer"_s, path, u"--appliquer"_s});
     QCOMPARE(refused.status, cli::kOk);
-    QCOMPARE(refused.out, u"ligne 2 : refusé : SAINT-JEAN-PIED-DE-PORT NORD : le nom a 28 caractères, plus que les "
-                          "25 possibles\nTotal : 0 ajouté, 0 modifié, 0 identique, 1 refusé.\n"
-                          "Rien à changer dans le fichier des lieux.\n"_s);
+    QCOMPARE(refused.out,
+             u"ligne 2 : refusé : SAINT-JEAN-PIED-DE-PORT NORD : le nom a 28 caractères, plus que les "
+             "25 possibles\nTotal : 0 ajouté, 0 modifié, 0 identique, 1 refusé.\n"
+             "Rien à changer dans le fichier des lieux.\n"_s);
     QCOMPARE(refused.err, u"1 nom(s) de plus de 25 caractères refusé(s) : --couper les coupe.\n"_s);
     QCOMPARE(linesFromRecords(readAll(m_distgen)), m_lines);
 
     const Run cut = run({u"--importer"_s, path, u"--appliquer"_s, u"--couper"_s});
     QCOMPARE(cut.status, cli::kOk);
-    QVERIFY(cut.out.startsWith(u"ligne 2 : ajouté : SAINT-JEAN-PIED-DE-PORT N 431000 0 11400 (nom coupé à 25 caractères)\n"_s));
+    QVERIFY(cut.out.startsWith(
+        u"ligne 2 : ajouté : SAINT-JEAN-PIED-DE-PORT N 431000 0 11400 (nom coupé à 25 caractères)\n"_s));
     QCOMPARE(linesFromRecords(readAll(m_distgen)),
              (QStringList{m_lines[0], m_lines[1], line(u"SAINT-JEAN-PIED-DE-PORT N"_s, 431000, 0, 11400)}));
 }
@@ -290,8 +299,9 @@ void TestExchangeCommand::importBadFiles_data()
     QTest::newRow("not what it says")
         << u"a.gpx"_s << QByteArray("Lieu;Latitude;Longitude\n") << int(cli::kFailed)
         << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
-    QTest::newRow("kml") << u"a.kml"_s << QByteArray("<kml/>") << int(cli::kBadUse)
-                         << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
+    QTest::newRow("kml")
+        << u"a.kml"_s << QByteArray("<kml/>") << int(cli::kBadUse)
+        << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
     QTest::newRow("missing") << u""_s << QByteArray() << int(cli::kFailed) << u"le fichier n’existe pas"_s;
 }
 
@@ -310,7 +320,8 @@ void TestExchangeCommand::importBadFiles()
     const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
     QCOMPARE(r.status, status);
     QCOMPARE(r.out, QString());
-    QCOMPARE(r.err, u"Impossible d’importer le fichier %1 : %2\n"_s.arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(r.err,
+             u"Impossible d’importer le fichier %1 : %2\n"_s.arg(QDir::toNativeSeparators(path), reason));
     QCOMPARE(readAll(m_distgen), before);
 }
 
@@ -339,8 +350,9 @@ void TestExchangeCommand::lockedFileIsLeftAlone()
     const Run r = run({u"--importer"_s, path, u"--appliquer"_s});
     QCOMPARE(r.status, cli::kFailed);
     QCOMPARE(r.out, QString());
-    QCOMPARE(r.err, u"Le fichier des lieux %1 est en cours de modification (éditeur ouvert ?) : rien n’a été "
-                    "changé, réessayez quand il sera libre.\n"_s.arg(QDir::toNativeSeparators(m_distgen)));
+    QCOMPARE(r.err,
+             u"Le fichier des lieux %1 est en cours de modification (éditeur ouvert ?) : rien n’a été "
+             "changé, réessayez quand il sera libre.\n"_s.arg(QDir::toNativeSeparators(m_distgen)));
     QCOMPARE(readAll(m_distgen), before);
     // The plan alone needs no lock.
     QCOMPARE(run({u"--importer"_s, path}).status, cli::kOk);

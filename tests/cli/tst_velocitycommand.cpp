@@ -85,13 +85,19 @@ void TestVelocityCommand::velocity_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output");
     QTest::newRow("worked example")
-        << QStringList{"--vitesse", "--lieu", "NANTES", "--lacher", "24/07/2027 07:15:00", "--constat",
+        << QStringList{"--vitesse",
+                       "--lieu",
+                       "NANTES",
+                       "--lacher",
+                       "24/07/2027 07:15:00",
+                       "--constat",
                        "25/07/2027 06:40:12"}
         << QStringLiteral("Lieu de lâcher : NANTES\nDistance : 341029 m\nNeutralisé : 7h36'09\"\n"
                           "Temps de vol : 15h49'03\"\nVitesse : 359,337 m/min\n");
     QTest::newRow("fixed hours, name in small letters with blanks")
-        << QStringList{"--vitesse", "--lieu", "  nantes ", "--lacher", "24/07/2027 07:15:00", "--constat",
-                       "25/07/2027 06:40:12", "--neutralisation", "22:00-05:00"}
+        << QStringList{"--vitesse",           "--lieu",    "  nantes ",           "--lacher",
+                       "24/07/2027 07:15:00", "--constat", "25/07/2027 06:40:12", "--neutralisation",
+                       "22:00-05:00"}
         << QStringLiteral("Lieu de lâcher : NANTES\nDistance : 341029 m\nNeutralisé : 7h00'00\"\n"
                           "Temps de vol : 16h25'12\"\nVitesse : 346,152 m/min\n");
     QTest::newRow("colombier named, far point")
@@ -100,15 +106,27 @@ void TestVelocityCommand::velocity_data()
         << QStringLiteral("Lieu de lâcher : Barcelone\nDistance : 828060 m\nNeutralisé : 7h36'09\"\n"
                           "Temps de vol : 17h11'21\"\nVitesse : 802,889 m/min\n");
     QTest::newRow("no night neutralised")
-        << QStringList{"--vitesse", "--lieu", "NANTES", "--lacher", "24/07/2027 07:15:00", "--constat",
-                       "25/07/2027 06:40:12", "--neutralisation", "aucune"}
+        << QStringList{"--vitesse",
+                       "--lieu",
+                       "NANTES",
+                       "--lacher",
+                       "24/07/2027 07:15:00",
+                       "--constat",
+                       "25/07/2027 06:40:12",
+                       "--neutralisation",
+                       "aucune"}
         << QStringLiteral("Lieu de lâcher : NANTES\nDistance : 341029 m\nNeutralisé : 0h00'00\"\n"
                           "Temps de vol : 23h25'12\"\nVitesse : 242,690 m/min\n");
-    QTest::newRow("same day")
-        << QStringList{"--lieu", "chimay", "--vitesse", "--lacher", "24/07/2027 07:15:00", "--constat",
-                       "24/07/2027 13:30:00"}
-        << QStringLiteral("Lieu de lâcher : CHIMAY\nDistance : 181419 m\nNeutralisé : 0h00'00\"\n"
-                          "Temps de vol : 6h15'00\"\nVitesse : 483,784 m/min\n");
+    QTest::newRow("same day") << QStringList{"--lieu",
+                                             "chimay",
+                                             "--vitesse",
+                                             "--lacher",
+                                             "24/07/2027 07:15:00",
+                                             "--constat",
+                                             "24/07/2027 13:30:00"}
+                              << QStringLiteral(
+                                     "Lieu de lâcher : CHIMAY\nDistance : 181419 m\nNeutralisé : 0h00'00\"\n"
+                                     "Temps de vol : 6h15'00\"\nVitesse : 483,784 m/min\n");
 }
 
 void TestVelocityCommand::velocity()
@@ -126,16 +144,16 @@ void TestVelocityCommand::forecast_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output");
     QTest::newRow("both sides of the night")
-        << QStringList{"--previsions", "--lieu", "BARCELONE", "--lacher", "24/07/2027 07:15:00", "--vitesses",
-                       "800-1000/200"}
+        << QStringList{"--previsions",        "--lieu",     "BARCELONE",   "--lacher",
+                       "24/07/2027 07:15:00", "--vitesses", "800-1000/200"}
         << QStringLiteral("Vitesse (m/min);Arrivée\n800;25/07/2027 08:06:14\n1000;24/07/2027 21:03:04\n");
     QTest::newRow("no night")
-        << QStringList{"--previsions", "--lieu", "BARCELONE", "--lacher", "24/07/2027 07:15:00", "--vitesses",
-                       "800-800", "--neutralisation", "aucune"}
+        << QStringList{"--previsions", "--lieu",  "BARCELONE",        "--lacher", "24/07/2027 07:15:00",
+                       "--vitesses",   "800-800", "--neutralisation", "aucune"}
         << QStringLiteral("Vitesse (m/min);Arrivée\n800;25/07/2027 00:30:05\n");
     QTest::newRow("two speeds of the worked example")
-        << QStringList{"--previsions", "--lieu", "nantes", "--lacher", "24/07/2027 07:15:00", "--vitesses",
-                       "800-1200/400"}
+        << QStringList{"--previsions",        "--lieu",     "nantes",      "--lacher",
+                       "24/07/2027 07:15:00", "--vitesses", "800-1200/400"}
         << QStringLiteral("Vitesse (m/min);Arrivée\n800;24/07/2027 14:21:17\n1200;24/07/2027 11:59:11\n");
 }
 
@@ -155,7 +173,7 @@ void TestVelocityCommand::defaultForecast()
     QCOMPARE(r.status, cli::kOk);
     QVERIFY(!r.out.startsWith(QChar(0xFEFF)));
     const QStringList lines = r.out.split(u'\n');
-    QCOMPARE(lines.size(), 23);   // header, 21 rows, and the empty text after the last line end
+    QCOMPARE(lines.size(), 23); // header, 21 rows, and the empty text after the last line end
     QCOMPARE(lines.at(0), QStringLiteral("Vitesse (m/min);Arrivée"));
     QCOMPARE(lines.at(1), QStringLiteral("800;24/07/2027 14:21:17"));
     QCOMPARE(lines.at(9), QStringLiteral("1200;24/07/2027 11:59:11"));
@@ -276,7 +294,7 @@ void TestVelocityCommand::refusals()
 void TestVelocityCommand::unreadableFile()
 {
     cli::Environment env = m_env;
-    env.distgenPath = m_dir.path();   // a folder
+    env.distgenPath = m_dir.path(); // a folder
     const Run r = run({"--previsions", "--lieu", "NANTES", "--lacher", "24/07/2027 07:15:00"}, env);
     QCOMPARE(r.status, cli::kFailed);
     QCOMPARE(r.out, QString());
@@ -287,14 +305,16 @@ void TestVelocityCommand::noSunsetAtTheLoft()
 {
     cli::Environment env = m_env;
     env.loft = Loft{700000, 200000, 0};
-    const QStringList arguments{"--vitesse", "--lieu", "NANTES", "--lacher", "21/06/2027 12:00:00",
-                                "--constat", "21/06/2027 18:00:00"};
+    const QStringList arguments{
+        "--vitesse",          "--lieu", "NANTES", "--lacher", "21/06/2027 12:00:00", "--constat",
+        "21/06/2027 18:00:00"};
     const Run r = run(arguments, env);
     QCOMPARE(r.status, cli::kBadUse);
     QCOMPARE(r.out, QString());
-    QCOMPARE(r.err, QStringLiteral("Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la "
-                                   "règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
-                                   "neutralisation.\n"));
+    QCOMPARE(r.err,
+             QStringLiteral("Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la "
+                            "règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
+                            "neutralisation.\n"));
     // The Paris night exists at every date.
     const Run paris = run(arguments + QStringList{"--neutralisation", "paris"}, env);
     QCOMPARE(paris.status, cli::kOk);
@@ -306,11 +326,13 @@ void TestVelocityCommand::summerTimeRemark()
     const Run r = run({"--vitesse", "--lieu", "CHIMAY", "--lacher", "01/11/2027 10:00:00", "--constat",
                        "01/11/2027 14:00:00", "--neutralisation", "aucune"});
     QCOMPARE(r.status, cli::kOk);
-    QCOMPARE(r.err, QStringLiteral("Remarque : le 01/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                                   "en heure d'été (UT + 2 h).\n"));
+    QCOMPARE(r.err,
+             QStringLiteral("Remarque : le 01/11/2027 n'est pas en heure d'été ; les heures sont comptées "
+                            "en heure d'été (UT + 2 h).\n"));
     // 181419 m in 14400 s: 755,9125 m/min, cut.
-    QCOMPARE(r.out, QStringLiteral("Lieu de lâcher : CHIMAY\nDistance : 181419 m\nNeutralisé : 0h00'00\"\n"
-                                   "Temps de vol : 4h00'00\"\nVitesse : 755,912 m/min\n"));
+    QCOMPARE(r.out,
+             QStringLiteral("Lieu de lâcher : CHIMAY\nDistance : 181419 m\nNeutralisé : 0h00'00\"\n"
+                            "Temps de vol : 4h00'00\"\nVitesse : 755,912 m/min\n"));
 }
 
 QTEST_APPLESS_MAIN(TestVelocityCommand)

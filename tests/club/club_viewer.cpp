@@ -33,7 +33,8 @@ int main(int argc, char *argv[])
                    FileStamp{});
     const QString race = dir.filePath(QStringLiteral("orleans.csv"));
     QFile file(race);
-    if (!file.open(QIODevice::WriteOnly) || file.write(fixtures::kClubRaceFile) != fixtures::kClubRaceFile.size())
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(fixtures::kClubRaceFile) != fixtures::kClubRaceFile.size())
         return 1;
     file.close();
 
@@ -63,8 +64,9 @@ int main(int argc, char *argv[])
                                      {{1, "A1", 1, 3}, {1, "A2", 2, 20}, {2, "B1", 1, 1}, {2, "B2", 2, 60}}),
             fixtures::seasonRaceFile("R2", "08/05/2027", "", 160, 92,
                                      {{1, "A1", 1, 45}, {1, "A2", 2, 12}, {2, "B1", 1, 30}, {2, "B2", 2, 5}}),
-            fixtures::seasonRaceFile("R3", "15/05/2027", "", 240, 93,
-                                     {{1, "A1", 1, 10}, {1, "A2", 2, 70}, {2, "B1", 1, 55}, {2, "B2", 2, 8}})};
+            fixtures::seasonRaceFile(
+                "R3", "15/05/2027", "", 240, 93,
+                {{1, "A1", 1, 10}, {1, "A2", 2, 70}, {2, "B1", 1, 55}, {2, "B2", 2, 8}})};
         for (const QByteArray &bytes : season) {
             QFile f(race);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())

@@ -68,8 +68,8 @@ Run TestClubCommand::run(const QStringList &arguments)
     Run r;
     QTextStream out(&r.out);
     QTextStream err(&r.err);
-    const cli::Invocation inv =
-        cli::run(QStringList{u"pelvaro"_s, u"--dossier"_s, m_dir->path()} + arguments, cli::Streams{out, err});
+    const cli::Invocation inv = cli::run(QStringList{u"pelvaro"_s, u"--dossier"_s, m_dir->path()} + arguments,
+                                         cli::Streams{out, err});
     out.flush();
     err.flush();
     r.status = inv.status;
@@ -116,19 +116,22 @@ void TestClubCommand::importListExport()
              "Attention : L’amateur 40 : la distance publiée (300000 m) s’écarte de 37,3 % de la distance "
              "calculée (478796 m).\n"_s);
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, u"Concours « Orléans vitesse » importé : 3 amateur(s) dont 3 nouveau(x), 5 pigeon(s) engagé(s), "
-                     "4 constat(s).\n"_s);
+    QCOMPARE(r.out,
+             u"Concours « Orléans vitesse » importé : 3 amateur(s) dont 3 nouveau(x), 5 pigeon(s) engagé(s), "
+             "4 constat(s).\n"_s);
     QVERIFY(QFile::exists(m_db));
 
     r = run({u"--concours-liste"_s});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, u"Concours;Lieu de lâcher;Lâcher;Neutralisation;Amateurs;Engagés;Constats\n"
-                     "Orléans vitesse;ORLEANS;24/07/2027 08:00:00;aucune;3;5;4\n"_s);
+    QCOMPARE(r.out,
+             u"Concours;Lieu de lâcher;Lâcher;Neutralisation;Amateurs;Engagés;Constats\n"
+             "Orléans vitesse;ORLEANS;24/07/2027 08:00:00;aucune;3;5;4\n"_s);
 
     const QString exported = m_dir->filePath(u"sortie.csv"_s);
     r = run({u"--concours-exporter"_s, u"Orléans vitesse"_s, exported});
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, u"Concours « Orléans vitesse » exporté dans %1.\n"_s.arg(QDir::toNativeSeparators(exported)));
+    QCOMPARE(r.out,
+             u"Concours « Orléans vitesse » exporté dans %1.\n"_s.arg(QDir::toNativeSeparators(exported)));
     // The exported race holds every record of the imported one, the names,
     // coordinates and times as they were typed.
     const QString text = QString::fromUtf8(bytesOf(exported));
@@ -147,28 +150,33 @@ void TestClubCommand::exportedFileRanksAsTheImportedOne_data()
 {
     QTest::addColumn<QByteArray>("raceFile");
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QStringList>("expected");   // lines "2", "3"...: only their number is known
+    QTest::addColumn<QStringList>("expected"); // lines "2", "3"...: only their number is known
 
-    const QString header = u"Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;Temps de vol;"
-                           "Vitesse (m/min);Coefficient;Prix"_s;
-    const QString fr4 = u"1;40;Le Gall;FR-4;2/2;300000;24/07/2027 12:00:00,0;0:00:00,0;4:00:00,0;1250,000;20,0000;oui"_s;
+    const QString header =
+        u"Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;Temps de vol;"
+        "Vitesse (m/min);Coefficient;Prix"_s;
+    const QString fr4 =
+        u"1;40;Le Gall;FR-4;2/2;300000;24/07/2027 12:00:00,0;0:00:00,0;4:00:00,0;1250,000;20,0000;oui"_s;
     const QByteArray file = fixtures::kClubRaceFile;
     QTest::newRow("prized") << file << QStringList{} << QStringList{header, fr4};
     QTest::newRow("every pigeon")
         << file << QStringList{u"--tous"_s}
-        << QStringList{header, fr4,
-                       u"2;12;Dupont;FR-1;1/2;400000;24/07/2027 14:29:43,5;0:00:00,0;6:29:43,5;1026,364;40,0000;"_s,
-                       u"3;7;\"Martin; fils\";FR-5;1/1;250000;24/07/2027 12:10:00,0;0:00:00,0;4:10:00,0;1000,000;"
-                       "60,0000;"_s,
-                       u"3;40;Le Gall;FR-3;1/2;300000;24/07/2027 13:00:00,0;0:00:00,0;5:00:00,0;1000,000;60,0000;"_s};
-    QTest::newRow("first designated, none prized") << file << QStringList{u"--premiers"_s} << QStringList{header};
+        << QStringList{
+               header, fr4,
+               u"2;12;Dupont;FR-1;1/2;400000;24/07/2027 14:29:43,5;0:00:00,0;6:29:43,5;1026,364;40,0000;"_s,
+               u"3;7;\"Martin; fils\";FR-5;1/1;250000;24/07/2027 12:10:00,0;0:00:00,0;4:10:00,0;1000,000;"
+               "60,0000;"_s,
+               u"3;40;Le Gall;FR-3;1/2;300000;24/07/2027 13:00:00,0;0:00:00,0;5:00:00,0;1000,000;60,0000;"_s};
+    QTest::newRow("first designated, none prized")
+        << file << QStringList{u"--premiers"_s} << QStringList{header};
     QTest::newRow("first designated, all")
         << file << QStringList{u"--premiers"_s, u"--tous"_s}
-        << QStringList{header,
-                       u"1;12;Dupont;FR-1;1/2;400000;24/07/2027 14:29:43,5;0:00:00,0;6:29:43,5;1026,364;33,3333;"_s,
-                       u"2;7;\"Martin; fils\";FR-5;1/1;250000;24/07/2027 12:10:00,0;0:00:00,0;4:10:00,0;1000,000;"
-                       "66,6667;"_s,
-                       u"2;40;Le Gall;FR-3;1/2;300000;24/07/2027 13:00:00,0;0:00:00,0;5:00:00,0;1000,000;66,6667;"_s};
+        << QStringList{
+               header,
+               u"1;12;Dupont;FR-1;1/2;400000;24/07/2027 14:29:43,5;0:00:00,0;6:29:43,5;1026,364;33,3333;"_s,
+               u"2;7;\"Martin; fils\";FR-5;1/1;250000;24/07/2027 12:10:00,0;0:00:00,0;4:10:00,0;1000,000;"
+               "66,6667;"_s,
+               u"2;40;Le Gall;FR-3;1/2;300000;24/07/2027 13:00:00,0;0:00:00,0;5:00:00,0;1000,000;66,6667;"_s};
 
     // Distances computed from the coordinates the race keeps, each loft's
     // own night, velocities to the ten-thousandth, prizes rounded up.
@@ -182,7 +190,8 @@ void TestClubCommand::exportedFileRanksAsTheImportedOne_data()
     QTest::newRow("computed distances, every pigeon")
         << computed << QStringList{u"--tous"_s} << QStringList{header, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
     QTest::newRow("computed distances, first designated")
-        << computed << QStringList{u"--premiers"_s, u"--tous"_s} << QStringList{header, u"2"_s, u"3"_s, u"4"_s};
+        << computed << QStringList{u"--premiers"_s, u"--tous"_s}
+        << QStringList{header, u"2"_s, u"3"_s, u"4"_s};
 }
 
 void TestClubCommand::exportedFileRanksAsTheImportedOne()
@@ -211,8 +220,8 @@ void TestClubCommand::exportedFileRanksAsTheImportedOne()
 void TestClubCommand::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("raceFile");   // written to orleans.csv first; empty: the fixture
-    QTest::addColumn<bool>("importFirst");       // the fixture imported before
+    QTest::addColumn<QByteArray>("raceFile"); // written to orleans.csv first; empty: the fixture
+    QTest::addColumn<bool>("importFirst");    // the fixture imported before
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
 
@@ -221,29 +230,31 @@ void TestClubCommand::refusals_data()
         << QStringList{u"--concours-importer"_s, race}
         << QByteArray(fixtures::kClubRaceFile).replace("ENGAGE;7;FR-5;1", "ENGAGE;8;FR-5;1") << false << 1
         << u"ligne 10"_s;
-    QTest::newRow("missing race file") << QStringList{u"--concours-importer"_s, u"%DIR%/absent.csv"_s} << QByteArray()
-                                       << false << 1 << u"absent.csv"_s;
-    QTest::newRow("race name taken") << QStringList{u"--concours-importer"_s, race} << QByteArray() << true << 1
-                                     << u"Un concours nommé « Orléans vitesse » existe déjà dans la base du club : "
-                                        "rien n’a été importé."_s;
+    QTest::newRow("missing race file") << QStringList{u"--concours-importer"_s, u"%DIR%/absent.csv"_s}
+                                       << QByteArray() << false << 1 << u"absent.csv"_s;
+    QTest::newRow("race name taken")
+        << QStringList{u"--concours-importer"_s, race} << QByteArray() << true << 1
+        << u"Un concours nommé « Orléans vitesse » existe déjà dans la base du club : "
+           "rien n’a été importé."_s;
     QTest::newRow("export without a database")
-        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"%DIR%/sortie.csv"_s} << QByteArray() << false
-        << 1 << u"Il n’y a pas encore de base du club"_s;
+        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"%DIR%/sortie.csv"_s} << QByteArray()
+        << false << 1 << u"Il n’y a pas encore de base du club"_s;
     QTest::newRow("export of an unknown race")
-        << QStringList{u"--concours-exporter"_s, u"Orléans"_s, u"%DIR%/sortie.csv"_s} << QByteArray() << true << 1
-        << u"Aucun concours nommé « Orléans » dans la base du club."_s;
+        << QStringList{u"--concours-exporter"_s, u"Orléans"_s, u"%DIR%/sortie.csv"_s} << QByteArray() << true
+        << 1 << u"Aucun concours nommé « Orléans » dans la base du club."_s;
     QTest::newRow("export into a missing folder")
-        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"%DIR%/absent/sortie.csv"_s} << QByteArray()
-        << true << 1 << u"sortie.csv"_s;
-    QTest::newRow("export without a file") << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s}
-                                           << QByteArray() << true << 2 << u"--concours-exporter NOM FICHIER.csv"_s;
+        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"%DIR%/absent/sortie.csv"_s}
+        << QByteArray() << true << 1 << u"sortie.csv"_s;
+    QTest::newRow("export without a file")
+        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s} << QByteArray() << true << 2
+        << u"--concours-exporter NOM FICHIER.csv"_s;
     QTest::newRow("export with two files")
-        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"a.csv"_s, u"b.csv"_s} << QByteArray() << true
-        << 2 << u"Argument inattendu : b.csv"_s;
-    QTest::newRow("import with an argument") << QStringList{u"--concours-importer"_s, race, u"b.csv"_s} << QByteArray()
-                                             << false << 2 << u"Argument inattendu : b.csv"_s;
-    QTest::newRow("list with an argument") << QStringList{u"--concours-liste"_s, u"x"_s} << QByteArray() << true << 2
-                                           << u"--concours-liste ne prend pas d’argument"_s;
+        << QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, u"a.csv"_s, u"b.csv"_s} << QByteArray()
+        << true << 2 << u"Argument inattendu : b.csv"_s;
+    QTest::newRow("import with an argument") << QStringList{u"--concours-importer"_s, race, u"b.csv"_s}
+                                             << QByteArray() << false << 2 << u"Argument inattendu : b.csv"_s;
+    QTest::newRow("list with an argument") << QStringList{u"--concours-liste"_s, u"x"_s} << QByteArray()
+                                           << true << 2 << u"--concours-liste ne prend pas d’argument"_s;
     QTest::newRow("arrival before the release, as the ranking refuses it")
         << QStringList{u"--concours-importer"_s, race}
         << QByteArray(fixtures::kClubRaceFile)
@@ -276,7 +287,8 @@ void TestClubCommand::refusals_data()
         << QStringList{u"--concours-sauvegarde"_s, u""_s} << QByteArray() << true << 2
         << u"--concours-sauvegarde demande un nom de fichier."_s;
     QTest::newRow("import and list") << QStringList{u"--concours-importer"_s, race, u"--concours-liste"_s}
-                                     << QByteArray() << false << 2 << u"ne peuvent pas être demandés ensemble"_s;
+                                     << QByteArray() << false << 2
+                                     << u"ne peuvent pas être demandés ensemble"_s;
 }
 
 void TestClubCommand::refusals()
@@ -313,7 +325,8 @@ void TestClubCommand::refusedDatabaseIsLeftAlone()
           QStringList{u"--concours-exporter"_s, u"Orléans vitesse"_s, m_dir->filePath(u"sortie.csv"_s)}}) {
         const Run r = run(arguments);
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(u"n’est pas une base du club : ce n’est pas un fichier SQLite"_s), qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"n’est pas une base du club : ce n’est pas un fichier SQLite"_s),
+                 qPrintable(r.err));
         QCOMPARE(r.out, QString());
     }
     QCOMPARE(bytesOf(m_db), notADatabase);

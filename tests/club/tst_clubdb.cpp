@@ -43,7 +43,7 @@ bool rawSql(const QString &path, const char *sql)
 {
     sqlite3 *db = nullptr;
     bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-              && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -107,7 +107,8 @@ club::Race bigRace(const QString &name, int members, int pigeons, int firstNumbe
         if (m % 3 == 0)
             rm.distance = 200000 + m;
         if (m % 2 == 0)
-            rm.clock = club::ClockRecord{kRelease - 120000, kRelease - 119980, kRelease + 100000, kRelease + 100200};
+            rm.clock = club::ClockRecord{kRelease - 120000, kRelease - 119980, kRelease + 100000,
+                                         kRelease + 100200};
         for (int p = 1; p <= pigeons; ++p) {
             club::Pigeon pigeon;
             pigeon.ring = u"FR-%1-%2"_s.arg(m).arg(p);
@@ -225,7 +226,8 @@ void TestClubDb::refusedFiles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("text file") << u"text"_s << u"n’est pas une base du club : ce n’est pas un fichier SQLite"_s;
+    QTest::newRow("text file") << u"text"_s
+                               << u"n’est pas une base du club : ce n’est pas un fichier SQLite"_s;
     QTest::newRow("another application, no id") << u"other"_s << u"une base SQLite d’une autre application"_s;
     QTest::newRow("another application's id") << u"otherId"_s << u"une base SQLite d’une autre application"_s;
     QTest::newRow("newer Pelvaro") << u"newer"_s
@@ -311,11 +313,13 @@ void TestClubDb::upgradeStep()
     // A later schema: members get a telephone number.
     QList<club::UpgradeStep> steps = club::schemaSteps();
     steps.append({club::kSchemaVersion + 1, [](sqlite3 *db) {
-                      return sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT; "
-                                              "UPDATE members SET phone = '0102030405'",
-                                          nullptr, nullptr, nullptr) == SQLITE_OK
-                                 ? QString()
-                                 : u"échec"_s;
+                      return sqlite3_exec(db,
+                                          "ALTER TABLE members ADD COLUMN phone TEXT; "
+                                          "UPDATE members SET phone = '0102030405'",
+                                          nullptr, nullptr, nullptr)
+                              == SQLITE_OK
+                          ? QString()
+                          : u"échec"_s;
                   }});
     {
         club::Database db;
@@ -343,7 +347,8 @@ void TestClubDb::failedUpgradeStepLeavesThePreviousVersion()
     QList<club::UpgradeStep> steps = club::schemaSteps();
     // The step changes a table, then fails.
     steps.append({club::kSchemaVersion + 1, [](sqlite3 *db) {
-                      sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT", nullptr, nullptr, nullptr);
+                      sqlite3_exec(db, "ALTER TABLE members ADD COLUMN phone TEXT", nullptr, nullptr,
+                                   nullptr);
                       return u"colonne introuvable"_s;
                   }});
     club::Database db;
@@ -367,7 +372,8 @@ void TestClubDb::membersAreChecked_data()
     QTest::newRow("number 0") << 0 << u"Martin"_s << u"de 1 à 999999"_s;
     QTest::newRow("number 1000000") << 1000000 << u"Martin"_s << u"de 1 à 999999"_s;
     QTest::newRow("blank name") << 5 << u"  "_s << u"doit avoir un nom"_s;
-    QTest::newRow("number taken") << 12 << u"Martin"_s << u"Le numéro 12 est déjà celui de l’amateur Dupont."_s;
+    QTest::newRow("number taken") << 12 << u"Martin"_s
+                                  << u"Le numéro 12 est déjà celui de l’amateur Dupont."_s;
 }
 
 void TestClubDb::membersAreChecked()
@@ -434,8 +440,9 @@ void TestClubDb::memberWhoRacedIsKept()
     QVERIFY(db.setRaceMember(db.race(u"Orléans"_s)->id, u"Orléans"_s, entries));
 
     QVERIFY(!db.deleteMember(12));
-    QCOMPARE(db.error(), u"L’amateur 12 a engagé des pigeons dans les concours : Arras 2, Orléans. "
-                         "Il ne peut pas être supprimé."_s);
+    QCOMPARE(db.error(),
+             u"L’amateur 12 a engagé des pigeons dans les concours : Arras 2, Orléans. "
+             "Il ne peut pas être supprimé."_s);
     QCOMPARE(db.members()->size(), 2);
     // One who was copied into the races but basketed nothing can go.
     QVERIFY2(db.deleteMember(40), qPrintable(db.error()));
@@ -451,7 +458,8 @@ void TestClubDb::raceNameIsUnique()
     QVERIFY(!db.createRace(header(u"Arras"_s)));
     QCOMPARE(db.error(), u"Un concours nommé « Arras » existe déjà."_s);
     QVERIFY(!db.importRace(bigRace(u"Arras"_s, 2, 2)));
-    QVERIFY2(db.error().startsWith(u"Un concours nommé « Arras » existe déjà dans la base du club"_s), qPrintable(db.error()));
+    QVERIFY2(db.error().startsWith(u"Un concours nommé « Arras » existe déjà dans la base du club"_s),
+             qPrintable(db.error()));
     QCOMPARE(db.races()->size(), 1);
     QCOMPARE(db.members()->size(), 0);
 }
@@ -755,8 +763,8 @@ void TestClubDb::anotherPelvaroHoldsTheFile()
     // Another program is in the middle of a change.
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(m_path).constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO members VALUES(99, 'Autre', 0, 0, 0);", nullptr,
-                          nullptr, nullptr),
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO members VALUES(99, 'Autre', 0, 0, 0);",
+                          nullptr, nullptr, nullptr),
              SQLITE_OK);
 
     club::Database db;
@@ -820,7 +828,7 @@ void TestClubDb::importKilledAtAnyPoint()
         raceBefore = db.race(u"Avant"_s).value();
     }
     const club::Race imported = bigRace(u"Course 0"_s, 60, 4);
-    const int rows = 1 + 60;   // the race, then each member
+    const int rows = 1 + 60; // the race, then each member
 
     QRandomGenerator random(20270724);
     int whole = 0;
@@ -839,7 +847,10 @@ void TestClubDb::importKilledAtAnyPoint()
         // The first runs are sure to end each way: one is not killed, one
         // is killed after its last row, before the commit.
         const bool self = run % 2 == 0;
-        const int atRow = run == 0 ? kNeverKilled : run == 2 ? rows : self ? 1 + int(random.bounded(rows)) : 0;
+        const int atRow = run == 0 ? kNeverKilled
+            : run == 2             ? rows
+            : self                 ? 1 + int(random.bounded(rows))
+                                   : 0;
         env.insert(QString::fromLatin1(kCrashAtRow), QString::number(atRow));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {});
@@ -895,7 +906,7 @@ static int crashChild(const QString &path, int atRow)
     }
     printf("import\n");
     fflush(stdout);
-    const QString name = u"Course %1"_s.arg(std::min(atRow, 0));   // "Course 0" unless negative
+    const QString name = u"Course %1"_s.arg(std::min(atRow, 0)); // "Course 0" unless negative
     if (!db.importRace(bigRace(name, 60, 4))) {
         fprintf(stderr, "%s\n", qPrintable(db.error()));
         return 4;

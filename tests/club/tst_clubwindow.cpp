@@ -159,7 +159,8 @@ private:
     // program would; true when it succeeded.
     bool importElsewhere(const QByteArray &race, const QString &fileName);
     std::unique_ptr<ClubWindow> open();
-    template <typename T> T *child(const char *name) const
+    template <typename T>
+    T *child(const char *name) const
     {
         T *found = m_window->findChild<T *>(QLatin1String(name));
         if (!found)
@@ -251,7 +252,8 @@ void TestClubWindow::openingCreatesNothing()
                  QDir::toNativeSeparators(m_dir->filePath(u"club.sqlite"_s))));
     QCOMPARE(child<QComboBox>("racePoint")->count(), 2);
     m_window.reset();
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"distgen"_s});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{u"distgen"_s});
 }
 
 void TestClubWindow::memberTypedBoxAfterBox()
@@ -293,14 +295,14 @@ void TestClubWindow::memberRefused_data()
     const QString numberRefused = u"Numéro d’amateur : un nombre entier de 1 à 999999, sans zéro devant."_s;
     QTest::newRow("leading zero") << u"012"_s << u"Dupont"_s << u"485000"_s << u"022011"_s << numberRefused
                                   << u"memberNumber"_s;
-    QTest::newRow("seven digits") << u"1234567"_s << u"Dupont"_s << u"485000"_s << u"022011"_s << numberRefused
-                                  << u"memberNumber"_s;
-    QTest::newRow("no name") << u"12"_s << u" "_s << u"485000"_s << u"022011"_s << u"L’amateur doit avoir un nom."_s
-                             << u"memberName"_s;
-    QTest::newRow("60 minutes") << u"12"_s << u"Dupont"_s << u"486000"_s << u"022011"_s << u"Case « Latitude »"_s
-                                << u"memberLatitude"_s;
-    QTest::newRow("not a number") << u"12"_s << u"Dupont"_s << u"485000"_s << u"2°20'"_s << u"Case « Longitude »"_s
-                                  << u"memberLongitude"_s;
+    QTest::newRow("seven digits") << u"1234567"_s << u"Dupont"_s << u"485000"_s << u"022011"_s
+                                  << numberRefused << u"memberNumber"_s;
+    QTest::newRow("no name") << u"12"_s << u" "_s << u"485000"_s << u"022011"_s
+                             << u"L’amateur doit avoir un nom."_s << u"memberName"_s;
+    QTest::newRow("60 minutes") << u"12"_s << u"Dupont"_s << u"486000"_s << u"022011"_s
+                                << u"Case « Latitude »"_s << u"memberLatitude"_s;
+    QTest::newRow("not a number") << u"12"_s << u"Dupont"_s << u"485000"_s << u"2°20'"_s
+                                  << u"Case « Longitude »"_s << u"memberLongitude"_s;
 }
 
 void TestClubWindow::memberRefused()
@@ -318,7 +320,8 @@ void TestClubWindow::memberRefused()
     type("memberName", name);
     type("memberLatitude", latitude);
     type("memberLongitude", longitude);
-    QVERIFY2(child<QLabel>("memberMessage")->text().startsWith(message), qPrintable(child<QLabel>("memberMessage")->text()));
+    QVERIFY2(child<QLabel>("memberMessage")->text().startsWith(message),
+             qPrintable(child<QLabel>("memberMessage")->text()));
     QCOMPARE(focusName(), focus);
     QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 0);
     QVERIFY(!QFile::exists(m_dir->filePath(u"club.sqlite"_s)));
@@ -331,8 +334,9 @@ void TestClubWindow::memberWhoRacedIsKept()
     QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
     child<QLineEdit>("memberNumber")->setText(u"12"_s);
     child<QPushButton>("deleteMember")->click();
-    QCOMPARE(child<QLabel>("memberMessage")->text(),
-             u"L’amateur 12 a engagé des pigeons dans le concours : Orléans vitesse. Il ne peut pas être supprimé."_s);
+    QCOMPARE(
+        child<QLabel>("memberMessage")->text(),
+        u"L’amateur 12 a engagé des pigeons dans le concours : Orléans vitesse. Il ne peut pas être supprimé."_s);
     QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
 }
 
@@ -428,7 +432,9 @@ void TestClubWindow::raceKeepsItsReleasePoint()
     m_window = open();
     QVERIFY(m_window->selectRace(u"Arras"_s));
     QCOMPARE(m_window->race()->header.point, arras);
-    QVERIFY2(child<QLabel>("raceTitle")->text().contains(u"ARRAS (50:17:24,00 N, 02:46:38,00 E) le 01/05/2027 07:30:00"_s),
+    QVERIFY2(child<QLabel>("raceTitle")
+                 ->text()
+                 .contains(u"ARRAS (50:17:24,00 N, 02:46:38,00 E) le 01/05/2027 07:30:00"_s),
              qPrintable(child<QLabel>("raceTitle")->text()));
 }
 
@@ -436,7 +442,7 @@ void TestClubWindow::arrivalRefusedAtOnce_data()
 {
     QTest::addColumn<QString>("ring");
     QTest::addColumn<QString>("reading");
-    QTest::addColumn<int>("row");   // of the pigeon table
+    QTest::addColumn<int>("row"); // of the pigeon table
     QTest::addColumn<QString>("refusal");
 
     // Member 12's clock ran from 20:00:02 on 23/07 to 19:00:20 on 24/07.
@@ -498,8 +504,9 @@ void TestClubWindow::refusalBesideItsLine()
         else
             QCOMPARE(rows.at(r).at(5), QString());
     }
-    QCOMPARE(child<QLabel>("resultMessage")->text(),
-             u"Pas de classement tant que 1 refus reste(nt) : chacun est montré à côté de la ligne qu’il concerne."_s);
+    QCOMPARE(
+        child<QLabel>("resultMessage")->text(),
+        u"Pas de classement tant que 1 refus reste(nt) : chacun est montré à côté de la ligne qu’il concerne."_s);
     QCOMPARE(rowCountOf(child<QTableView>("resultTable")), 0);
 
     // Taking the reading back gives the result again.
@@ -558,9 +565,10 @@ void TestClubWindow::sheetReadBackFromPdfAndCsv()
          {u"Résultat du concours « Orléans vitesse »"_s,
           u"Lâcher : ORLEANS (47:54:10,00 N, 01:54:30,00 E), le 24/07/2027 à 08:00:00"_s,
           u"Engagés : 5 pigeon(s) de 3 amateur(s) ; prix : 1 (1 prix pour 4 engagés, arrondi au-dessous)"_s,
-          u"Neutralisation : aucune ; vitesses en m/min à 3 décimales, tronquées"_s, u"Vitesse (m/min)"_s, u"FR-4"_s,
-          u"1250,000"_s, u"20,0000"_s, u"oui"_s, u"FR-1"_s, u"24/07/2027 14:29:43,5"_s, u"6:29:43,5"_s, u"1026,364"_s,
-          u"Martin; fils"_s, u"FR-5"_s, u"FR-3"_s, u"60,0000"_s, u"Page 1/1"_s}) {
+          u"Neutralisation : aucune ; vitesses en m/min à 3 décimales, tronquées"_s, u"Vitesse (m/min)"_s,
+          u"FR-4"_s, u"1250,000"_s, u"20,0000"_s, u"oui"_s, u"FR-1"_s, u"24/07/2027 14:29:43,5"_s,
+          u"6:29:43,5"_s, u"1026,364"_s, u"Martin; fils"_s, u"FR-5"_s, u"FR-3"_s, u"60,0000"_s,
+          u"Page 1/1"_s}) {
         const qsizetype at = text.indexOf(expected, from);
         QVERIFY2(at >= 0, qPrintable(expected + u"\n"_s + text));
         from = at + expected.size();
@@ -569,11 +577,13 @@ void TestClubWindow::sheetReadBackFromPdfAndCsv()
     const QString csvPath = m_dir->filePath(u"resultat.csv"_s);
     child<QComboBox>("sheetChoice")->setCurrentIndex(0);
     QVERIFY(m_window->saveCsv(csvPath));
-    QCOMPARE(bytesOf(csvPath),
-             QByteArray("\xEF\xBB\xBF"
-                        "Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;Temps de vol;"
-                        "Vitesse (m/min);Coefficient;Prix\n"
-                        "1;40;Le Gall;FR-4;2/2;300000;24/07/2027 12:00:00,0;0:00:00,0;4:00:00,0;1250,000;20,0000;oui\n"));
+    QCOMPARE(
+        bytesOf(csvPath),
+        QByteArray(
+            "\xEF\xBB\xBF"
+            "Place;Numéro;Amateur;Bague;Désignation;Distance (m);Constat;Neutralisé;Temps de vol;"
+            "Vitesse (m/min);Coefficient;Prix\n"
+            "1;40;Le Gall;FR-4;2/2;300000;24/07/2027 12:00:00,0;0:00:00,0;4:00:00,0;1250,000;20,0000;oui\n"));
 }
 
 void TestClubWindow::noSheetWhileRefused()
@@ -592,7 +602,8 @@ void TestClubWindow::noSheetWhileRefused()
     const QString pdf = m_dir->filePath(u"resultat.pdf"_s);
     QVERIFY(!m_window->savePdf(pdf));
     QCOMPARE(m_messages,
-             QStringList{u"Le résultat n’a pas pu être enregistré : le concours a encore des refus à corriger."_s});
+             QStringList{
+                 u"Le résultat n’a pas pu être enregistré : le concours a encore des refus à corriger."_s});
     QVERIFY(!QFile::exists(pdf));
 }
 

@@ -320,10 +320,11 @@ void TestSeasonCommand::aRaceThatCannotBeRanked()
     // afterwards, as another program writing the club could.
     {
         club::Database db;
-        QVERIFY(db.open(club::databasePathFor(QDir(dir.path()).filePath(u"distgen"_s)), club::Database::Mode::Write));
+        QVERIFY(db.open(club::databasePathFor(QDir(dir.path()).filePath(u"distgen"_s)),
+                        club::Database::Mode::Write));
         club::Race race = db.race(u"Rapide"_s).value();
         club::RaceMember member = race.members.at(0);
-        member.pigeons[0].arrival = race.header.release + 300;   // 30 s after the release, in tenths
+        member.pigeons[0].arrival = race.header.release + 300; // 30 s after the release, in tenths
         QVERIFY2(db.setRaceMember(race.id, race.header.name, member), qPrintable(db.error()));
     }
     for (const QStringList &arguments :

@@ -122,9 +122,9 @@ private:
     std::unique_ptr<TempDistgen> m_dir;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<Basedist> m_editor;
-    QStringList m_messages;            // messages and questions, in order
-    QList<QStringList> m_choices;      // the choices of each question
-    QList<int> m_answers;              // the answers to the next questions (0 when none)
+    QStringList m_messages;       // messages and questions, in order
+    QList<QStringList> m_choices; // the choices of each question
+    QList<int> m_answers;         // the answers to the next questions (0 when none)
 };
 
 void TestBasedist::initTestCase()
@@ -302,39 +302,86 @@ void TestBasedist::keyboardFlow_data()
 
     const int enter = Qt::Key_Return;
     const int esc = Qt::Key_Escape;
-    QTest::newRow("Esc empties the name") << "Text6" << "Abbeville" << esc << "" << "Text6" << false;
-    QTest::newRow("Esc empties the latitude") << "Text1" << "500306" << esc << "" << "Text1" << false;
-    QTest::newRow("Esc empties the east box") << "Text2" << "15000" << esc << "" << "Text2" << false;
-    QTest::newRow("Esc empties the west box") << "Text7" << "42911" << esc << "" << "Text7" << false;
+    QTest::newRow("Esc empties the name") << "Text6"
+                                          << "Abbeville" << esc << ""
+                                          << "Text6" << false;
+    QTest::newRow("Esc empties the latitude") << "Text1"
+                                              << "500306" << esc << ""
+                                              << "Text1" << false;
+    QTest::newRow("Esc empties the east box") << "Text2"
+                                              << "15000" << esc << ""
+                                              << "Text2" << false;
+    QTest::newRow("Esc empties the west box") << "Text7"
+                                              << "42911" << esc << ""
+                                              << "Text7" << false;
 
-    QTest::newRow("listed name, other case, trailing blank")
-        << "Text6" << "abbeville " << enter << "abbeville " << "Text6" << true;
-    QTest::newRow("listed name with blanks around")
-        << "Text6" << "  Zele  " << enter << "  Zele  " << "Text6" << true;
-    QTest::newRow("new name") << "Text6" << "Arras" << enter << "Arras" << "Text1" << false;
-    QTest::newRow("listed name as a prefix") << "Text6" << "ABBEVILL" << enter << "ABBEVILL" << "Text1" << false;
-    QTest::newRow("empty name") << "Text6" << "" << enter << "" << "Text6" << false;
-    QTest::newRow("blank name") << "Text6" << "   " << enter << "   " << "Text6" << false;
+    QTest::newRow("listed name, other case, trailing blank") << "Text6"
+                                                             << "abbeville " << enter << "abbeville "
+                                                             << "Text6" << true;
+    QTest::newRow("listed name with blanks around") << "Text6"
+                                                    << "  Zele  " << enter << "  Zele  "
+                                                    << "Text6" << true;
+    QTest::newRow("new name") << "Text6"
+                              << "Arras" << enter << "Arras"
+                              << "Text1" << false;
+    QTest::newRow("listed name as a prefix") << "Text6"
+                                             << "ABBEVILL" << enter << "ABBEVILL"
+                                             << "Text1" << false;
+    QTest::newRow("empty name") << "Text6"
+                                << "" << enter << ""
+                                << "Text6" << false;
+    QTest::newRow("blank name") << "Text6"
+                                << "   " << enter << "   "
+                                << "Text6" << false;
     QTest::newRow("name longer than 25 never listed")
-        << "Text6" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << enter << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << "Text1" << false;
+        << "Text6"
+        << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << enter << "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        << "Text1" << false;
 
-    QTest::newRow("latitude: point becomes comma")
-        << "Text1" << " 500306.5 " << enter << "500306,5" << "Text2" << false;
-    QTest::newRow("latitude: empty") << "Text1" << "" << enter << "" << "Text2" << false;
-    QTest::newRow("latitude: not tested") << "Text1" << "abc" << enter << "abc" << "Text2" << false;
+    QTest::newRow("latitude: point becomes comma") << "Text1"
+                                                   << " 500306.5 " << enter << "500306,5"
+                                                   << "Text2" << false;
+    QTest::newRow("latitude: empty") << "Text1"
+                                     << "" << enter << ""
+                                     << "Text2" << false;
+    QTest::newRow("latitude: not tested") << "Text1"
+                                          << "abc" << enter << "abc"
+                                          << "Text2" << false;
 
-    QTest::newRow("east: whole number") << "Text2" << "15000" << enter << "15000" << "Command1" << false;
-    QTest::newRow("east: point becomes comma") << "Text2" << " 21112.5" << enter << "21112,5" << "Command1" << false;
-    QTest::newRow("east: 2,5 counts as 2") << "Text2" << "2,5" << enter << "2,5" << "Command1" << false;
-    QTest::newRow("east: 0,5 counts as 0") << "Text2" << "0,5" << enter << "0,5" << "Text7" << false;
-    QTest::newRow("east: empty") << "Text2" << "" << enter << "" << "Text7" << false;
-    QTest::newRow("east: negative") << "Text2" << "-5" << enter << "-5" << "Text7" << false;
-    QTest::newRow("east: letters") << "Text2" << "abc" << enter << "abc" << "Text7" << false;
-    QTest::newRow("east: 12abc counts as 12") << "Text2" << "12abc" << enter << "12abc" << "Command1" << false;
+    QTest::newRow("east: whole number") << "Text2"
+                                        << "15000" << enter << "15000"
+                                        << "Command1" << false;
+    QTest::newRow("east: point becomes comma") << "Text2"
+                                               << " 21112.5" << enter << "21112,5"
+                                               << "Command1" << false;
+    QTest::newRow("east: 2,5 counts as 2") << "Text2"
+                                           << "2,5" << enter << "2,5"
+                                           << "Command1" << false;
+    QTest::newRow("east: 0,5 counts as 0") << "Text2"
+                                           << "0,5" << enter << "0,5"
+                                           << "Text7" << false;
+    QTest::newRow("east: empty") << "Text2"
+                                 << "" << enter << ""
+                                 << "Text7" << false;
+    QTest::newRow("east: negative") << "Text2"
+                                    << "-5" << enter << "-5"
+                                    << "Text7" << false;
+    QTest::newRow("east: letters") << "Text2"
+                                   << "abc" << enter << "abc"
+                                   << "Text7" << false;
+    QTest::newRow("east: 12abc counts as 12") << "Text2"
+                                              << "12abc" << enter << "12abc"
+                                              << "Command1" << false;
 
-    QTest::newRow("west: point becomes comma") << "Text7" << "42911.25 " << enter << "42911,25" << "Command1" << false;
-    QTest::newRow("west: empty") << "Text7" << "" << enter << "" << "Text2" << false;
-    QTest::newRow("west: zero") << "Text7" << "0" << enter << "0" << "Text2" << false;
+    QTest::newRow("west: point becomes comma") << "Text7"
+                                               << "42911.25 " << enter << "42911,25"
+                                               << "Command1" << false;
+    QTest::newRow("west: empty") << "Text7"
+                                 << "" << enter << ""
+                                 << "Text2" << false;
+    QTest::newRow("west: zero") << "Text7"
+                                << "0" << enter << "0"
+                                << "Text2" << false;
 }
 
 void TestBasedist::keyboardFlow()
@@ -389,9 +436,8 @@ void TestBasedist::typingAPointWithKeysAlone_data()
     QTest::addColumn<QStringList>("keys"); // texts typed, "\r" for Enter
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("east point")
-        << QStringList{"Arras", "\r", "501722", "\r", "24655", "\r", "\r"}
-        << line(QStringLiteral("Arras"), "501722", "24655", "0");
+    QTest::newRow("east point") << QStringList{"Arras", "\r", "501722", "\r", "24655", "\r", "\r"}
+                                << line(QStringLiteral("Arras"), "501722", "24655", "0");
     QTest::newRow("west point, empty east passed over")
         << QStringList{"Vannes", "\r", "473930.5", "\r", "\r", "24512.75", "\r", "\r"}
         << line(QStringLiteral("Vannes"), "473930.5", "0", "24512.75");
@@ -415,9 +461,8 @@ void TestBasedist::typingAPointWithKeysAlone()
     }
     QStringList expected = standardLines();
     expected.append(stored);
-    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return LineOrder().lessThan(a, b);
-    });
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return LineOrder().lessThan(a, b); });
     QCOMPARE(m_editor->lines(), expected);
     QCOMPARE(boxTexts(), QStringList({"", "", "", ""}));
     QCOMPARE(focusName(), QStringLiteral("Text6"));
@@ -427,7 +472,7 @@ void TestBasedist::typingAPointWithKeysAlone()
 
 void TestBasedist::storing_data()
 {
-    QTest::addColumn<QStringList>("typed");      // name, latitude, east, west
+    QTest::addColumn<QStringList>("typed"); // name, latitude, east, west
     QTest::addColumn<QStringList>("linesAfter");
     QTest::addColumn<QStringList>("boxesAfter");
 
@@ -439,38 +484,35 @@ void TestBasedist::storing_data()
         return l;
     };
 
-    QTest::newRow("new point at its place")
-        << QStringList{"Arras", "501722", "24655", ""}
-        << with(line("Arras", "501722", "24655", "0"), 2) << empty;
+    QTest::newRow("new point at its place") << QStringList{"Arras", "501722", "24655", ""}
+                                            << with(line("Arras", "501722", "24655", "0"), 2) << empty;
     QTest::newRow("name that exists already")
         << QStringList{"calais", "505700", "15100", ""} << with(kCalais, 4) << empty;
     QTest::newRow("name differing only in case, sorted beside it")
-        << QStringList{"Calais", "505701", "", ""}
-        << with(line("Calais", "505701", "0", "0"), 5) << empty;
+        << QStringList{"Calais", "505701", "", ""} << with(line("Calais", "505701", "0", "0"), 5) << empty;
     QTest::newRow("empty longitudes are 0")
         << QStringList{"Arras", "501722", "", ""} << with(line("Arras", "501722", "0", "0"), 2) << empty;
     QTest::newRow("longitudes with no leading number are 0")
-        << QStringList{"Arras", "501722", "abc", "0,5"} << with(line("Arras", "501722", "0", "0"), 2) << empty;
-    QTest::newRow("decimal commas")
-        << QStringList{"Arras", "501722,5", "24655,25", ""}
-        << with(line("Arras", "501722.5", "24655.25", "0"), 2) << empty;
+        << QStringList{"Arras", "501722", "abc", "0,5"} << with(line("Arras", "501722", "0", "0"), 2)
+        << empty;
+    QTest::newRow("decimal commas") << QStringList{"Arras", "501722,5", "24655,25", ""}
+                                    << with(line("Arras", "501722.5", "24655.25", "0"), 2) << empty;
     QTest::newRow("longest value that fits its column")
-        << QStringList{"Arras", "1203015,25", "", "0"}
-        << with(line("Arras", "1203015.25", "0", "0"), 2) << empty;
+        << QStringList{"Arras", "1203015,25", "", "0"} << with(line("Arras", "1203015.25", "0", "0"), 2)
+        << empty;
     QTest::newRow("negative longitude stored as typed")
         << QStringList{"Arras", "501722", "-5", ""} << with(line("Arras", "501722", "-5", "0"), 2) << empty;
     QTest::newRow("name cut to 25 characters")
         << QStringList{"Saint-Quentin-en-Tourmont-Plage", "501600", "13700", ""}
         << with(line("Saint-Quentin-en-Tourmont", "501600", "13700", "0"), 5) << empty;
     QTest::newRow("blanks around the name dropped")
-        << QStringList{"  Arras  ", "501722", "24655", ""}
-        << with(line("Arras", "501722", "24655", "0"), 2) << empty;
-    QTest::newRow("accented name")
-        << QStringList{"Écaussinnes", "503400", "41000", ""}
-        << with(line("Écaussinnes", "503400", "41000", "0"), 5) << empty;
+        << QStringList{"  Arras  ", "501722", "24655", ""} << with(line("Arras", "501722", "24655", "0"), 2)
+        << empty;
+    QTest::newRow("accented name") << QStringList{"Écaussinnes", "503400", "41000", ""}
+                                   << with(line("Écaussinnes", "503400", "41000", "0"), 5) << empty;
     QTest::newRow("Windows-1252 letter outside Latin-1")
-        << QStringList{"Œuilly", "492200", "34100", ""}
-        << with(line("Œuilly", "492200", "34100", "0"), 5) << empty;
+        << QStringList{"Œuilly", "492200", "34100", ""} << with(line("Œuilly", "492200", "34100", "0"), 5)
+        << empty;
     QTest::newRow("blank name stored as a blank line")
         << QStringList{"   ", "501722", "", ""} << with(line("", "501722", "0", "0"), 0) << empty;
     QTest::newRow("empty name adds nothing, boxes kept")
@@ -638,9 +680,10 @@ void TestBasedist::deleteByEmptyingTheName()
     QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
     quitte()->trigger();
     QCOMPARE(leftSpy.count(), 1);
-    QCOMPARE(fileBytes(), record("ABBEVILLE", 500642, 15000, 0) + record("ABCDEFGHIJKLMNOPQRSTUVWXY", 1, 2, 0)
-                              + record("CALAIS", 505700, 15100, 0) + record("calais", 505700, 15100, 0)
-                              + record("Zele", 510400, 40200, 0));
+    QCOMPARE(fileBytes(),
+             record("ABBEVILLE", 500642, 15000, 0) + record("ABCDEFGHIJKLMNOPQRSTUVWXY", 1, 2, 0)
+                 + record("CALAIS", 505700, 15100, 0) + record("calais", 505700, 15100, 0)
+                 + record("Zele", 510400, 40200, 0));
 }
 
 // ---- refusals --------------------------------------------------------------------------
@@ -650,29 +693,39 @@ void TestBasedist::refusals_data()
     QTest::addColumn<bool>("picked");
     QTest::addColumn<QStringList>("typed"); // name, latitude, east, west
     QTest::addColumn<QString>("faultyBox");
-    QTest::addColumn<QString>("named");     // what the message must name
+    QTest::addColumn<QString>("named"); // what the message must name
 
     const QString lat = QStringLiteral("LATITUDE");
     const QString est = QStringLiteral("Longitude EST");
     const QString ouest = QStringLiteral("Longitude OUEST");
-    QTest::newRow("Polish letter") << false << QStringList{"Łódź", "514600", "192700", ""} << "Text6" << "Ł";
-    QTest::newRow("Hungarian letter") << false << QStringList{"Győr", "474100", "173800", ""} << "Text6" << "ő";
+    QTest::newRow("Polish letter") << false << QStringList{"Łódź", "514600", "192700", ""} << "Text6"
+                                   << "Ł";
+    QTest::newRow("Hungarian letter") << false << QStringList{"Győr", "474100", "173800", ""} << "Text6"
+                                      << "ő";
     QTest::newRow("empty latitude") << false << QStringList{"Arras", "", "24655", ""} << "Text1" << lat;
     QTest::newRow("blank latitude") << false << QStringList{"Arras", "  ", "24655", ""} << "Text1" << lat;
-    QTest::newRow("latitude in letters") << false << QStringList{"Arras", "abc", "24655", ""} << "Text1" << lat;
-    QTest::newRow("latitude with letters after") << false << QStringList{"Arras", "12abc", "", ""} << "Text1" << lat;
-    QTest::newRow("latitude with a point") << false << QStringList{"Arras", "501722.5", "", ""} << "Text1" << lat;
+    QTest::newRow("latitude in letters")
+        << false << QStringList{"Arras", "abc", "24655", ""} << "Text1" << lat;
+    QTest::newRow("latitude with letters after")
+        << false << QStringList{"Arras", "12abc", "", ""} << "Text1" << lat;
+    QTest::newRow("latitude with a point")
+        << false << QStringList{"Arras", "501722.5", "", ""} << "Text1" << lat;
     QTest::newRow("latitude infinite") << false << QStringList{"Arras", "inf", "", ""} << "Text1" << lat;
     QTest::newRow("latitude too long for its column")
         << false << QStringList{"Arras", "500306,1234", "", ""} << "Text1" << lat;
-    QTest::newRow("east with letters after") << false << QStringList{"Arras", "501722", "12abc", ""} << "Text2" << est;
+    QTest::newRow("east with letters after")
+        << false << QStringList{"Arras", "501722", "12abc", ""} << "Text2" << est;
     QTest::newRow("east too long for its column")
         << false << QStringList{"Arras", "501722", "1203015,125", ""} << "Text2" << est;
-    QTest::newRow("west with letters after") << false << QStringList{"Arras", "501722", "", "12abc"} << "Text7" << ouest;
+    QTest::newRow("west with letters after")
+        << false << QStringList{"Arras", "501722", "", "12abc"} << "Text7" << ouest;
     QTest::newRow("negative west too long")
         << false << QStringList{"Arras", "501722", "", "-1203015,25"} << "Text7" << ouest;
-    QTest::newRow("picked point, bad latitude") << true << QStringList{"Brest", "48x", "0", "42911"} << "Text1" << lat;
-    QTest::newRow("picked point, bad name") << true << QStringList{"Brześć", "520500", "234000", "0"} << "Text6" << "ś";
+    QTest::newRow("picked point, bad latitude")
+        << true << QStringList{"Brest", "48x", "0", "42911"} << "Text1" << lat;
+    QTest::newRow("picked point, bad name")
+        << true << QStringList{"Brześć", "520500", "234000", "0"} << "Text6"
+        << "ś";
 }
 
 void TestBasedist::refusals()
@@ -789,7 +842,8 @@ void TestBasedist::failedWriteKeepsEditorOpen()
             QSKIP("this process can write into a read-only folder");
 
         quitte()->trigger();
-        QVERIFY(QFile::setPermissions(m_dir->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(m_dir->folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     QCOMPARE(leftSpy.count(), 0);
     QCOMPARE(m_messages.size(), 1);
@@ -894,7 +948,7 @@ void TestBasedist::helpText_data()
                                           "distinction, les lieux se mettent automatiquement par "
                                           "ordre alphabétique.");
     QTest::newRow("11 typographic apostrophe")
-            << 11 << QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher.");
+        << 11 << QStringLiteral("Il n\u2019y à pas de limite sur le nombre de lieux de lâcher.");
     QTest::newRow("12") << 12 << QString();
     QTest::newRow("13") << 13
                         << QStringLiteral("Pour accéder à un lieu pressez Modifier et cliquez 2 "
@@ -958,7 +1012,7 @@ void TestBasedist::printMenuPrintsTheListInOrder()
 
 void TestBasedist::mainWindowListAfterLeaving_data()
 {
-    QTest::addColumn<int>("chosenRow");       // in the main window's list, file order
+    QTest::addColumn<int>("chosenRow");        // in the main window's list, file order
     QTest::addColumn<QStringList>("changeTo"); // the boxes typed over Brest; empty name deletes it
     QTest::addColumn<QString>("firstVisibleAfter");
 
@@ -968,9 +1022,10 @@ void TestBasedist::mainWindowListAfterLeaving_data()
     QTest::newRow("chosen point with other coordinates")
         << 3 << QStringList{"Brest", "482400", "", "42900"} << line("Brest", "482400", "0", "42900");
     QTest::newRow("chosen point with its name in capitals")
-        << 3 << QStringList{"BREST", "482328,5", "", "42911,25"} << line("BREST", "482328.5", "0", "42911.25");
-    QTest::newRow("chosen point renamed, name gone") << 3 << QStringList{"Quimper", "475900", "", "40600"}
-                                                     << kAbbeville;
+        << 3 << QStringList{"BREST", "482328,5", "", "42911,25"}
+        << line("BREST", "482328.5", "0", "42911.25");
+    QTest::newRow("chosen point renamed, name gone")
+        << 3 << QStringList{"Quimper", "475900", "", "40600"} << kAbbeville;
     // calais and CALAIS: the same line is preferred to the other case.
     QTest::newRow("case twin: the same line first") << 1 << QStringList() << kCalais;
     QTest::newRow("case twin: the same name before the other case")
@@ -1036,7 +1091,7 @@ QString noticeForOne(const QString &name)
 
 void TestBasedist::untouchedPointsKeepTheirBytes_data()
 {
-    QTest::addColumn<QByteArray>("odd");     // the record under test
+    QTest::addColumn<QByteArray>("odd"); // the record under test
     QTest::addColumn<bool>("shownAsItIs");
 
     QTest::newRow("usual values") << record("ODD", 500306, 15000, 0) << true;
@@ -1051,8 +1106,7 @@ void TestBasedist::untouchedPointsKeepTheirBytes_data()
     QTest::newRow("1e300") << record("ODD", 1e300, 0, 0) << false;
     QTest::newRow("-0") << record("ODD", 500306, -0.0, 0) << false;
     QTest::newRow("smallest subnormal") << record("ODD", 500306, 0, fromBits(1)) << false;
-    QTest::newRow("one bit above 500306.5")
-        << record("ODD", fromBits(bitsOf(500306.5) + 1), 0, 0) << false;
+    QTest::newRow("one bit above 500306.5") << record("ODD", fromBits(bitsOf(500306.5) + 1), 0, 0) << false;
 }
 
 // A file with one odd record among usual ones, opened, given one more point
@@ -1073,8 +1127,9 @@ void TestBasedist::untouchedPointsKeepTheirBytes()
     quitte()->trigger();
     QCOMPARE(leftSpy.count(), 1);
     QCOMPARE(m_messages, QStringList());
-    QCOMPARE(fileBytes(), record("ABBEVILLE", 500642, 15000, 0) + record("Arras", 501722, 24655, 0) + odd
-                              + record("Zele", 510400, 40200, 0));
+    QCOMPARE(fileBytes(),
+             record("ABBEVILLE", 500642, 15000, 0) + record("Arras", 501722, 24655, 0) + odd
+                 + record("Zele", 510400, 40200, 0));
 }
 
 void TestBasedist::noticeNamesTenPointsThenCountsTheRest()
@@ -1111,14 +1166,15 @@ void TestBasedist::noticeNamesTenPointsThenCountsTheRest()
 void TestBasedist::pickedPointShowsTheFileValues_data()
 {
     QTest::addColumn<QByteArray>("odd");
-    QTest::addColumn<QStringList>("boxes");     // as the pick fills them
-    QTest::addColumn<QString>("faultyBox");     // stored with another name: refused there
+    QTest::addColumn<QStringList>("boxes"); // as the pick fills them
+    QTest::addColumn<QString>("faultyBox"); // stored with another name: refused there
 
     QTest::newRow("too long for its column")
         << record("ODD", 500306.1234, 0, 0) << QStringList{"ODD", "500306,1234", "0", "0"} << "Text1";
-    QTest::newRow("NaN") << record("ODD", std::nan(""), 0, 0) << QStringList{"ODD", "NaN", "0", "0"} << "Text1";
-    QTest::newRow("1e15 east")
-        << record("ODD", 500306, 1e15, 0) << QStringList{"ODD", "500306", "1000000000000000", "0"} << "Text2";
+    QTest::newRow("NaN") << record("ODD", std::nan(""), 0, 0) << QStringList{"ODD", "NaN", "0", "0"}
+                         << "Text1";
+    QTest::newRow("1e15 east") << record("ODD", 500306, 1e15, 0)
+                               << QStringList{"ODD", "500306", "1000000000000000", "0"} << "Text2";
 }
 
 // A picked point whose values its line cannot show: the boxes show the values
@@ -1167,11 +1223,12 @@ void TestBasedist::secondEditorOnTheSameFileDoesNotOpen()
     Basedist second(path(), m_printer.get());
     QString error;
     QVERIFY(!second.load(&error));
-    QCOMPARE(error, QStringLiteral("Le fichier des lieux de lâcher %1 est en cours de modification dans "
-                                   "un autre Pelvaro.\n"
-                                   "Quittez d’abord l’éditeur des lieux de cet autre Pelvaro, puis ouvrez "
-                                   "de nouveau le fichier des lieux.")
-                        .arg(path()));
+    QCOMPARE(error,
+             QStringLiteral("Le fichier des lieux de lâcher %1 est en cours de modification dans "
+                            "un autre Pelvaro.\n"
+                            "Quittez d’abord l’éditeur des lieux de cet autre Pelvaro, puis ouvrez "
+                            "de nouveau le fichier des lieux.")
+                 .arg(path()));
     QVERIFY(second.lines().isEmpty());
 
     // Once the first editor is gone, the file is free.
@@ -1215,7 +1272,7 @@ void TestBasedist::staleLockIsTakenOver()
 
 void TestBasedist::fileChangedElsewhereBeforeWriting_data()
 {
-    QTest::addColumn<int>("change");          // 0 other bytes, same size and time; 1 longer; 2 removed
+    QTest::addColumn<int>("change"); // 0 other bytes, same size and time; 1 longer; 2 removed
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("written");
@@ -1224,7 +1281,8 @@ void TestBasedist::fileChangedElsewhereBeforeWriting_data()
     const QList<int> replaceThenStay{1, 0};
     const QList<int> replace{1, 1};
     QTest::newRow("same size and time, other bytes: stay") << 0 << stay << 1 << false;
-    QTest::newRow("same size and time, other bytes: replace, then stay") << 0 << replaceThenStay << 2 << false;
+    QTest::newRow("same size and time, other bytes: replace, then stay")
+        << 0 << replaceThenStay << 2 << false;
     QTest::newRow("same size and time, other bytes: replace") << 0 << replace << 2 << true;
     QTest::newRow("a point added: stay") << 1 << stay << 1 << false;
     QTest::newRow("a point added: replace") << 1 << replace << 2 << true;
@@ -1266,15 +1324,17 @@ void TestBasedist::fileChangedElsewhereBeforeWriting()
     QSignalSpy leftSpy(m_editor.get(), &Basedist::left);
     quitte()->trigger();
     QCOMPARE(m_choices.size(), questions);
-    QCOMPARE(m_messages.first(), QStringLiteral("Le fichier des lieux de lâcher %1 a été modifié par un autre "
-                                                "programme depuis l’ouverture de l’éditeur.\n"
-                                                "Vous pouvez rester dans l’éditeur, ou remplacer ce fichier "
-                                                "par la liste de l’éditeur.")
-                                     .arg(path()));
+    QCOMPARE(m_messages.first(),
+             QStringLiteral("Le fichier des lieux de lâcher %1 a été modifié par un autre "
+                            "programme depuis l’ouverture de l’éditeur.\n"
+                            "Vous pouvez rester dans l’éditeur, ou remplacer ce fichier "
+                            "par la liste de l’éditeur.")
+                 .arg(path()));
     QCOMPARE(m_choices.first(), QStringList({"Rester dans l’éditeur", "Remplacer le fichier"}));
     if (questions == 2) {
-        QCOMPARE(m_messages.at(1), QStringLiteral("Remplacer vraiment le fichier des lieux de lâcher ?\n"
-                                                  "Ce que l’autre programme y a enregistré sera perdu."));
+        QCOMPARE(m_messages.at(1),
+                 QStringLiteral("Remplacer vraiment le fichier des lieux de lâcher ?\n"
+                                "Ce que l’autre programme y a enregistré sera perdu."));
         QCOMPARE(m_choices.at(1), QStringList({"Rester dans l’éditeur", "Remplacer"}));
     }
     QCOMPARE(leftSpy.count(), written ? 1 : 0);
@@ -1297,10 +1357,11 @@ void TestBasedist::tooManyPointsKeepTheEditorClosed()
     Basedist editor(path(), m_printer.get());
     QString error;
     QVERIFY(!editor.load(&error));
-    QCOMPARE(error, QStringLiteral("L’éditeur ne peut pas ouvrir le fichier des lieux de lâcher %1 : il "
-                                   "contient 32\u00a0768 lieux de lâcher, et la liste de l’éditeur en "
-                                   "tient au plus 32\u00a0767.\nLe fichier reste tel qu’il est.")
-                        .arg(path()));
+    QCOMPARE(error,
+             QStringLiteral("L’éditeur ne peut pas ouvrir le fichier des lieux de lâcher %1 : il "
+                            "contient 32\u00a0768 lieux de lâcher, et la liste de l’éditeur en "
+                            "tient au plus 32\u00a0767.\nLe fichier reste tel qu’il est.")
+                 .arg(path()));
     QVERIFY(editor.lines().isEmpty());
     QCOMPARE(fileBytes(), bytes);
 
@@ -1316,9 +1377,10 @@ void TestBasedist::fullListRefusesAnotherPoint()
     QVERIFY(open());
     fillBoxes({"Arras", "501722", "24655", ""});
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    QCOMPARE(m_messages, QStringList{QStringLiteral("La liste tient déjà 32\u00a0767 lieux de lâcher, le plus "
-                                                    "grand nombre possible : supprimez-en un avant d’en "
-                                                    "ajouter un autre.")});
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("La liste tient déjà 32\u00a0767 lieux de lâcher, le plus "
+                                        "grand nombre possible : supprimez-en un avant d’en "
+                                        "ajouter un autre.")});
     QCOMPARE(m_editor->lines().size(), 32767);
     QCOMPARE(boxTexts(), QStringList({"Arras", "501722", "24655", ""}));
 
@@ -1344,11 +1406,12 @@ void TestBasedist::mainWindowShowsTheFirstPointsOnly()
     QVERIFY(depart.isLoaded());
     QCOMPARE(depart.list1()->count(), 32767);
     QCOMPARE(depart.list1()->text(32766), line("P32767", "500767", "10000", "0"));
-    QCOMPARE(m_messages, QStringList{QStringLiteral("Le fichier des lieux de lâcher %1 contient 32\u00a0770 "
-                                                    "lieux de lâcher. La liste n’en montre que les "
-                                                    "32\u00a0767 premiers : les 3 autres ne sont pas "
-                                                    "affichés.")
-                                         .arg(path())});
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("Le fichier des lieux de lâcher %1 contient 32\u00a0770 "
+                                        "lieux de lâcher. La liste n’en montre que les "
+                                        "32\u00a0767 premiers : les 3 autres ne sont pas "
+                                        "affichés.")
+                             .arg(path())});
     QCOMPARE(fileBytes(), bytes);
 }
 
@@ -1357,7 +1420,7 @@ void TestBasedist::mainWindowShowsTheFirstPointsOnly()
 void TestBasedist::noLineSelectedAfterAChange_data()
 {
     QTest::addColumn<int>("row");
-    QTest::addColumn<QStringList>("typed");   // after the pick; empty: a new point, no pick
+    QTest::addColumn<QStringList>("typed"); // after the pick; empty: a new point, no pick
 
     QTest::newRow("double-click, then delete") << 2 << QStringList{"", "", "", ""};
     QTest::newRow("double-click, then store changed") << 2 << QStringList{"Brest", "482329", "", "42911"};
@@ -1467,10 +1530,11 @@ void TestBasedist::readOnlyFolderChangedList()
              qPrintable(m_messages.first()));
     QCOMPARE(m_choices.first(), QStringList({"Rester dans l’éditeur", "Quitter sans enregistrer"}));
     if (answers.size() == 2) {
-        QCOMPARE(m_messages.at(1), QStringLiteral("Quitter sans enregistrer ?\n"
-                                                  "Les 3 lieux de lâcher mémorisés ou supprimés depuis "
-                                                  "l’ouverture de l’éditeur seront perdus.\n"
-                                                  "Le fichier des lieux de lâcher reste tel qu’il était."));
+        QCOMPARE(m_messages.at(1),
+                 QStringLiteral("Quitter sans enregistrer ?\n"
+                                "Les 3 lieux de lâcher mémorisés ou supprimés depuis "
+                                "l’ouverture de l’éditeur seront perdus.\n"
+                                "Le fichier des lieux de lâcher reste tel qu’il était."));
         QCOMPARE(m_choices.at(1), QStringList({"Rester dans l’éditeur", "Quitter sans enregistrer"}));
     }
     QCOMPARE(leftSpy.count(), left ? 1 : 0);

@@ -76,7 +76,8 @@ void TestEditorRecords::shownAsItIs()
 void TestEditorRecords::recordsKeepTheirBytes()
 {
     const QByteArray odd = record("ODD", 500306.1234, -0.0, 0);
-    const QByteArray bytes = record("Zele", 510400, 40200, 0) + record("   ", 1, 2, 3) + odd + QByteArray("xy");
+    const QByteArray bytes = record("Zele", 510400, 40200, 0) + record("   ", 1, 2, 3) + odd
+        + QByteArray("xy");
     const QList<ReleasePoint> points = pointsOfRecords(bytes);
     QCOMPARE(points.size(), 2);
     QCOMPARE(pointLine(points.at(0)), line("Zele", "510400", "40200", "0"));
@@ -147,7 +148,7 @@ void TestEditorRecords::counts()
 void TestEditorRecords::notice_data()
 {
     QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("list");   // the named part, then "et ..." when more
+    QTest::addColumn<QString>("list"); // the named part, then "et ..." when more
     QTest::addColumn<bool>("plural");
 
     QTest::newRow("none") << 0 << QString() << false;
@@ -176,14 +177,16 @@ void TestEditorRecords::notice()
         expected = QStringLiteral("Un lieu de lâcher du fichier a des coordonnées que la liste ne peut pas "
                                   "afficher telles qu’elles sont enregistrées (valeur trop longue pour sa "
                                   "colonne, trop grande, ou qui n’est pas un nombre) :")
-            + list + QStringLiteral("\nTant que vous ne le modifiez pas, il est réécrit tel quel dans le fichier.");
+            + list
+            + QStringLiteral("\nTant que vous ne le modifiez pas, il est réécrit tel quel dans le fichier.");
     else if (plural)
         expected = QString::number(count)
             + QStringLiteral(" lieux de lâcher du fichier ont des coordonnées que la liste ne peut pas "
                              "afficher telles qu’elles sont enregistrées (valeur trop longue pour sa "
                              "colonne, trop grande, ou qui n’est pas un nombre) :")
             + list
-            + QStringLiteral("\nTant que vous ne les modifiez pas, ils sont réécrits tels quels dans le fichier.");
+            + QStringLiteral(
+                       "\nTant que vous ne les modifiez pas, ils sont réécrits tels quels dans le fichier.");
     QCOMPARE(notShownNotice(names), expected);
 }
 
@@ -241,7 +244,8 @@ void TestEditorRecords::missingFileIsNotCreated()
     QVERIFY(QDir(other.folder()).mkdir(QStringLiteral("distgen")));
     const PointFileRead refused = readPointFile(other.path());
     QVERIFY(!refused.ok);
-    QCOMPARE(refused.error, QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier").arg(other.path()));
+    QCOMPARE(refused.error,
+             QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier").arg(other.path()));
 }
 
 void TestEditorRecords::readOnlyFileIsNeverReplaced()
@@ -251,8 +255,9 @@ void TestEditorRecords::readOnlyFileIsNeverReplaced()
     QVERIFY(QFile::setPermissions(distgen.path(), QFile::ReadOwner | QFile::ReadGroup));
     const SaveResult saved = saveRecordFile(distgen.path(), QByteArray());
     QVERIFY(!saved.ok);
-    QCOMPARE(saved.error,
-             QStringLiteral("Le fichier %1 n’a pas pu être écrit : il est en lecture seule.").arg(distgen.path()));
+    QCOMPARE(
+        saved.error,
+        QStringLiteral("Le fichier %1 n’a pas pu être écrit : il est en lecture seule.").arg(distgen.path()));
     QCOMPARE(distgen.bytes(), standardFile());
 
     QVERIFY(QFile::setPermissions(distgen.path(), QFile::ReadOwner | QFile::WriteOwner));

@@ -69,7 +69,8 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 // characters of Windows-1252, none twice (letter case ignored).
 QStringList randomEditorLines(QRandomGenerator &rng, int count)
 {
-    const QString alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -'.;\"éèêçàùœ€ÉÈÀ"_s;
+    const QString alphabet =
+        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -'.;\"éèêçàùœ€ÉÈÀ"_s;
     QStringList lines;
     QSet<QString> keys;
     auto twoDecimals = [&rng](int maxDegrees) {
@@ -92,7 +93,7 @@ QStringList randomEditorLines(QRandomGenerator &rng, int count)
         keys.insert(name.toUpper());
         const double lat = twoDecimals(89);
         const double lon = twoDecimals(99);
-        const int side = rng.bounded(10);   // mostly east or west, sometimes on the meridian
+        const int side = rng.bounded(10); // mostly east or west, sometimes on the meridian
         lines.append(line(name, lat, side < 5 ? lon : 0, side >= 5 && side < 9 ? lon : 0));
     }
     return lines;
@@ -155,9 +156,9 @@ void TestExchange::coordinateForms_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Axis>("axis");
     QTest::addColumn<CellKind>("kind");
-    QTest::addColumn<qint64>("ddmmss");     // hundredths, -1 when refused
+    QTest::addColumn<qint64>("ddmmss"); // hundredths, -1 when refused
     QTest::addColumn<bool>("negative");
-    QTest::addColumn<QString>("error");     // part of the reason
+    QTest::addColumn<QString>("error"); // part of the reason
 
     const Axis lat = Axis::Latitude;
     const Axis lon = Axis::Longitude;
@@ -167,57 +168,85 @@ void TestExchange::coordinateForms_data()
     // DDMMSS with hundredths.
     QTest::newRow("ddmmss whole") << u"500306"_s << lat << guess << qint64(50030600) << false << QString();
     QTest::newRow("ddmmss comma") << u"500306,25"_s << lat << guess << qint64(50030625) << false << QString();
-    QTest::newRow("ddmmss point") << u" 500306.25 "_s << lat << guess << qint64(50030625) << false << QString();
-    QTest::newRow("ddmmss one decimal") << u"21112.5"_s << lon << guess << qint64(2111250) << false << QString();
-    QTest::newRow("ddmmss trailing zero") << u"500306,120"_s << lat << guess << qint64(50030612) << false << QString();
-    QTest::newRow("ddmmss small in DDMMSS column") << u"959"_s << lon << dms << qint64(95900) << false << QString();
+    QTest::newRow("ddmmss point") << u" 500306.25 "_s << lat << guess << qint64(50030625) << false
+                                  << QString();
+    QTest::newRow("ddmmss one decimal")
+        << u"21112.5"_s << lon << guess << qint64(2111250) << false << QString();
+    QTest::newRow("ddmmss trailing zero")
+        << u"500306,120"_s << lat << guess << qint64(50030612) << false << QString();
+    QTest::newRow("ddmmss small in DDMMSS column")
+        << u"959"_s << lon << dms << qint64(95900) << false << QString();
     QTest::newRow("ddmmss list form of 0.03") << u".03"_s << lon << dms << qint64(3) << false << QString();
-    QTest::newRow("ddmmss with letter") << u"13300,5 O"_s << lon << guess << qint64(1330050) << true << QString();
-    QTest::newRow("ddmmss with sign") << u"-13300.5"_s << lon << guess << qint64(1330050) << true << QString();
-    QTest::newRow("largest latitude") << u"895959,99"_s << lat << guess << qint64(89595999) << false << QString();
-    QTest::newRow("largest longitude") << u"995959.99"_s << lon << guess << qint64(99595999) << false << QString();
+    QTest::newRow("ddmmss with letter")
+        << u"13300,5 O"_s << lon << guess << qint64(1330050) << true << QString();
+    QTest::newRow("ddmmss with sign")
+        << u"-13300.5"_s << lon << guess << qint64(1330050) << true << QString();
+    QTest::newRow("largest latitude")
+        << u"895959,99"_s << lat << guess << qint64(89595999) << false << QString();
+    QTest::newRow("largest longitude")
+        << u"995959.99"_s << lon << guess << qint64(99595999) << false << QString();
     // Decimal degrees: 48.8566 = 48 deg 51.396 min = 48 deg 51 min 23.76 s.
-    QTest::newRow("degrees guessed") << u"48.8566"_s << lat << guess << qint64(48512376) << false << QString();
+    QTest::newRow("degrees guessed") << u"48.8566"_s << lat << guess << qint64(48512376) << false
+                                     << QString();
     QTest::newRow("degrees comma") << u"48,5"_s << lat << guess << qint64(48300000) << false << QString();
     QTest::newRow("degrees column") << u"48,5"_s << lat << deg << qint64(48300000) << false << QString();
     QTest::newRow("degrees minus") << u"-1,5"_s << lon << guess << qint64(1300000) << true << QString();
     QTest::newRow("degrees letter O") << u"1.5 O"_s << lon << guess << qint64(1300000) << true << QString();
-    QTest::newRow("degrees letter W first") << u"W 1.5"_s << lon << guess << qint64(1300000) << true << QString();
+    QTest::newRow("degrees letter W first")
+        << u"W 1.5"_s << lon << guess << qint64(1300000) << true << QString();
     QTest::newRow("degrees letter E") << u"2.5e"_s << lon << guess << qint64(2300000) << false << QString();
-    QTest::newRow("degrees letter N") << u"N 48.5"_s << lat << guess << qint64(48300000) << false << QString();
+    QTest::newRow("degrees letter N")
+        << u"N 48.5"_s << lat << guess << qint64(48300000) << false << QString();
     QTest::newRow("degrees plus") << u"+2.5"_s << lon << guess << qint64(2300000) << false << QString();
     // 0.00000139 deg = 0.5004 hundredths of a second: one hundredth; 0.000001388 = 0.49968: none.
     QTest::newRow("degrees round up") << u"0.00000139"_s << lon << deg << qint64(1) << false << QString();
     QTest::newRow("degrees round down") << u"0.000001388"_s << lon << deg << qint64(0) << false << QString();
     // 48.99999999 deg = 48 deg 59 min 59.99996 s: rounds to 49 deg.
-    QTest::newRow("degrees carry") << u"48.99999999"_s << lat << deg << qint64(49000000) << false << QString();
-    QTest::newRow("degrees many decimals") << u"2.336388888888888888888"_s << lon << deg << qint64(2201100) << false << QString();
+    QTest::newRow("degrees carry") << u"48.99999999"_s << lat << deg << qint64(49000000) << false
+                                   << QString();
+    QTest::newRow("degrees many decimals")
+        << u"2.336388888888888888888"_s << lon << deg << qint64(2201100) << false << QString();
     // DD°MM'SS,ss" with a letter.
     QTest::newRow("dms") << u"48°50'11,25\" N"_s << lat << guess << qint64(48501125) << false << QString();
     QTest::newRow("dms west") << u"4°06'0\" O"_s << lon << guess << qint64(4060000) << true << QString();
-    QTest::newRow("dms typographic") << u"48° 50′ 11.25″ N"_s << lat << guess << qint64(48501125) << false << QString();
+    QTest::newRow("dms typographic") << u"48° 50′ 11.25″ N"_s << lat << guess << qint64(48501125) << false
+                                     << QString();
     QTest::newRow("dms degrees only") << u"45° E"_s << lon << guess << qint64(45000000) << false << QString();
-    QTest::newRow("dms thousandths rounded") << u"48°50'11,125\"N"_s << lat << guess << qint64(48501113) << false << QString();
-    QTest::newRow("dms in DDMMSS column") << u"2°20'11\" E"_s << lon << dms << qint64(2201100) << false << QString();
+    QTest::newRow("dms thousandths rounded")
+        << u"48°50'11,125\"N"_s << lat << guess << qint64(48501113) << false << QString();
+    QTest::newRow("dms in DDMMSS column")
+        << u"2°20'11\" E"_s << lon << dms << qint64(2201100) << false << QString();
     // Refusals.
     QTest::newRow("empty") << u"  "_s << lat << guess << qint64(-1) << false << u"latitude manquante"_s;
-    QTest::newRow("letters") << u"abc"_s << lat << guess << qint64(-1) << false << u"latitude illisible : « abc »"_s;
+    QTest::newRow("letters") << u"abc"_s << lat << guess << qint64(-1) << false
+                             << u"latitude illisible : « abc »"_s;
     QTest::newRow("two separators") << u"1,2,3"_s << lat << guess << qint64(-1) << false << u"illisible"_s;
     QTest::newRow("60 seconds") << u"500360"_s << lat << guess << qint64(-1) << false << u"60 ou plus"_s;
     QTest::newRow("60 minutes") << u"486000"_s << lat << guess << qint64(-1) << false << u"60 ou plus"_s;
-    QTest::newRow("dms 60 minutes") << u"48°60'00\" N"_s << lat << guess << qint64(-1) << false << u"60 ou plus"_s;
-    QTest::newRow("thousandths") << u"500306,125"_s << lat << guess << qint64(-1) << false << u"plus de deux décimales"_s;
-    QTest::newRow("latitude 90") << u"900000"_s << lat << guess << qint64(-1) << false << u"au-delà de 89:59:59,99"_s;
-    QTest::newRow("latitude 90 degrees") << u"90"_s << lat << guess << qint64(-1) << false << u"au-delà de 89:59:59,99"_s;
-    QTest::newRow("longitude 100") << u"1000000"_s << lon << guess << qint64(-1) << false << u"au-delà de 99:59:59,99"_s;
-    QTest::newRow("longitude 120 degrees") << u"-120"_s << lon << guess << qint64(-1) << false << u"au-delà de 99:59:59,99"_s;
-    QTest::newRow("small value guessed as degrees") << u"959"_s << lon << guess << qint64(-1) << false << u"hors limites"_s;
-    QTest::newRow("DDMMSS in a degrees column") << u"485000"_s << lat << deg << qint64(-1) << false << u"hors limites"_s;
+    QTest::newRow("dms 60 minutes") << u"48°60'00\" N"_s << lat << guess << qint64(-1) << false
+                                    << u"60 ou plus"_s;
+    QTest::newRow("thousandths") << u"500306,125"_s << lat << guess << qint64(-1) << false
+                                 << u"plus de deux décimales"_s;
+    QTest::newRow("latitude 90") << u"900000"_s << lat << guess << qint64(-1) << false
+                                 << u"au-delà de 89:59:59,99"_s;
+    QTest::newRow("latitude 90 degrees")
+        << u"90"_s << lat << guess << qint64(-1) << false << u"au-delà de 89:59:59,99"_s;
+    QTest::newRow("longitude 100") << u"1000000"_s << lon << guess << qint64(-1) << false
+                                   << u"au-delà de 99:59:59,99"_s;
+    QTest::newRow("longitude 120 degrees")
+        << u"-120"_s << lon << guess << qint64(-1) << false << u"au-delà de 99:59:59,99"_s;
+    QTest::newRow("small value guessed as degrees")
+        << u"959"_s << lon << guess << qint64(-1) << false << u"hors limites"_s;
+    QTest::newRow("DDMMSS in a degrees column")
+        << u"485000"_s << lat << deg << qint64(-1) << false << u"hors limites"_s;
     QTest::newRow("south") << u"-48.5"_s << lat << guess << qint64(-1) << false << u"latitude sud"_s;
     QTest::newRow("south letter") << u"48.5 S"_s << lat << guess << qint64(-1) << false << u"latitude sud"_s;
-    QTest::newRow("east letter on a latitude") << u"48.5 E"_s << lat << guess << qint64(-1) << false << u"la lettre E"_s;
-    QTest::newRow("north letter on a longitude") << u"N 2"_s << lon << guess << qint64(-1) << false << u"la lettre N"_s;
-    QTest::newRow("sign and letter") << u"-2 O"_s << lon << guess << qint64(-1) << false << u"un signe et une lettre"_s;
+    QTest::newRow("east letter on a latitude")
+        << u"48.5 E"_s << lat << guess << qint64(-1) << false << u"la lettre E"_s;
+    QTest::newRow("north letter on a longitude")
+        << u"N 2"_s << lon << guess << qint64(-1) << false << u"la lettre N"_s;
+    QTest::newRow("sign and letter") << u"-2 O"_s << lon << guess << qint64(-1) << false
+                                     << u"un signe et une lettre"_s;
     QTest::newRow("exponent") << u"1e5"_s << lon << guess << qint64(-1) << false << u"illisible"_s;
 }
 
@@ -274,9 +303,12 @@ void TestExchange::inexact_data()
     QTest::newRow("editor-like east") << line(u"ARRAS"_s, 501724, 24638, 0) << QString();
     QTest::newRow("editor-like west") << line(u"NANTES"_s, 471300.25, 0, 13300.5) << QString();
     QTest::newRow("on the meridian") << line(u"GREENWICH"_s, 512838, 0, 0) << QString();
-    QTest::newRow("thousandths") << line(u"A"_s, 500306.125, 1, 0) << u"latitude avec plus de deux décimales"_s;
-    QTest::newRow("75 seconds") << line(u"A"_s, 500375, 1, 0) << u"latitude avec des minutes ou des secondes de 60 ou plus"_s;
-    QTest::newRow("both longitudes") << line(u"A"_s, 500306, 1, 2) << u"une longitude est et une longitude ouest à la fois"_s;
+    QTest::newRow("thousandths") << line(u"A"_s, 500306.125, 1, 0)
+                                 << u"latitude avec plus de deux décimales"_s;
+    QTest::newRow("75 seconds") << line(u"A"_s, 500375, 1, 0)
+                                << u"latitude avec des minutes ou des secondes de 60 ou plus"_s;
+    QTest::newRow("both longitudes") << line(u"A"_s, 500306, 1, 2)
+                                     << u"une longitude est et une longitude ouest à la fois"_s;
     QTest::newRow("blank first") << line(u" A"_s, 500306, 1, 0) << u"blancs au début du nom"_s;
     QTest::newRow("negative") << line(u"A"_s, 500306, -1, 0) << u"longitude est négative"_s;
     QTest::newRow("latitude 90") << line(u"A"_s, 900000, 1, 0) << u"latitude hors limites"_s;
@@ -296,25 +328,28 @@ void TestExchange::csvExport()
 {
     const QStringList lines = {line(u"  ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5),
                                line(u"A;B \"C\""_s, 0.03, 0, 0)};
-    const QByteArray expected = bom("Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
-                                    "ARRAS;501724;24638;0;50,29000000;2,77722222\n"
-                                    "NANTES;471300;0;13300.5;47,21666667;-1,55013889\n"
-                                    "\"A;B \"\"C\"\"\";.03;0;0;0,00000833;0,00000000\n");
+    const QByteArray expected = bom(
+        "Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
+        "ARRAS;501724;24638;0;50,29000000;2,77722222\n"
+        "NANTES;471300;0;13300.5;47,21666667;-1,55013889\n"
+        "\"A;B \"\"C\"\"\";.03;0;0;0,00000833;0,00000000\n");
     QCOMPARE(csvContent(points(lines)), expected);
 }
 
 void TestExchange::gpxExport()
 {
-    const QStringList lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES & <co>"_s, 471300, 0, 13300.5)};
-    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Pelvaro\">\n"
-                                "  <wpt lat=\"50.29000000\" lon=\"2.77722222\">\n"
-                                "    <name>ARRAS</name>\n"
-                                "  </wpt>\n"
-                                "  <wpt lat=\"47.21666667\" lon=\"-1.55013889\">\n"
-                                "    <name>NANTES &amp; &lt;co&gt;</name>\n"
-                                "  </wpt>\n"
-                                "</gpx>\n";
+    const QStringList lines = {line(u"ARRAS"_s, 501724, 24638, 0),
+                               line(u"NANTES & <co>"_s, 471300, 0, 13300.5)};
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Pelvaro\">\n"
+        "  <wpt lat=\"50.29000000\" lon=\"2.77722222\">\n"
+        "    <name>ARRAS</name>\n"
+        "  </wpt>\n"
+        "  <wpt lat=\"47.21666667\" lon=\"-1.55013889\">\n"
+        "    <name>NANTES &amp; &lt;co&gt;</name>\n"
+        "  </wpt>\n"
+        "</gpx>\n";
     QCOMPARE(gpxContent(points(lines)), expected);
 }
 
@@ -389,18 +424,21 @@ void TestExchange::exportMessageNamesInexactPoints()
     const ExportResult r = exportPoints(dir.filePath(u"l.csv"_s), points(lines), kBuiltInLoft);
     QVERIFY(r.ok);
     QCOMPARE(r.exported, 5);
-    const QStringList expected = {u"MILLIEME : latitude avec plus de deux décimales"_s,
-                                  u"SOIXANTE-QUINZE : latitude avec des minutes ou des secondes de 60 ou plus"_s,
-                                  u"DEUX : une longitude est et une longitude ouest à la fois"_s,
-                                  u"arras : nom en double"_s};
+    const QStringList expected = {
+        u"MILLIEME : latitude avec plus de deux décimales"_s,
+        u"SOIXANTE-QUINZE : latitude avec des minutes ou des secondes de 60 ou plus"_s,
+        u"DEUX : une longitude est et une longitude ouest à la fois"_s, u"arras : nom en double"_s};
     QCOMPARE(r.inexact, expected);
-    QCOMPARE(r.message,
-             u"5 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une importation de ce "
-             "fichier ne les redonnerait pas à l’identique :\n  %2\n  %3\n  %4\n  %5"_s.arg(
-                 QDir::toNativeSeparators(dir.filePath(u"l.csv"_s)), expected[0], expected[1], expected[2], expected[3]));
+    QCOMPARE(
+        r.message,
+        u"5 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une importation de ce "
+        "fichier ne les redonnerait pas à l’identique :\n  %2\n  %3\n  %4\n  %5"_s.arg(
+            QDir::toNativeSeparators(dir.filePath(u"l.csv"_s)), expected[0], expected[1], expected[2],
+            expected[3]));
     const ExportResult clean = exportPoints(dir.filePath(u"one.gpx"_s), points(lines.mid(0, 1)),
                                             kBuiltInLoft);
-    QCOMPARE(clean.message, u"1 lieu exporté dans %1."_s.arg(QDir::toNativeSeparators(dir.filePath(u"one.gpx"_s))));
+    QCOMPARE(clean.message,
+             u"1 lieu exporté dans %1."_s.arg(QDir::toNativeSeparators(dir.filePath(u"one.gpx"_s))));
 }
 
 void TestExchange::exportFailureWritesNothing()
@@ -422,31 +460,38 @@ void TestExchange::exportFailureWritesNothing()
 void TestExchange::csvColumns_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");   // list lines, or refusal reasons prefixed by "!"
-    QTest::newRow("our own header") << u"Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
-                                       "ARRAS;501724;24638;0;50,29000000;2,77722222\n"_s
-                                    << QStringList{line(u"ARRAS"_s, 501724, 24638, 0)};
-    QTest::newRow("DDMMSS columns only") << u"Lieu;Latitude;Longitude est;Longitude ouest\nA;500306;;13300,5\nB;500306;40000;\n"_s
-                                         << QStringList{line(u"A"_s, 500306, 0, 13300.5), line(u"B"_s, 500306, 40000, 0)};
-    QTest::newRow("comma separator, degrees") << u"Nom,Lat,Lon\nParis,\"48,5\",2.5 E\nBrest,48.5,-4.5\n"_s
-                                              << QStringList{line(u"Paris"_s, 483000, 23000, 0),
-                                                             line(u"Brest"_s, 483000, 0, 43000)};
-    QTest::newRow("tab separator, combined DDMMSS") << u"name\tlatitude\tlongitude\nA\t485000,00\t22011,00E\nB\t485000\tW 13300\n"_s
-                                                    << QStringList{line(u"A"_s, 485000, 22011, 0),
-                                                                   line(u"B"_s, 485000, 0, 13300)};
+    QTest::addColumn<QStringList>("expected"); // list lines, or refusal reasons prefixed by "!"
+    QTest::newRow("our own header")
+        << u"Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
+           "ARRAS;501724;24638;0;50,29000000;2,77722222\n"_s
+        << QStringList{line(u"ARRAS"_s, 501724, 24638, 0)};
+    QTest::newRow("DDMMSS columns only")
+        << u"Lieu;Latitude;Longitude est;Longitude ouest\nA;500306;;13300,5\nB;500306;40000;\n"_s
+        << QStringList{line(u"A"_s, 500306, 0, 13300.5), line(u"B"_s, 500306, 40000, 0)};
+    QTest::newRow("comma separator, degrees")
+        << u"Nom,Lat,Lon\nParis,\"48,5\",2.5 E\nBrest,48.5,-4.5\n"_s
+        << QStringList{line(u"Paris"_s, 483000, 23000, 0), line(u"Brest"_s, 483000, 0, 43000)};
+    QTest::newRow("tab separator, combined DDMMSS")
+        << u"name\tlatitude\tlongitude\nA\t485000,00\t22011,00E\nB\t485000\tW 13300\n"_s
+        << QStringList{line(u"A"_s, 485000, 22011, 0), line(u"B"_s, 485000, 0, 13300)};
     QTest::newRow("DMS texts") << u"LIEU;LATITUDE;LONGITUDE\nQ;\"47°59'59,5\"\" N\";\"4°06'0\"\" O\"\n"_s
                                << QStringList{line(u"Q"_s, 475959.5, 0, 40600)};
-    QTest::newRow("degree columns only") << u"Lieu;Latitude (degrés);Longitude (degrés)\nA;50,05166667;-1,55013889\n"_s
-                                         << QStringList{line(u"A"_s, 500306, 0, 13300.5)};
-    QTest::newRow("unknown columns ignored") << u"Code;Lieu;Pays;Latitude;Longitude est\n12a;A;FR;500306;1\n"_s
-                                             << QStringList{line(u"A"_s, 500306, 10000, 0)};
-    QTest::newRow("small DDMMSS beside degrees") << u"Lieu;Latitude;Longitude est;Longitude (degrés)\nA;500306;959;0,16638889\n"_s
-                                                 << QStringList{line(u"A"_s, 500306, 959, 0)};
+    QTest::newRow("degree columns only")
+        << u"Lieu;Latitude (degrés);Longitude (degrés)\nA;50,05166667;-1,55013889\n"_s
+        << QStringList{line(u"A"_s, 500306, 0, 13300.5)};
+    QTest::newRow("unknown columns ignored")
+        << u"Code;Lieu;Pays;Latitude;Longitude est\n12a;A;FR;500306;1\n"_s
+        << QStringList{line(u"A"_s, 500306, 10000, 0)};
+    QTest::newRow("small DDMMSS beside degrees")
+        << u"Lieu;Latitude;Longitude est;Longitude (degrés)\nA;500306;959;0,16638889\n"_s
+        << QStringList{line(u"A"_s, 500306, 959, 0)};
     QTest::newRow("row refusals")
         << u"Lieu;Latitude;Longitude est;Longitude ouest\nA;;1;\nB;500306;;\nC;500306;1;2\nD;500306;-1;\nE;500306;;1 E\nF;500306;1;;x\n"_s
-        << QStringList{u"!latitude manquante"_s, u"!longitude manquante"_s,
+        << QStringList{u"!latitude manquante"_s,
+                       u"!longitude manquante"_s,
                        u"!une longitude est et une longitude ouest à la fois"_s,
-                       u"!longitude est négative ou ouest : « -1 »"_s, u"!longitude ouest négative ou est : « 1 E »"_s,
+                       u"!longitude est négative ou ouest : « -1 »"_s,
+                       u"!longitude ouest négative ou est : « 1 E »"_s,
                        u"!la ligne a 5 champs, l’en-tête 4"_s};
 }
 
@@ -496,7 +541,8 @@ void TestExchange::csvLinesAndFields()
 void TestExchange::csvWindows1252()
 {
     // A spreadsheet's CSV in Windows-1252: É is 0xC9, € is 0x80.
-    const SourceFile file = readCsv(QByteArray("Lieu;Latitude;Longitude est\n\xC9PERNAY \x80;490227;35717\n"));
+    const SourceFile file = readCsv(
+        QByteArray("Lieu;Latitude;Longitude est\n\xC9PERNAY \x80;490227;35717\n"));
     QVERIFY(file.ok);
     QCOMPARE(file.points.size(), 1);
     QCOMPARE(file.points[0].name, u"ÉPERNAY €"_s);
@@ -529,8 +575,9 @@ void TestExchange::csvDegreeCheck()
     QFETCH(QString, latDegrees);
     QFETCH(QString, lonDegrees);
     QFETCH(bool, accepted);
-    const SourceFile file = csvOf(u"Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
-                                  "A;500306;0;13300.5;%1;%2\n"_s.arg(latDegrees, lonDegrees));
+    const SourceFile file = csvOf(
+        u"Lieu;Latitude;Longitude est;Longitude ouest;Latitude (degrés);Longitude (degrés)\n"
+        "A;500306;0;13300.5;%1;%2\n"_s.arg(latDegrees, lonDegrees));
     QVERIFY(file.ok);
     QCOMPARE(file.points.size(), 1);
     QCOMPARE(file.points[0].ok, accepted);
@@ -542,16 +589,17 @@ void TestExchange::csvDegreeCheck()
 
 void TestExchange::gpxRead()
 {
-    const QByteArray gpx = "<?xml version=\"1.0\"?>\n"
-                           "<gpx version=\"1.0\" xmlns=\"http://www.topografix.com/GPX/1/0\">\n"
-                           "<metadata><name>pas un lieu</name></metadata>\n"
-                           "<wpt lat=\"50.29\" lon=\"2.77722222\"><ele>12</ele><name> ARRAS </name></wpt>\n"
-                           "<wpt lat=\"91\" lon=\"0\"><name>POLE</name></wpt>\n"
-                           "<wpt lon=\"1\"><name>SANS LAT</name></wpt>\n"
-                           "<rte><rtept lat=\"1\" lon=\"1\"><name>ROUTE</name></rtept></rte>\n"
-                           "<wpt lat=\"47.21666667\" lon=\"-1.55013889\"><extensions><name>x</name></extensions>"
-                           "<name>NANTES</name></wpt>\n"
-                           "</gpx>\n";
+    const QByteArray gpx =
+        "<?xml version=\"1.0\"?>\n"
+        "<gpx version=\"1.0\" xmlns=\"http://www.topografix.com/GPX/1/0\">\n"
+        "<metadata><name>pas un lieu</name></metadata>\n"
+        "<wpt lat=\"50.29\" lon=\"2.77722222\"><ele>12</ele><name> ARRAS </name></wpt>\n"
+        "<wpt lat=\"91\" lon=\"0\"><name>POLE</name></wpt>\n"
+        "<wpt lon=\"1\"><name>SANS LAT</name></wpt>\n"
+        "<rte><rtept lat=\"1\" lon=\"1\"><name>ROUTE</name></rtept></rte>\n"
+        "<wpt lat=\"47.21666667\" lon=\"-1.55013889\"><extensions><name>x</name></extensions>"
+        "<name>NANTES</name></wpt>\n"
+        "</gpx>\n";
     const SourceFile file = readGpx(gpx);
     QVERIFY(file.ok);
     QCOMPARE(file.points.size(), 4);
@@ -574,25 +622,33 @@ void TestExchange::badFiles_data()
     QTest::newRow("empty csv") << u"a.csv"_s << QByteArray() << u"le fichier est vide"_s;
     QTest::newRow("blank csv") << u"a.csv"_s << QByteArray("\xEF\xBB\xBF \r\n\n") << u"le fichier est vide"_s;
     QTest::newRow("empty gpx") << u"a.gpx"_s << QByteArray() << u"le fichier est vide"_s;
-    QTest::newRow("binary csv") << u"a.csv"_s << QByteArray("Lieu;Latitude\0\x01\x02", 16)
-                                << u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s;
-    QTest::newRow("binary gpx") << u"a.gpx"_s << QByteArray("<gpx>\x03</gpx>")
-                                << u"le fichier contient des données binaires : ce n’est pas un fichier GPX"_s;
-    QTest::newRow("xlsx as csv") << u"a.csv"_s << QByteArray("PK\x03\x04rest")
-                                 << u"c’est une archive ZIP (un classeur .xlsx ou .ods ?), pas un fichier texte : "
-                                    "enregistrez-le d’abord au format CSV"_s;
-    QTest::newRow("xls as csv") << u"a.csv"_s << QByteArray("\xD0\xCF\x11\xE0rest")
-                                << u"c’est un classeur Excel (.xls), pas un fichier texte : enregistrez-le d’abord au format CSV"_s;
-    QTest::newRow("pdf as gpx") << u"a.gpx"_s << QByteArray("%PDF-1.4") << u"c’est un document PDF, pas un fichier texte"_s;
-    QTest::newRow("gpx as csv") << u"a.csv"_s << QByteArray("<?xml version=\"1.0\"?><gpx/>")
-                                << u"le fichier ressemble à un fichier XML (GPX ou KML ?), pas à un fichier CSV"_s;
+    QTest::newRow("binary csv")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude\0\x01\x02", 16)
+        << u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s;
+    QTest::newRow("binary gpx")
+        << u"a.gpx"_s << QByteArray("<gpx>\x03</gpx>")
+        << u"le fichier contient des données binaires : ce n’est pas un fichier GPX"_s;
+    QTest::newRow("xlsx as csv")
+        << u"a.csv"_s << QByteArray("PK\x03\x04rest")
+        << u"c’est une archive ZIP (un classeur .xlsx ou .ods ?), pas un fichier texte : "
+           "enregistrez-le d’abord au format CSV"_s;
+    QTest::newRow("xls as csv")
+        << u"a.csv"_s << QByteArray("\xD0\xCF\x11\xE0rest")
+        << u"c’est un classeur Excel (.xls), pas un fichier texte : enregistrez-le d’abord au format CSV"_s;
+    QTest::newRow("pdf as gpx") << u"a.gpx"_s << QByteArray("%PDF-1.4")
+                                << u"c’est un document PDF, pas un fichier texte"_s;
+    QTest::newRow("gpx as csv")
+        << u"a.csv"_s << QByteArray("<?xml version=\"1.0\"?><gpx/>")
+        << u"le fichier ressemble à un fichier XML (GPX ou KML ?), pas à un fichier CSV"_s;
     QTest::newRow("csv as gpx") << u"a.gpx"_s << QByteArray("Lieu;Latitude\n")
                                 << u"ce n’est pas un fichier GPX : il ne commence pas comme un fichier XML"_s;
-    QTest::newRow("kml as gpx") << u"a.gpx"_s << QByteArray("<kml><Document/></kml>")
-                                << u"ce fichier XML n’est pas un fichier GPX (son élément principal est « kml »)"_s;
-    QTest::newRow("malformed gpx") << u"a.gpx"_s
-                                   << QByteArray("<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\n")
-                                   << u"le fichier GPX est mal formé (ligne 4)"_s;
+    QTest::newRow("kml as gpx")
+        << u"a.gpx"_s << QByteArray("<kml><Document/></kml>")
+        << u"ce fichier XML n’est pas un fichier GPX (son élément principal est « kml »)"_s;
+    QTest::newRow("malformed gpx")
+        << u"a.gpx"_s
+        << QByteArray("<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\n")
+        << u"le fichier GPX est mal formé (ligne 4)"_s;
     QTest::newRow("mismatched tags") << u"a.gpx"_s << QByteArray("<gpx><wpt lat=\"1\" lon=\"2\"></gpx>")
                                      << u"le fichier GPX est mal formé (ligne 1)"_s;
     QTest::newRow("header with numbers") << u"a.csv"_s << QByteArray("ARRAS;501724;24638\n")
@@ -602,8 +658,9 @@ void TestExchange::badFiles_data()
                                     << u"aucune colonne ne donne le nom du lieu (« Lieu » ou « Nom »)"_s;
     QTest::newRow("no latitude column") << u"a.csv"_s << QByteArray("Lieu;Longitude\n")
                                         << u"aucune colonne ne donne la latitude (« Latitude »)"_s;
-    QTest::newRow("no longitude column") << u"a.csv"_s << QByteArray("Lieu;Latitude\n")
-                                         << u"aucune colonne ne donne la longitude (« Longitude est », « Longitude ouest » ou « Longitude »)"_s;
+    QTest::newRow("no longitude column")
+        << u"a.csv"_s << QByteArray("Lieu;Latitude\n")
+        << u"aucune colonne ne donne la longitude (« Longitude est », « Longitude ouest » ou « Longitude »)"_s;
     QTest::newRow("two latitude columns") << u"a.csv"_s << QByteArray("Lieu;Lat;Latitude;Longitude\n")
                                           << u"deux colonnes donnent la latitude : « Lat » et « Latitude »"_s;
     // A quote that never closes would swallow every line after it into one
@@ -627,8 +684,9 @@ void TestExchange::badFiles_data()
     QTest::newRow("unclosed quote after lone CR lines")
         << u"a.csv"_s << QByteArray("Lieu;Latitude;Longitude est\rA;500306;1\rB;500306;1\r\"C;500306;1")
         << u"des guillemets ouverts à la ligne 4 ne sont jamais fermés"_s;
-    QTest::newRow("kml import") << u"a.kml"_s << QByteArray("<kml/>")
-                                << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
+    QTest::newRow("kml import")
+        << u"a.kml"_s << QByteArray("<kml/>")
+        << u"les fichiers KML ne peuvent pas être importés : seuls les fichiers .csv et .gpx le peuvent"_s;
     QTest::newRow("unknown extension") << u"a.txt"_s << QByteArray("Lieu;Latitude;Longitude\n")
                                        << u"format inconnu : le nom du fichier doit finir par .csv ou .gpx"_s;
 }
@@ -658,14 +716,15 @@ void TestExchange::tooLargeFile()
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("Lieu;Latitude;Longitude\n");
-    QVERIFY(f.resize(50LL * 1024 * 1024 + 1));   // sparse: no 50 MB written
+    QVERIFY(f.resize(50LL * 1024 * 1024 + 1)); // sparse: no 50 MB written
     f.close();
     const SourceFile file = readPointsFile(path);
     QVERIFY(!file.ok);
     QCOMPARE(file.error, u"le fichier fait plus de 50 Mo"_s);
     // Exactly 50 MB is read (and found binary, its tail being zero bytes).
     QVERIFY(QFile(path).resize(50LL * 1024 * 1024));
-    QCOMPARE(readPointsFile(path).error, u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s);
+    QCOMPARE(readPointsFile(path).error,
+             u"le fichier contient des données binaires : ce n’est pas un fichier CSV"_s);
 }
 
 // ---- plan -----------------------------------------------------------------------------
@@ -675,11 +734,11 @@ void TestExchange::planKinds()
     const QStringList current = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"NANTES"_s, 471300, 0, 13300.5),
                                  line(u"  PAU"_s, 431800, 0, 2200)};
     const SourceFile file = csvOf(u"Lieu;Latitude;Longitude est;Longitude ouest\n"
-                                  "ARRAS;501724;24638;0\n"          // identique
-                                  "nantes;471300;0;13300.75\n"      // modifié: same name in other letter case
-                                  "PAU;431800;0;2200\n"             // modifié: blanks of the old name go
-                                  "REIMS;491509;40205;0\n"          // ajouté
-                                  "LYON;;;\n"_s);                   // refusé
+                                  "ARRAS;501724;24638;0\n"     // identique
+                                  "nantes;471300;0;13300.75\n" // modifié: same name in other letter case
+                                  "PAU;431800;0;2200\n"        // modifié: blanks of the old name go
+                                  "REIMS;491509;40205;0\n"     // ajouté
+                                  "LYON;;;\n"_s);              // refusé
     const Plan plan = makePlan(file.points, points(current), false);
     QCOMPARE(plan.entries.size(), 5);
     QCOMPARE(plan.entries[0].action, Action::Same);
@@ -698,8 +757,9 @@ void TestExchange::planKinds()
     QVERIFY(plan.changesSomething());
 
     const QStringList after = linesOf(applyPlan(plan, points(current)));
-    QCOMPARE(after, (QStringList{current[0], line(u"nantes"_s, 471300, 0, 13300.75), line(u"PAU"_s, 431800, 0, 2200),
-                                 line(u"REIMS"_s, 491509, 40205, 0)}));
+    QCOMPARE(after,
+             (QStringList{current[0], line(u"nantes"_s, 471300, 0, 13300.75), line(u"PAU"_s, 431800, 0, 2200),
+                          line(u"REIMS"_s, 491509, 40205, 0)}));
     // Nothing left to do the second time.
     const Plan again = makePlan(file.points, points(after), false);
     QCOMPARE(again.same, 4);
@@ -711,22 +771,25 @@ void TestExchange::planRefusals_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty name") << u"  ;500306;1"_s << u"le nom est vide"_s;
-    QTest::newRow("not Windows-1252") << u"ΑΘΗΝΑ;375800;234300"_s
-                                      << u"le nom contient « ΑΘΗΝ », que le fichier des lieux ne peut pas enregistrer "
-                                         "(caractère absent de Windows-1252)"_s;
+    QTest::newRow("not Windows-1252")
+        << u"ΑΘΗΝΑ;375800;234300"_s
+        << u"le nom contient « ΑΘΗΝ », que le fichier des lieux ne peut pas enregistrer "
+           "(caractère absent de Windows-1252)"_s;
     QTest::newRow("emoji") << u"A🐦;375800;234300"_s
                            << u"le nom contient « 🐦 », que le fichier des lieux ne peut pas enregistrer "
                               "(caractère absent de Windows-1252)"_s;
     QTest::newRow("longer than 25") << u"SAINT-JEAN-PIED-DE-PORT NORD;431000;0"_s
                                     << u"le nom a 28 caractères, plus que les 25 possibles"_s;
-    QTest::newRow("control character") << u"\"A\tB\";431000;0"_s
-                                       << u"le nom contient un caractère de contrôle (saut de ligne, tabulation…)"_s;
+    QTest::newRow("control character")
+        << u"\"A\tB\";431000;0"_s
+        << u"le nom contient un caractère de contrôle (saut de ligne, tabulation…)"_s;
     QTest::newRow("unreadable") << u"A;quarante;0"_s << u"latitude illisible : « quarante »"_s;
-    QTest::newRow("latitude out of range") << u"A;900000;0"_s
-                                           << u"latitude hors limites : « 900000 » (au-delà de 89:59:59,99)"_s;
-    QTest::newRow("longitude out of range") << u"A;500306;1000000"_s
-                                            << u"longitude hors limites : « 1000000 » (au-delà de 99:59:59,99)"_s;
-    QTest::newRow("twice in the file") << u"B;1;1\nb;2;2"_s << u"le lieu « b » figure déjà à la ligne 2 du fichier"_s;
+    QTest::newRow("latitude out of range")
+        << u"A;900000;0"_s << u"latitude hors limites : « 900000 » (au-delà de 89:59:59,99)"_s;
+    QTest::newRow("longitude out of range")
+        << u"A;500306;1000000"_s << u"longitude hors limites : « 1000000 » (au-delà de 99:59:59,99)"_s;
+    QTest::newRow("twice in the file")
+        << u"B;1;1\nb;2;2"_s << u"le lieu « b » figure déjà à la ligne 2 du fichier"_s;
 }
 
 void TestExchange::planRefusals()
@@ -766,7 +829,8 @@ void TestExchange::planListLimit()
     QStringList current;
     for (int i = 0; i < kMaxLines - 1; ++i)
         current.append(line(u"P%1"_s.arg(i), 500306, 10000, 0));
-    const SourceFile file = csvOf(u"Lieu;Latitude;Longitude\nP5;500306;20000\nNEUF1;500306;10000\nNEUF2;500306;10000\nP6;500306;10000\n"_s);
+    const SourceFile file = csvOf(
+        u"Lieu;Latitude;Longitude\nP5;500306;20000\nNEUF1;500306;10000\nNEUF2;500306;10000\nP6;500306;10000\n"_s);
     const Plan plan = makePlan(file.points, points(current), false);
     QCOMPARE(plan.entries[0].action, Action::Changed);
     QCOMPARE(plan.entries[1].action, Action::Added);
@@ -783,11 +847,14 @@ void TestExchange::planTexts()
                                   "NANTES;1;1\nSAINT-JEAN-PIED-DE-PORT NORD;431000;0\n"_s);
     const Plan plan = makePlan(file.points, points(current), false);
     QCOMPARE(entryText(plan.entries[0]), u"ligne 2 : ajouté : REIMS 491509 40205 0"_s);
-    QCOMPARE(entryText(plan.entries[1]), u"ligne 3 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)"_s);
-    QCOMPARE(entryText(plan.entries[2]), u"ligne 4 : refusé : NANTES : le lieu « NANTES » figure déjà à la ligne 3 du fichier"_s);
+    QCOMPARE(entryText(plan.entries[1]),
+             u"ligne 3 : modifié : NANTES 471300 0 13300.75 (avant : 471300 0 13300.5)"_s);
+    QCOMPARE(entryText(plan.entries[2]),
+             u"ligne 4 : refusé : NANTES : le lieu « NANTES » figure déjà à la ligne 3 du fichier"_s);
     QCOMPARE(countsText(plan), u"1 ajouté, 1 modifié, 0 identique, 2 refusés"_s);
     const Plan cut = makePlan(file.points, points(current), true);
-    QCOMPARE(entryText(cut.entries[3]), u"ligne 5 : ajouté : SAINT-JEAN-PIED-DE-PORT N 431000 0 0 (nom coupé à 25 caractères)"_s);
+    QCOMPARE(entryText(cut.entries[3]),
+             u"ligne 5 : ajouté : SAINT-JEAN-PIED-DE-PORT N 431000 0 0 (nom coupé à 25 caractères)"_s);
     QCOMPARE(actionText(Action::Same), u"identique"_s);
 }
 
@@ -796,8 +863,9 @@ void TestExchange::sortedLikeTheEditor()
     QStringList lines = {line(u"eze"_s, 1, 1, 0), line(u"Évian"_s, 1, 1, 0), line(u"EZE"_s, 1, 1, 0),
                          line(u"abbeville"_s, 1, 1, 0), line(u"Zurich"_s, 1, 1, 0)};
     sortLines(lines);
-    QCOMPARE(lines, (QStringList{line(u"abbeville"_s, 1, 1, 0), line(u"Évian"_s, 1, 1, 0), line(u"EZE"_s, 1, 1, 0),
-                                 line(u"eze"_s, 1, 1, 0), line(u"Zurich"_s, 1, 1, 0)}));
+    QCOMPARE(lines,
+             (QStringList{line(u"abbeville"_s, 1, 1, 0), line(u"Évian"_s, 1, 1, 0), line(u"EZE"_s, 1, 1, 0),
+                          line(u"eze"_s, 1, 1, 0), line(u"Zurich"_s, 1, 1, 0)}));
     QCOMPARE(distgenLockPath(u"/x/distgen"_s), u"/x/distgen.lock"_s);
 }
 

@@ -123,16 +123,22 @@ void TestImportDialog::previewShowsThePlan()
     QStringList headers;
     for (int c = 0; c < model->columnCount(); ++c)
         headers << model->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(headers, (QStringList{u"Ligne"_s, u"Lieu"_s, u"Résultat"_s, u"Latitude"_s, u"Longitude est"_s,
-                                   u"Longitude ouest"_s, u"Motif"_s}));
-    QCOMPARE(rowTexts(model, 0), (QStringList{u"2"_s, u"REIMS"_s, u"ajouté"_s, u"491509"_s, u"40205"_s, u"0"_s, QString()}));
-    QCOMPARE(rowTexts(model, 1), (QStringList{u"3"_s, u"NANTES"_s, u"modifié"_s, u"471300"_s, u"0"_s, u"13300.75"_s,
-                                              u"avant : 471300 0 13300.5"_s}));
-    QCOMPARE(rowTexts(model, 2), (QStringList{u"4"_s, u"ARRAS"_s, u"identique"_s, u"501724"_s, u"24638"_s, u"0"_s, QString()}));
-    QCOMPARE(rowTexts(model, 3), (QStringList{u"5"_s, u"LYON"_s, u"refusé"_s, QString(), QString(), QString(),
-                                              u"latitude manquante"_s}));
+    QCOMPARE(headers,
+             (QStringList{u"Ligne"_s, u"Lieu"_s, u"Résultat"_s, u"Latitude"_s, u"Longitude est"_s,
+                          u"Longitude ouest"_s, u"Motif"_s}));
+    QCOMPARE(rowTexts(model, 0),
+             (QStringList{u"2"_s, u"REIMS"_s, u"ajouté"_s, u"491509"_s, u"40205"_s, u"0"_s, QString()}));
+    QCOMPARE(rowTexts(model, 1),
+             (QStringList{u"3"_s, u"NANTES"_s, u"modifié"_s, u"471300"_s, u"0"_s, u"13300.75"_s,
+                          u"avant : 471300 0 13300.5"_s}));
+    QCOMPARE(rowTexts(model, 2),
+             (QStringList{u"4"_s, u"ARRAS"_s, u"identique"_s, u"501724"_s, u"24638"_s, u"0"_s, QString()}));
+    QCOMPARE(rowTexts(model, 3),
+             (QStringList{u"5"_s, u"LYON"_s, u"refusé"_s, QString(), QString(), QString(),
+                          u"latitude manquante"_s}));
     QCOMPARE(rowTexts(model, 4).at(6), u"le nom a 28 caractères, plus que les 25 possibles"_s);
-    QCOMPARE(dialog.findChild<QLabel *>(u"summary"_s)->text(), u"1 ajouté, 1 modifié, 1 identique, 2 refusés."_s);
+    QCOMPARE(dialog.findChild<QLabel *>(u"summary"_s)->text(),
+             u"1 ajouté, 1 modifié, 1 identique, 2 refusés."_s);
     QVERIFY(dialog.findChild<QPushButton *>(u"importer"_s)->isEnabled());
     QCOMPARE(dialog.findChild<QPushButton *>(u"annuler"_s)->text(), u"Annuler"_s);
     QVERIFY(!dialog.findChild<QCheckBox *>(u"cut"_s)->isHidden());
@@ -146,9 +152,11 @@ void TestImportDialog::cuttingNames()
     QCOMPARE(cut->text(), u"Couper à 25 caractères les noms plus longs"_s);
     cut->click();
     const QAbstractItemModel *model = dialog.findChild<QTableView *>(u"plan"_s)->model();
-    QCOMPARE(rowTexts(model, 4), (QStringList{u"6"_s, u"SAINT-JEAN-PIED-DE-PORT N"_s, u"ajouté"_s, u"431000"_s, u"0"_s,
-                                              u"11400"_s, u"nom coupé à 25 caractères"_s}));
-    QCOMPARE(dialog.findChild<QLabel *>(u"summary"_s)->text(), u"2 ajoutés, 1 modifié, 1 identique, 1 refusé."_s);
+    QCOMPARE(rowTexts(model, 4),
+             (QStringList{u"6"_s, u"SAINT-JEAN-PIED-DE-PORT N"_s, u"ajouté"_s, u"431000"_s, u"0"_s,
+                          u"11400"_s, u"nom coupé à 25 caractères"_s}));
+    QCOMPARE(dialog.findChild<QLabel *>(u"summary"_s)->text(),
+             u"2 ajoutés, 1 modifié, 1 identique, 1 refusé."_s);
     // Still offered, to go back.
     QVERIFY(!cut->isHidden());
     cut->click();
@@ -157,7 +165,8 @@ void TestImportDialog::cuttingNames()
 
 void TestImportDialog::nothingToImport()
 {
-    const exchange::SourceFile file = exchange::readCsv("Lieu;Latitude;Longitude est\nARRAS;501724;24638\nX;;\n");
+    const exchange::SourceFile file = exchange::readCsv(
+        "Lieu;Latitude;Longitude est\nARRAS;501724;24638\nX;;\n");
     ImportDialog dialog(u"a.csv"_s, file.points, m_current);
     QCOMPARE(dialog.findChild<QLabel *>(u"summary"_s)->text(),
              u"0 ajouté, 0 modifié, 1 identique, 1 refusé. Rien à importer."_s);
@@ -183,7 +192,8 @@ void TestImportDialog::importConfirmed()
 void TestImportDialog::importCancelled()
 {
     clickInPreviewWhenShown(u"annuler"_s);
-    QVERIFY(!ExchangeActions::importPointsFrom(nullptr, m_dir->filePath(u"import.csv"_s), m_current).has_value());
+    QVERIFY(
+        !ExchangeActions::importPointsFrom(nullptr, m_dir->filePath(u"import.csv"_s), m_current).has_value());
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -192,8 +202,10 @@ void TestImportDialog::refusedFile()
     const QString path = m_dir->filePath(u"vide.gpx"_s);
     QFile(path).open(QIODevice::WriteOnly);
     QVERIFY(!ExchangeActions::importPointsFrom(nullptr, path, m_current).has_value());
-    QCOMPARE(m_messages, QStringList{u"Impossible d’importer le fichier %1 : le fichier est vide\nLa liste n’a pas changé."_s
-                                         .arg(QDir::toNativeSeparators(path))});
+    QCOMPARE(m_messages,
+             QStringList{
+                 u"Impossible d’importer le fichier %1 : le fichier est vide\nLa liste n’a pas changé."_s.arg(
+                     QDir::toNativeSeparators(path))});
 }
 
 void TestImportDialog::exportMessage()
@@ -202,9 +214,10 @@ void TestImportDialog::exportMessage()
     const QList<ReleasePoint> points = {m_current[0],
                                         ReleasePoint::fromValues(u"MILLIEME"_s, 500306.125, 1, 0)};
     const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
-    const QString expected = u"2 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une "
-                             "importation de ce fichier ne les redonnerait pas à l’identique :\n"
-                             "  MILLIEME : latitude avec plus de deux décimales"_s.arg(QDir::toNativeSeparators(path));
+    const QString expected =
+        u"2 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une "
+        "importation de ce fichier ne les redonnerait pas à l’identique :\n"
+        "  MILLIEME : latitude avec plus de deux décimales"_s.arg(QDir::toNativeSeparators(path));
     QCOMPARE(message, expected);
     QCOMPARE(m_messages, QStringList{expected});
     QVERIFY(QFile::exists(path));

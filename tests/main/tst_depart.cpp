@@ -32,8 +32,9 @@ const QStringList kPoints = {
     formligne({QStringLiteral("LENS"), 502555, 25000, 0}),
 };
 
-const char *const kResultLabels[] = {"Label5", "Label6", "Label7", "Label8", "Label10", "Label11", "Label12",
-                                     "Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
+const char *const kResultLabels[] = {"Label5",  "Label6",  "Label7",  "Label8",  "Label10",
+                                     "Label11", "Label12", "Label13", "Label14", "Label15",
+                                     "Label16", "Label17", "Label18"};
 
 QDate dmy(const char *text)
 {
@@ -192,8 +193,9 @@ private slots:
         QStringList shown;
         connect(&w, &Depart::dateShown, this, [&shown](const QString &t) { shown << t; });
         w.show();
-        QCOMPARE(shown, QStringList({QStringLiteral("29/02/04"), QStringLiteral("28/02/93"),
-                                     QStringLiteral("28/02/94"), QStringLiteral("29/02/04")}));
+        QCOMPARE(shown,
+                 QStringList({QStringLiteral("29/02/04"), QStringLiteral("28/02/93"),
+                              QStringLiteral("28/02/94"), QStringLiteral("29/02/04")}));
     }
 
     void loadFileCases_data()
@@ -297,9 +299,15 @@ private slots:
         QTest::addColumn<QString>("jour");
         QTest::addColumn<QString>("mois");
         QTest::addColumn<QString>("annee");
-        QTest::newRow("22/10/03") << dmy("22/10/2003") << "22" << "10" << "2003";
-        QTest::newRow("early January, no leading zeros") << dmy("05/01/2004") << "5" << "1" << "2004";
-        QTest::newRow("year 31 is 1931") << dmy("05/01/1931") << "5" << "1" << "1931";
+        QTest::newRow("22/10/03") << dmy("22/10/2003") << "22"
+                                  << "10"
+                                  << "2003";
+        QTest::newRow("early January, no leading zeros") << dmy("05/01/2004") << "5"
+                                                         << "1"
+                                                         << "2004";
+        QTest::newRow("year 31 is 1931") << dmy("05/01/1931") << "5"
+                                         << "1"
+                                         << "1931";
     }
     void parisContextForTheDate()
     {
@@ -351,7 +359,9 @@ private slots:
         QVERIFY(fermeture < jourparis);
         const int x = fermeture - jourparis + 86400;
         const QString expected = QString::number(x / 3600) + u'h'
-            + QStringLiteral("%1'%2''").arg(x % 3600 / 60, 2, 10, QLatin1Char('0')).arg(x % 60, 2, 10, QLatin1Char('0'));
+            + QStringLiteral("%1'%2''")
+                  .arg(x % 3600 / 60, 2, 10, QLatin1Char('0'))
+                  .arg(x % 60, 2, 10, QLatin1Char('0'));
         QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + expected);
         QVERIFY(!text(*w, "Label8").contains(u'-'));
     }
@@ -382,16 +392,26 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("one day on") << dmy("22/10/2003") << "0:1:366" << "23/10/03";
-        QTest::newRow("two clicks, two days") << dmy("22/10/2003") << "0:1:366,0:1:367" << "24/10/03";
-        QTest::newRow("one day back over the year end") << dmy("01/01/2004") << "0:1:364" << "31/12/03";
-        QTest::newRow("31/01 plus one month") << dmy("31/01/2004") << "0:2:13" << "29/02/04";
-        QTest::newRow("day, then month") << dmy("30/01/2004") << "0:1:366,0:2:13" << "29/02/04";
-        QTest::newRow("month there and back") << dmy("31/01/2004") << "0:2:13,0:2:12" << "31/01/04";
-        QTest::newRow("29/02 one year back") << dmy("29/02/2004") << "0:3:9" << "28/02/03";
-        QTest::newRow("into 2029") << dmy("22/10/2003") << "0:3:36" << "22/10/29";
-        QTest::newRow("into 1930") << dmy("10/03/1931") << "0:3:9" << "10/03/30";
-        QTest::newRow("across 2000") << dmy("01/01/2000") << "0:1:364" << "31/12/99";
+        QTest::newRow("one day on") << dmy("22/10/2003") << "0:1:366"
+                                    << "23/10/03";
+        QTest::newRow("two clicks, two days") << dmy("22/10/2003") << "0:1:366,0:1:367"
+                                              << "24/10/03";
+        QTest::newRow("one day back over the year end") << dmy("01/01/2004") << "0:1:364"
+                                                        << "31/12/03";
+        QTest::newRow("31/01 plus one month") << dmy("31/01/2004") << "0:2:13"
+                                              << "29/02/04";
+        QTest::newRow("day, then month") << dmy("30/01/2004") << "0:1:366,0:2:13"
+                                         << "29/02/04";
+        QTest::newRow("month there and back") << dmy("31/01/2004") << "0:2:13,0:2:12"
+                                              << "31/01/04";
+        QTest::newRow("29/02 one year back") << dmy("29/02/2004") << "0:3:9"
+                                             << "28/02/03";
+        QTest::newRow("into 2029") << dmy("22/10/2003") << "0:3:36"
+                                   << "22/10/29";
+        QTest::newRow("into 1930") << dmy("10/03/1931") << "0:3:9"
+                                   << "10/03/30";
+        QTest::newRow("across 2000") << dmy("01/01/2000") << "0:1:364"
+                                     << "31/12/99";
     }
     void dateSpinners()
     {
@@ -417,39 +437,95 @@ private slots:
         const QStringList none;
         const QStringList west = {"Label15", "Label18"};
         const QStringList east = {"Label14", "Label17"};
-        QTest::newRow("start, latitude") << "" << "Label13" << "48:50:00,00" << "Label16" << "485000.00" << west;
-        QTest::newRow("start, east") << "" << "Label14" << "02:20:11,00" << "Label17" << "022011.00" << west;
-        QTest::newRow("start, west") << "3:4:1001,3:4:1000" << "Label15" << "00:00:00,00" << "Label18"
+        QTest::newRow("start, latitude") << ""
+                                         << "Label13"
+                                         << "48:50:00,00"
+                                         << "Label16"
+                                         << "485000.00" << west;
+        QTest::newRow("start, east") << ""
+                                     << "Label14"
+                                     << "02:20:11,00"
+                                     << "Label17"
+                                     << "022011.00" << west;
+        QTest::newRow("start, west") << "3:4:1001,3:4:1000"
+                                     << "Label15"
+                                     << "00:00:00,00"
+                                     << "Label18"
                                      << "000000.00" << east;
-        QTest::newRow("latitude seconds 999") << "1:3:999" << "Label13" << "48:49:59,00" << "Label16"
+        QTest::newRow("latitude seconds 999") << "1:3:999"
+                                              << "Label13"
+                                              << "48:49:59,00"
+                                              << "Label16"
                                               << "484959.00" << west;
-        QTest::newRow("latitude hundredths 999") << "1:4:999" << "Label13" << "48:49:59,99" << "Label16"
+        QTest::newRow("latitude hundredths 999") << "1:4:999"
+                                                 << "Label13"
+                                                 << "48:49:59,99"
+                                                 << "Label16"
                                                  << "484959.99" << west;
-        QTest::newRow("latitude hundredths 1100") << "1:4:1100" << "Label13" << "48:50:01,00" << "Label16"
+        QTest::newRow("latitude hundredths 1100") << "1:4:1100"
+                                                  << "Label13"
+                                                  << "48:50:01,00"
+                                                  << "Label16"
                                                   << "485001.00" << west;
-        QTest::newRow("latitude minutes 1010") << "1:2:1010" << "Label13" << "49:00:00,00" << "Label16"
+        QTest::newRow("latitude minutes 1010") << "1:2:1010"
+                                               << "Label13"
+                                               << "49:00:00,00"
+                                               << "Label16"
                                                << "490000.00" << west;
-        QTest::newRow("latitude degrees 1002") << "1:1:1002" << "Label13" << "50:50:00,00" << "Label16"
+        QTest::newRow("latitude degrees 1002") << "1:1:1002"
+                                               << "Label13"
+                                               << "50:50:00,00"
+                                               << "Label16"
                                                << "505000.00" << west;
-        QTest::newRow("east degrees 1003") << "2:1:1003" << "Label14" << "05:20:11,00" << "Label17"
+        QTest::newRow("east degrees 1003") << "2:1:1003"
+                                           << "Label14"
+                                           << "05:20:11,00"
+                                           << "Label17"
                                            << "052011.00" << west;
-        QTest::newRow("east minutes 1040") << "2:2:1040" << "Label14" << "03:00:11,00" << "Label17"
+        QTest::newRow("east minutes 1040") << "2:2:1040"
+                                           << "Label14"
+                                           << "03:00:11,00"
+                                           << "Label17"
                                            << "030011.00" << west;
-        QTest::newRow("second below 48:00:00 borrows a degree")
-            << "1:2:950,1:3:999" << "Label13" << "47:59:59,00" << "Label16" << "475959.00" << west;
-        QTest::newRow("east minutes borrow below 1 degree") << "2:2:900" << "Label14" << "00:40:11,00" << "Label17"
+        QTest::newRow("second below 48:00:00 borrows a degree") << "1:2:950,1:3:999"
+                                                                << "Label13"
+                                                                << "47:59:59,00"
+                                                                << "Label16"
+                                                                << "475959.00" << west;
+        QTest::newRow("east minutes borrow below 1 degree") << "2:2:900"
+                                                            << "Label14"
+                                                            << "00:40:11,00"
+                                                            << "Label17"
                                                             << "004011.00" << west;
-        QTest::newRow("east 25 degrees") << "2:1:1023" << "Label14" << "25:20:11,00" << "Label17" << "252011.00"
-                                         << west;
-        QTest::newRow("west empties east") << "3:1:1005" << "Label15" << "05:00:00,00" << "Label18"
+        QTest::newRow("east 25 degrees") << "2:1:1023"
+                                         << "Label14"
+                                         << "25:20:11,00"
+                                         << "Label17"
+                                         << "252011.00" << west;
+        QTest::newRow("west empties east") << "3:1:1005"
+                                           << "Label15"
+                                           << "05:00:00,00"
+                                           << "Label18"
                                            << "050000.00" << east;
-        QTest::newRow("latitude after west empties neither")
-            << "3:1:1005,1:1:1001" << "Label13" << "49:50:00,00" << "Label16" << "495000.00" << east;
-        QTest::newRow("largest latitude") << "1:1:1041,1:2:1009,1:3:1059,1:4:1099" << "Label13" << "89:59:59,99"
-                                          << "Label16" << "895959.99" << west;
-        QTest::newRow("largest longitude") << "2:1:1097,2:2:1039,2:3:1048,2:4:1099" << "Label14"
-                                           << "99:59:59,99" << "Label17" << "995959.99" << west;
-        QTest::newRow("smallest latitude") << "1:1:952,1:2:950" << "Label13" << "00:00:00,00" << "Label16"
+        QTest::newRow("latitude after west empties neither") << "3:1:1005,1:1:1001"
+                                                             << "Label13"
+                                                             << "49:50:00,00"
+                                                             << "Label16"
+                                                             << "495000.00" << east;
+        QTest::newRow("largest latitude") << "1:1:1041,1:2:1009,1:3:1059,1:4:1099"
+                                          << "Label13"
+                                          << "89:59:59,99"
+                                          << "Label16"
+                                          << "895959.99" << west;
+        QTest::newRow("largest longitude") << "2:1:1097,2:2:1039,2:3:1048,2:4:1099"
+                                           << "Label14"
+                                           << "99:59:59,99"
+                                           << "Label17"
+                                           << "995959.99" << west;
+        QTest::newRow("smallest latitude") << "1:1:952,1:2:950"
+                                           << "Label13"
+                                           << "00:00:00,00"
+                                           << "Label16"
                                            << "000000.00" << west;
     }
     void coordinateSpinners()
@@ -475,20 +551,32 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("refused");
         const QDate d = dmy("22/10/2003");
-        QTest::newRow("latitude above 89 degrees") << d << "1:1:1041" << "1:1:1042";
-        QTest::newRow("latitude minutes into 90") << d << "1:1:1041,1:2:1009" << "1:2:1010";
-        QTest::newRow("latitude hundredths into 90") << d << "1:1:1041,1:2:1009,1:3:1059,1:4:1099" << "1:4:1100";
-        QTest::newRow("latitude below 0") << d << "1:1:952" << "1:2:949";
-        QTest::newRow("east below 0") << d << "" << "2:1:997";
-        QTest::newRow("east above 99 degrees") << d << "2:1:1097" << "2:1:1098";
-        QTest::newRow("west below 0") << d << "" << "3:3:999";
-        QTest::newRow("west below 0 while in use") << d << "3:2:1001" << "3:2:999";
+        QTest::newRow("latitude above 89 degrees") << d << "1:1:1041"
+                                                   << "1:1:1042";
+        QTest::newRow("latitude minutes into 90") << d << "1:1:1041,1:2:1009"
+                                                  << "1:2:1010";
+        QTest::newRow("latitude hundredths into 90") << d << "1:1:1041,1:2:1009,1:3:1059,1:4:1099"
+                                                     << "1:4:1100";
+        QTest::newRow("latitude below 0") << d << "1:1:952"
+                                          << "1:2:949";
+        QTest::newRow("east below 0") << d << ""
+                                      << "2:1:997";
+        QTest::newRow("east above 99 degrees") << d << "2:1:1097"
+                                               << "2:1:1098";
+        QTest::newRow("west below 0") << d << ""
+                                      << "3:3:999";
+        QTest::newRow("west below 0 while in use") << d << "3:2:1001"
+                                                   << "3:2:999";
         // Loaded in 2003 the dates reach 01/01/1933 to 31/12/2032.
-        QTest::newRow("date after 2032") << d << "0:3:39,0:2:14" << "0:1:375";
-        QTest::newRow("years after 2032") << d << "" << "0:3:40";
-        QTest::newRow("days after 2032") << d << "0:1:11028" << "0:1:11029";
+        QTest::newRow("date after 2032") << d << "0:3:39,0:2:14"
+                                         << "0:1:375";
+        QTest::newRow("years after 2032") << d << ""
+                                          << "0:3:40";
+        QTest::newRow("days after 2032") << d << "0:1:11028"
+                                         << "0:1:11029";
         // Loaded in 2041 the dates reach 31/12/2070: two digits name 1971 to 2070.
-        QTest::newRow("years after 2070") << dmy("15/03/2041") << "0:3:39" << "0:3:40";
+        QTest::newRow("years after 2070") << dmy("15/03/2041") << "0:3:39"
+                                          << "0:3:40";
     }
     void stepsBeyondALimitAreRefused()
     {
@@ -535,13 +623,16 @@ private slots:
         setPositions(*w, QStringLiteral("1:1:1040"));
         QCOMPARE(text(*w, "Label13"), QStringLiteral("88:50:00,00"));
         const QString date = today.toString(QStringLiteral("dd/MM/yy"));
-        QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : pas de coucher du soleil "
-                                                    "à cette latitude le ")
-                                         + date + u' ' + why);
-        QVERIFY(text(*w, "Label8").startsWith(QStringLiteral("  Heure d'OUVERTURE personnalisée :   pas de ")));
+        QCOMPARE(text(*w, "Label7"),
+                 QStringLiteral("Heure de FERMETURE personnalisée : pas de coucher du soleil "
+                                "à cette latitude le ")
+                     + date + u' ' + why);
+        QVERIFY(
+            text(*w, "Label8").startsWith(QStringLiteral("  Heure d'OUVERTURE personnalisée :   pas de ")));
         QVERIFY(text(*w, "Label8").endsWith(why));
         // Paris is unaffected.
-        QVERIFY(text(*w, "Label10").startsWith(QStringLiteral("FERMETURE le ") + date + QStringLiteral(" à PARIS ")));
+        QVERIFY(text(*w, "Label10")
+                    .startsWith(QStringLiteral("FERMETURE le ") + date + QStringLiteral(" à PARIS ")));
         for (const char *name : {"Label7", "Label8"})
             QVERIFY(!text(*w, name).contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
@@ -552,13 +643,20 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("name");
-        QTest::newRow("lower arrow") << "arrow" << "BORDEAUX";
-        QTest::newRow("letter L") << "L" << "LILLE";
-        QTest::newRow("letter l twice") << "ll" << "LENS";
-        QTest::newRow("letter l three times goes round") << "lll" << "LILLE";
-        QTest::newRow("letter a from the top") << "a" << "ARRAS";
-        QTest::newRow("key down") << "down" << "BORDEAUX";
-        QTest::newRow("by code") << "code3" << "LENS";
+        QTest::newRow("lower arrow") << "arrow"
+                                     << "BORDEAUX";
+        QTest::newRow("letter L") << "L"
+                                  << "LILLE";
+        QTest::newRow("letter l twice") << "ll"
+                                        << "LENS";
+        QTest::newRow("letter l three times goes round") << "lll"
+                                                         << "LILLE";
+        QTest::newRow("letter a from the top") << "a"
+                                               << "ARRAS";
+        QTest::newRow("key down") << "down"
+                                  << "BORDEAUX";
+        QTest::newRow("by code") << "code3"
+                                 << "LENS";
     }
     void listScrollingRecomputesTheDistance()
     {
@@ -584,8 +682,9 @@ private slots:
         QVERIFY(w->chosenPoint());
         QCOMPARE(w->chosenPoint()->trimmedName(), name);
         QCOMPARE(formligne(w->chosenPoint()->lieu()), list->text(row));
-        QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + name + QStringLiteral(" =  ")),
-                 qPrintable(text(*w, "Label6")));
+        QVERIFY2(
+            text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + name + QStringLiteral(" =  ")),
+            qPrintable(text(*w, "Label6")));
     }
 
     void reloadKeepsTheChosenPoint_data()
@@ -621,7 +720,8 @@ private slots:
         if (chosen.isEmpty())
             QCOMPARE(text(*w, "Label6"), QString()); // no point, no distance
         else
-            QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + chosen + QStringLiteral(" =  ")),
+            QVERIFY2(text(*w, "Label6")
+                         .startsWith(QStringLiteral("Distance de : ") + chosen + QStringLiteral(" =  ")),
                      qPrintable(text(*w, "Label6")));
     }
 
@@ -639,27 +739,39 @@ private slots:
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("deadTime");
         QTest::addColumn<QString>("loftOpening");
-        QTest::newRow("02/01/2030") << dmy("02/01/2030") << "" << "02/01/30" << 2030
-                                    << "FERMETURE le 02/01/30 à PARIS 18h35'06\""
-                                    << "OUVERTURE le 03/01/30 à PARIS  9h14'11\"" << "14h39'05''" << "9h14'11''";
-        QTest::newRow("two days back from 2030 is 2029") << dmy("02/01/2030") << "0:1:363" << "31/12/29" << 2029
-                                                         << "FERMETURE le 31/12/29 à PARIS 18h33'09\""
-                                                         << "OUVERTURE le 01/01/30 à PARIS  9h14'22\""
-                                                         << "14h41'13''" << "9h14'22''";
-        QTest::newRow("21/06/2029") << dmy("21/06/2029") << "" << "21/06/29" << 2029
-                                    << "FERMETURE le 21/06/29 à PARIS 22h26'55\""
-                                    << "OUVERTURE le 22/06/29 à PARIS  5h18'33\"" << "06h51'38''" << "5h18'33''";
-        QTest::newRow("15/03/2041") << dmy("15/03/2041") << "" << "15/03/41" << 2041
-                                    << "FERMETURE le 15/03/41 à PARIS 20h25'08\""
-                                    << "OUVERTURE le 16/03/41 à PARIS  7h31'33\"" << "11h06'25''" << "7h31'33''";
-        QTest::newRow("2055 from a load in 2026") << dmy("22/10/2026") << "0:3:39" << "22/10/55" << 2055
-                                                  << "FERMETURE le 22/10/55 à PARIS 19h17'48\""
-                                                  << "OUVERTURE le 23/10/55 à PARIS  7h54'09\"" << "12h36'21''"
-                                                  << "7h54'09''";
-        QTest::newRow("31/12/2055, the last day from 2026") << dmy("31/12/2026") << "0:3:39" << "31/12/55" << 2055
-                                                            << "FERMETURE le 31/12/55 à PARIS 18h32'48\""
-                                                            << "OUVERTURE le 01/01/56 à PARIS  9h14'20\""
-                                                            << "14h41'32''" << "9h14'20''";
+        QTest::newRow("02/01/2030") << dmy("02/01/2030") << ""
+                                    << "02/01/30" << 2030 << "FERMETURE le 02/01/30 à PARIS 18h35'06\""
+                                    << "OUVERTURE le 03/01/30 à PARIS  9h14'11\""
+                                    << "14h39'05''"
+                                    << "9h14'11''";
+        QTest::newRow("two days back from 2030 is 2029")
+            << dmy("02/01/2030") << "0:1:363"
+            << "31/12/29" << 2029 << "FERMETURE le 31/12/29 à PARIS 18h33'09\""
+            << "OUVERTURE le 01/01/30 à PARIS  9h14'22\""
+            << "14h41'13''"
+            << "9h14'22''";
+        QTest::newRow("21/06/2029") << dmy("21/06/2029") << ""
+                                    << "21/06/29" << 2029 << "FERMETURE le 21/06/29 à PARIS 22h26'55\""
+                                    << "OUVERTURE le 22/06/29 à PARIS  5h18'33\""
+                                    << "06h51'38''"
+                                    << "5h18'33''";
+        QTest::newRow("15/03/2041") << dmy("15/03/2041") << ""
+                                    << "15/03/41" << 2041 << "FERMETURE le 15/03/41 à PARIS 20h25'08\""
+                                    << "OUVERTURE le 16/03/41 à PARIS  7h31'33\""
+                                    << "11h06'25''"
+                                    << "7h31'33''";
+        QTest::newRow("2055 from a load in 2026")
+            << dmy("22/10/2026") << "0:3:39"
+            << "22/10/55" << 2055 << "FERMETURE le 22/10/55 à PARIS 19h17'48\""
+            << "OUVERTURE le 23/10/55 à PARIS  7h54'09\""
+            << "12h36'21''"
+            << "7h54'09''";
+        QTest::newRow("31/12/2055, the last day from 2026")
+            << dmy("31/12/2026") << "0:3:39"
+            << "31/12/55" << 2055 << "FERMETURE le 31/12/55 à PARIS 18h32'48\""
+            << "OUVERTURE le 01/01/56 à PARIS  9h14'20\""
+            << "14h41'32''"
+            << "9h14'20''";
     }
     void datesAroundTheCentury()
     {
@@ -678,8 +790,9 @@ private slots:
         QCOMPARE(text(*w, "Label10"), closing);
         QCOMPARE(text(*w, "Label11"), opening);
         QCOMPARE(text(*w, "Label5"), QStringLiteral("Temps mort avec pénombre : ") + deadTime);
-        QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : ")
-                                         + closing.mid(closing.lastIndexOf(u' ') + 1));
+        QCOMPARE(text(*w, "Label7"),
+                 QStringLiteral("Heure de FERMETURE personnalisée : ")
+                     + closing.mid(closing.lastIndexOf(u' ') + 1));
         QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + loftOpening);
     }
 
@@ -703,8 +816,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("blanks") << "  ARRAS" << "ARRAS";
-        QTest::newRow("no-break spaces") << QStringLiteral(" \u00a0ARRAS\u00a0 ") << QStringLiteral("\u00a0ARRAS\u00a0");
+        QTest::newRow("blanks") << "  ARRAS"
+                                << "ARRAS";
+        QTest::newRow("no-break spaces")
+            << QStringLiteral(" \u00a0ARRAS\u00a0 ") << QStringLiteral("\u00a0ARRAS\u00a0");
         QTest::newRow("tab") << QStringLiteral("\tARRAS") << QStringLiteral("\tARRAS");
     }
     void distanceLineTakesOnlyBlanksOffTheName()
@@ -713,8 +828,9 @@ private slots:
         QFETCH(QString, shown);
         const QStringList lines{formligne({name, 501730, 24650, 0})};
         const auto w = open(dmy("22/10/2003"), &lines);
-        QVERIFY2(text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + shown + QStringLiteral(" =  ")),
-                 qPrintable(text(*w, "Label6")));
+        QVERIFY2(
+            text(*w, "Label6").startsWith(QStringLiteral("Distance de : ") + shown + QStringLiteral(" =  ")),
+            qPrintable(text(*w, "Label6")));
     }
 
     // A loft with a sunset but no sunrise the next morning still has its
@@ -726,12 +842,18 @@ private slots:
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<QString>("closing");
         QTest::addColumn<QString>("opening");
-        QTest::newRow("66 N, 11 June") << dmy("11/06/2003") << "1:1:1018,1:2:950" << "66:00:00,00" << "26h03'15\""
+        QTest::newRow("66 N, 11 June") << dmy("11/06/2003") << "1:1:1018,1:2:950"
+                                       << "66:00:00,00"
+                                       << "26h03'15\""
                                        << "8h59'01''";
-        QTest::newRow("69 N, 20 May") << dmy("20/05/2003") << "1:1:1021,1:2:950" << "69:00:00,00" << "25h45'15\""
+        QTest::newRow("69 N, 20 May") << dmy("20/05/2003") << "1:1:1021,1:2:950"
+                                      << "69:00:00,00"
+                                      << "25h45'15\""
                                       << "9h17'49''";
-        QTest::newRow("67.5 N, 17 December") << dmy("17/12/2003") << "1:1:1019,1:2:980" << "67:30:00,00"
-                                             << "14h28'20\"" << "5h13'49''";
+        QTest::newRow("67.5 N, 17 December") << dmy("17/12/2003") << "1:1:1019,1:2:980"
+                                             << "67:30:00,00"
+                                             << "14h28'20\""
+                                             << "5h13'49''";
     }
     void openingWithoutANextSunrise()
     {
@@ -763,14 +885,14 @@ private slots:
         QStringList entries;
         for (QAction *a : menu->actions())
             entries << (a->isSeparator() ? QStringLiteral("--") : a->text());
-        QCOMPARE(entries, QStringList({QStringLiteral("Saisir les coordonnées du colombier…"),
-                                       QStringLiteral("Mémoriser ce colombier"),
-                                       QStringLiteral("Oublier le colombier mémorisé"), QStringLiteral("--"),
-                                       QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d'arrivée…"),
-                                       QStringLiteral("--"), QStringLiteral("Carnet des distances…"),
-                                       QStringLiteral("Calendrier des heures…"),
-                                       QStringLiteral("Carte des lieux…"), QStringLiteral("--"),
-                                       QStringLiteral("Concours…")}));
+        QCOMPARE(entries,
+                 QStringList({QStringLiteral("Saisir les coordonnées du colombier…"),
+                              QStringLiteral("Mémoriser ce colombier"),
+                              QStringLiteral("Oublier le colombier mémorisé"), QStringLiteral("--"),
+                              QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d'arrivée…"),
+                              QStringLiteral("--"), QStringLiteral("Carnet des distances…"),
+                              QStringLiteral("Calendrier des heures…"), QStringLiteral("Carte des lieux…"),
+                              QStringLiteral("--"), QStringLiteral("Concours…")}));
     }
 
     void outilsEntriesAskTheShell_data()
@@ -804,8 +926,8 @@ private slots:
                 found = a;
         QVERIFY(found);
         found->trigger();
-        const QList<qsizetype> counts{loft.size(),  velocity.size(), forecast.size(),
-                                      sheet.size(), calendar.size(), club.size(), map.size()};
+        const QList<qsizetype> counts{loft.size(),     velocity.size(), forecast.size(), sheet.size(),
+                                      calendar.size(), club.size(),     map.size()};
         QList<qsizetype> expected(7, 0);
         expected[signal] = 1;
         QCOMPARE(counts, expected);
@@ -821,30 +943,31 @@ private slots:
         QTest::addColumn<double>("est");
         QTest::addColumn<double>("ouest");
         QTest::addColumn<QString>("steps");
-        QTest::addColumn<QStringList>("labels");  // Label13..Label18 after the steps
+        QTest::addColumn<QStringList>("labels"); // Label13..Label18 after the steps
         QTest::newRow("east, shown") << 501020.0 << 30400.0 << 0.0 << ""
-                                     << QStringList{"50:10:20,00", "03:04:00,00", "", "501020.00", "030400.00", ""};
-        QTest::newRow("one latitude second down") << 501020.0 << 30400.0 << 0.0 << "1:3:999"
-                                                  << QStringList{"50:10:19,00", "03:04:00,00", "", "501019.00",
-                                                                 "030400.00", ""};
-        QTest::newRow("one hundredth down from ,00") << 501020.0 << 30400.0 << 0.0 << "1:4:999"
-                                                     << QStringList{"50:10:19,99", "03:04:00,00", "", "501019.99",
-                                                                    "030400.00", ""};
-        QTest::newRow("hundredths kept") << 485959.75 << 30400.37 << 0.0 << "2:3:1001"
-                                         << QStringList{"48:59:59,75", "03:04:01,37", "", "485959.75", "030401.37",
-                                                        ""};
+                                     << QStringList{"50:10:20,00", "03:04:00,00", "",
+                                                    "501020.00",   "030400.00",   ""};
+        QTest::newRow("one latitude second down")
+            << 501020.0 << 30400.0 << 0.0 << "1:3:999"
+            << QStringList{"50:10:19,00", "03:04:00,00", "", "501019.00", "030400.00", ""};
+        QTest::newRow("one hundredth down from ,00")
+            << 501020.0 << 30400.0 << 0.0 << "1:4:999"
+            << QStringList{"50:10:19,99", "03:04:00,00", "", "501019.99", "030400.00", ""};
+        QTest::newRow("hundredths kept")
+            << 485959.75 << 30400.37 << 0.0 << "2:3:1001"
+            << QStringList{"48:59:59,75", "03:04:01,37", "", "485959.75", "030401.37", ""};
         QTest::newRow("west, shown") << 463000.0 << 0.0 << 13000.5 << ""
-                                     << QStringList{"46:30:00,00", "", "01:30:00,50", "463000.00", "", "013000.50"};
-        QTest::newRow("west minute up") << 463000.0 << 0.0 << 13000.5 << "3:2:1001"
-                                        << QStringList{"46:30:00,00", "", "01:31:00,50", "463000.00", "", "013100.50"};
-        QTest::newRow("west loft, east spinner switches to east from 0") << 463000.0 << 0.0 << 13000.5 << "2:2:1001"
-                                                                          << QStringList{"46:30:00,00", "00:01:00,00",
-                                                                                         "", "463000.00",
-                                                                                         "000100.00", ""};
-        QTest::newRow("east loft, west spinner switches to west from 0") << 501020.0 << 30400.0 << 0.0 << "3:1:1001"
-                                                                          << QStringList{"50:10:20,00", "",
-                                                                                         "01:00:00,00", "501020.00",
-                                                                                         "", "010000.00"};
+                                     << QStringList{"46:30:00,00", "", "01:30:00,50",
+                                                    "463000.00",   "", "013000.50"};
+        QTest::newRow("west minute up")
+            << 463000.0 << 0.0 << 13000.5 << "3:2:1001"
+            << QStringList{"46:30:00,00", "", "01:31:00,50", "463000.00", "", "013100.50"};
+        QTest::newRow("west loft, east spinner switches to east from 0")
+            << 463000.0 << 0.0 << 13000.5 << "2:2:1001"
+            << QStringList{"46:30:00,00", "00:01:00,00", "", "463000.00", "000100.00", ""};
+        QTest::newRow("east loft, west spinner switches to west from 0")
+            << 501020.0 << 30400.0 << 0.0 << "3:1:1001"
+            << QStringList{"50:10:20,00", "", "01:00:00,00", "501020.00", "", "010000.00"};
     }
     void setLoftShowsItAndTheSpinnersStepFromIt()
     {
@@ -970,23 +1093,25 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("message");
         QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x01garbage\x80\x81", 13) << true;
-        QTest::newRow("unclosed quote") << QByteArray("[Colombier]\nlatitude=\"501020.00\nlongitude=030400.00\ncote=est\n")
-                                        << true;
-        QTest::newRow("latitude out of range") << QByteArray("[Colombier]\nlatitude=900000.00\nlongitude=030400.00\ncote=est\n")
-                                               << true;
-        QTest::newRow("minutes of 60") << QByteArray("[Colombier]\nlatitude=486000.00\nlongitude=030400.00\ncote=est\n")
-                                       << true;
+        QTest::newRow("unclosed quote")
+            << QByteArray("[Colombier]\nlatitude=\"501020.00\nlongitude=030400.00\ncote=est\n") << true;
+        QTest::newRow("latitude out of range")
+            << QByteArray("[Colombier]\nlatitude=900000.00\nlongitude=030400.00\ncote=est\n") << true;
+        QTest::newRow("minutes of 60")
+            << QByteArray("[Colombier]\nlatitude=486000.00\nlongitude=030400.00\ncote=est\n") << true;
         QTest::newRow("longitude beyond 99 degrees")
             << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=1000000.00\ncote=est\n") << true;
-        QTest::newRow("three decimals") << QByteArray("[Colombier]\nlatitude=485000.001\nlongitude=030400.00\ncote=est\n")
-                                        << true;
-        QTest::newRow("negative") << QByteArray("[Colombier]\nlatitude=-485000\nlongitude=030400.00\ncote=est\n")
+        QTest::newRow("three decimals")
+            << QByteArray("[Colombier]\nlatitude=485000.001\nlongitude=030400.00\ncote=est\n") << true;
+        QTest::newRow("negative") << QByteArray(
+            "[Colombier]\nlatitude=-485000\nlongitude=030400.00\ncote=est\n")
                                   << true;
-        QTest::newRow("not a number") << QByteArray("[Colombier]\nlatitude=abc\nlongitude=030400.00\ncote=est\n")
-                                      << true;
-        QTest::newRow("no side") << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=030400.00\n") << true;
-        QTest::newRow("unknown side") << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=030400.00\ncote=nord\n")
-                                      << true;
+        QTest::newRow("not a number")
+            << QByteArray("[Colombier]\nlatitude=abc\nlongitude=030400.00\ncote=est\n") << true;
+        QTest::newRow("no side") << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=030400.00\n")
+                                 << true;
+        QTest::newRow("unknown side")
+            << QByteArray("[Colombier]\nlatitude=485000.00\nlongitude=030400.00\ncote=nord\n") << true;
         QTest::newRow("group without keys") << QByteArray("[Colombier]\n") << true;
         QTest::newRow("empty file") << QByteArray() << false;
         QTest::newRow("other settings only") << QByteArray("[Autre]\nclef=valeur\n") << false;
@@ -1041,9 +1166,10 @@ private slots:
         const QPoint at = target == u"Frame1" ? QPoint(widget->width() - 5, widget->height() - 5)
                                               : widget->rect().center();
         QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-        const QStringList expected{QStringLiteral("Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
-                                                  "Méthode plus rapide, taper au clavier la première lettre du lieu "
-                                                  "souhaité.")};
+        const QStringList expected{
+            QStringLiteral("Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
+                           "Méthode plus rapide, taper au clavier la première lettre du lieu "
+                           "souhaité.")};
         QCOMPARE(m_messages, help ? expected : QStringList());
     }
 
@@ -1052,9 +1178,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("signal");
-        QTest::newRow("GPS") << "GPS" << "Fichier des LIEUX" << 0;
-        QTest::newRow("quitte") << "quitte" << "Quitter" << 1;
-        QTest::newRow("vers") << "vers" << "?" << 2;
+        QTest::newRow("GPS") << "GPS"
+                             << "Fichier des LIEUX" << 0;
+        QTest::newRow("quitte") << "quitte"
+                                << "Quitter" << 1;
+        QTest::newRow("vers") << "vers"
+                              << "?" << 2;
     }
     void menus()
     {

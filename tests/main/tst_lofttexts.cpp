@@ -44,10 +44,10 @@ private slots:
 
     void toolWindowsNameTheLongitudeShown_data()
     {
-        QTest::addColumn<QString>("tool");     // the action of the menu "Outils"
-        QTest::addColumn<QString>("label");    // the label that names the loft
+        QTest::addColumn<QString>("tool");  // the action of the menu "Outils"
+        QTest::addColumn<QString>("label"); // the label that names the loft
         QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("steps");    // west spinner steps after the loft 48:50:00 N, 0 E
+        QTest::addColumn<QString>("steps"); // west spinner steps after the loft 48:50:00 N, 0 E
         QTest::addColumn<QString>("expected");
 
         struct Tool {
@@ -62,13 +62,15 @@ private slots:
         for (const Tool &t : tools) {
             const QString tool = QString::fromLatin1(t.action);
             // Both longitudes 0, the east one shown.
-            QTest::newRow(qPrintable(tool + QStringLiteral(", east 0")))
-                << tool << t.label << t.prefix << "" << "48:50:00,00 N, 00:00:00,00 E";
+            QTest::newRow(qPrintable(tool + QStringLiteral(", east 0"))) << tool << t.label << t.prefix << ""
+                                                                         << "48:50:00,00 N, 00:00:00,00 E";
             // The west one shown, stepped one degree up and back to 0.
             QTest::newRow(qPrintable(tool + QStringLiteral(", west 0")))
-                << tool << t.label << t.prefix << "1001,1000" << "48:50:00,00 N, 00:00:00,00 O";
+                << tool << t.label << t.prefix << "1001,1000"
+                << "48:50:00,00 N, 00:00:00,00 O";
             QTest::newRow(qPrintable(tool + QStringLiteral(", west 1 degree")))
-                << tool << t.label << t.prefix << "1001" << "48:50:00,00 N, 01:00:00,00 O";
+                << tool << t.label << t.prefix << "1001"
+                << "48:50:00,00 N, 01:00:00,00 O";
         }
     }
     void toolWindowsNameTheLongitudeShown()

@@ -19,8 +19,7 @@ constexpr Hundredths angle(int d, int m, int s, int cc)
 
 } // namespace
 
-class TestSpinmath : public QObject
-{
+class TestSpinmath : public QObject {
     Q_OBJECT
 
 private slots:
@@ -76,7 +75,8 @@ private slots:
         QTest::addColumn<int>("years");
         QTest::addColumn<QDate>("result");
         QTest::newRow("nothing") << dmy("22/10/2003") << 0 << 0 << 0 << dmy("22/10/2003");
-        QTest::newRow("day, then month to the month's end") << dmy("30/01/2004") << 1 << 1 << 0 << dmy("29/02/2004");
+        QTest::newRow("day, then month to the month's end")
+            << dmy("30/01/2004") << 1 << 1 << 0 << dmy("29/02/2004");
         QTest::newRow("31/01 plus one month") << dmy("31/01/2004") << 0 << 1 << 0 << dmy("29/02/2004");
         QTest::newRow("29/02 plus a common year") << dmy("29/02/2004") << 0 << 0 << 1 << dmy("28/02/2005");
         QTest::newRow("load's first change") << dmy("29/02/2004") << 0 << -12 << -10 << dmy("28/02/1993");
@@ -118,13 +118,15 @@ private slots:
         const Hundredths lat = angle(48, 50, 0, 0);
         QTest::newRow("start") << lat << QList<int>{1000, 1000, 1000, 1000} << lat;
         QTest::newRow("one second down") << lat << QList<int>{1000, 1000, 999, 1000} << angle(48, 49, 59, 0);
-        QTest::newRow("hundredth down borrows") << lat << QList<int>{1000, 1000, 1000, 999} << angle(48, 49, 59, 99);
-        QTest::newRow("hundred hundredths up carry") << lat << QList<int>{1000, 1000, 1000, 1100}
-                                                     << angle(48, 50, 1, 0);
-        QTest::newRow("ten minutes carry a degree") << lat << QList<int>{1000, 1010, 1000, 1000} << angle(49, 0, 0, 0);
+        QTest::newRow("hundredth down borrows")
+            << lat << QList<int>{1000, 1000, 1000, 999} << angle(48, 49, 59, 99);
+        QTest::newRow("hundred hundredths up carry")
+            << lat << QList<int>{1000, 1000, 1000, 1100} << angle(48, 50, 1, 0);
+        QTest::newRow("ten minutes carry a degree")
+            << lat << QList<int>{1000, 1010, 1000, 1000} << angle(49, 0, 0, 0);
         QTest::newRow("degrees") << lat << QList<int>{1002, 1000, 1000, 1000} << angle(50, 50, 0, 0);
-        QTest::newRow("typed loft, one second down") << angle(50, 10, 20, 0) << QList<int>{1000, 1000, 999, 1000}
-                                                     << angle(50, 10, 19, 0);
+        QTest::newRow("typed loft, one second down")
+            << angle(50, 10, 20, 0) << QList<int>{1000, 1000, 999, 1000} << angle(50, 10, 19, 0);
         QTest::newRow("below zero") << Hundredths(0) << QList<int>{1000, 1000, 999, 1000} << Hundredths(-100);
     }
     void spinnerAngles()
@@ -141,12 +143,24 @@ private slots:
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("number");
-        QTest::newRow("start latitude") << angle(48, 50, 0, 0) << "," << "48:50:00,00" << "485000.00";
-        QTest::newRow("start east") << angle(2, 20, 11, 0) << "," << "02:20:11,00" << "022011.00";
-        QTest::newRow("zero") << Hundredths(0) << "," << "00:00:00,00" << "000000.00";
-        QTest::newRow("largest longitude") << angle(99, 59, 59, 99) << "," << "99:59:59,99" << "995959.99";
-        QTest::newRow("point as separator") << angle(48, 59, 59, 75) << "." << "48:59:59.75" << "485959.75";
-        QTest::newRow("negative shows zero") << Hundredths(-5) << "," << "00:00:00,00" << "000000.00";
+        QTest::newRow("start latitude") << angle(48, 50, 0, 0) << ","
+                                        << "48:50:00,00"
+                                        << "485000.00";
+        QTest::newRow("start east") << angle(2, 20, 11, 0) << ","
+                                    << "02:20:11,00"
+                                    << "022011.00";
+        QTest::newRow("zero") << Hundredths(0) << ","
+                              << "00:00:00,00"
+                              << "000000.00";
+        QTest::newRow("largest longitude") << angle(99, 59, 59, 99) << ","
+                                           << "99:59:59,99"
+                                           << "995959.99";
+        QTest::newRow("point as separator") << angle(48, 59, 59, 75) << "."
+                                            << "48:59:59.75"
+                                            << "485959.75";
+        QTest::newRow("negative shows zero") << Hundredths(-5) << ","
+                                             << "00:00:00,00"
+                                             << "000000.00";
     }
     void angleTexts()
     {

@@ -28,14 +28,16 @@ int main(int argc, char *argv[])
     QObject::connect(&depart, &Depart::loftEntryRequested, &depart, [&depart] {
         auto *dialog = new LoftDialog(depart.currentLoft(), &depart);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(dialog, &QDialog::accepted, &depart, [&depart, dialog] { depart.setLoft(dialog->loft()); });
+        QObject::connect(dialog, &QDialog::accepted, &depart,
+                         [&depart, dialog] { depart.setLoft(dialog->loft()); });
         dialog->open();
     });
     const QString what = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTimer::singleShot(500, &depart, [&depart, what] {
         QAction *outils = depart.menuBar()->actions().value(1);
         if (what == QStringLiteral("menu") && outils && outils->menu())
-            outils->menu()->popup(depart.menuBar()->mapToGlobal(depart.menuBar()->actionGeometry(outils).bottomLeft()));
+            outils->menu()->popup(
+                depart.menuBar()->mapToGlobal(depart.menuBar()->actionGeometry(outils).bottomLeft()));
         else if (what == QStringLiteral("dialog"))
             emit depart.loftEntryRequested();
     });

@@ -37,8 +37,8 @@ QStringList numberedPoints(int count)
 {
     QStringList lines;
     for (int i = 1; i <= count; ++i)
-        lines << listLine(QStringLiteral("LIEU%1").arg(i, 5, 10, QLatin1Char('0')),
-                          500000 + i, i % 2 ? 21112 : 0, i % 2 ? 0 : 13030);
+        lines << listLine(QStringLiteral("LIEU%1").arg(i, 5, 10, QLatin1Char('0')), 500000 + i,
+                          i % 2 ? 21112 : 0, i % 2 ? 0 : 13030);
     return lines;
 }
 
@@ -131,10 +131,11 @@ QRectF printableArea(const QPrinter &printer)
 constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 
 // Compares two positions in points, to a tenth of a point.
-#define COMPARE_POINTS(actual, expected)                                                        \
-    QVERIFY2(qAbs((actual) - (expected)) < 0.1,                                                 \
-             qPrintable(QStringLiteral("%1 is %2, expected %3").arg(QStringLiteral(#actual))   \
-                                .arg(actual).arg(expected)))
+#define COMPARE_POINTS(actual, expected)                                                                     \
+    QVERIFY2(                                                                                                \
+        qAbs((actual) - (expected)) < 0.1,                                                                   \
+        qPrintable(                                                                                          \
+            QStringLiteral("%1 is %2, expected %3").arg(QStringLiteral(#actual)).arg(actual).arg(expected)))
 
 // The non-empty lines of a page.
 QStringList textLines(const QStringList &page)
@@ -252,8 +253,8 @@ void TestPrintList::pagesHoldTheirLines()
         QVERIFY(page.at(head - 2).contains(QStringLiteral("EST    OUEST")));
         QCOMPARE(page.at(head - 1), QString());
         for (int i = head; i < page.size(); ++i, ++next)
-            QCOMPARE(page.at(i), QString::number(next).rightJustified(3) + QLatin1Char(' ')
-                                         + lines.at(next - 1));
+            QCOMPARE(page.at(i),
+                     QString::number(next).rightJustified(3) + QLatin1Char(' ') + lines.at(next - 1));
     }
     QCOMPARE(next, pages.isEmpty() ? 1 : count + 1);
 }
@@ -309,7 +310,7 @@ void TestPrintList::headingsStandOverTheirColumns()
     QCOMPARE(pages.size(), 1);
     const QStringList &page = pages.first();
     const int pointStart = int(page.at(5).indexOf(QStringLiteral("LIEU")));
-    const int latColumn = pointStart + 25;   // name is 25 characters wide
+    const int latColumn = pointStart + 25; // name is 25 characters wide
     const int estColumn = latColumn + 10;
 
     const QString latitudes = page.at(2);
@@ -345,7 +346,8 @@ void TestPrintList::printsThreePoints()
     QVERIFY(text.at(2).contains(QRegularExpression(QStringLiteral("^\\s+EST\\s+OUEST$"))));
     QVERIFY(text.at(3).contains(QRegularExpression(QStringLiteral("^\\s*1 ARRAS\\s+501730\\s+24650\\s+0$"))));
     QVERIFY(text.at(4).contains(QRegularExpression(QStringLiteral("^\\s*2 BRIVE\\s+450930\\s+13200\\s+0$"))));
-    QVERIFY(text.at(5).contains(QRegularExpression(QStringLiteral("^\\s*3 NANTES\\s+471305\\s+0\\s+13312$"))));
+    QVERIFY(
+        text.at(5).contains(QRegularExpression(QStringLiteral("^\\s*3 NANTES\\s+471305\\s+0\\s+13312$"))));
     QCOMPARE(text.at(6).trimmed(), QStringLiteral("Page 1/1"));
 
     // Where the words stand on the page.
@@ -503,7 +505,7 @@ void TestPrintList::emptyListPrintsNothing()
 void TestPrintList::refusesWhatCannotBePrinted_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QSizeF>("paper");   // millimetres
+    QTest::addColumn<QSizeF>("paper"); // millimetres
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing folder") << QStringLiteral("absent/liste.pdf") << QSizeF(210, 297)
@@ -578,8 +580,7 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
         if (!dialog)
             return;
         title = dialog->windowTitle();
-        if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
-        {
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>()) {
             if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
                 okText = ok->text();
             if (QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel))
@@ -596,8 +597,7 @@ void TestPrintList::setUpChoiceIsUsedByTheNextPrint()
     QCOMPARE(title, QStringLiteral("Configuration de l'imprimante"));
     QCOMPARE(okText, QStringLiteral("OK"));
     // The dialog speaks French wherever Qt's French translation is installed.
-    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
-                      + QStringLiteral("/qtbase_fr.qm")))
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm")))
         QCOMPARE(cancelText, QStringLiteral("Annuler"));
     QVERIFY(edited);
     QCOMPARE(m_printer->outputFileName(), chosen);

@@ -28,8 +28,8 @@ namespace {
 QString listLine(int i)
 {
     return QStringLiteral("LIEU%1").arg(i, 5, 10, QLatin1Char('0')).leftJustified(25)
-            + QString::number(500000 + i).rightJustified(10)
-            + QString::number(21112).rightJustified(10) + QStringLiteral("         0");
+        + QString::number(500000 + i).rightJustified(10) + QString::number(21112).rightJustified(10)
+        + QStringLiteral("         0");
 }
 
 // Where cups-pdf puts the files of the current user: the "Out" setting of its
@@ -152,8 +152,8 @@ void TestPrintQueue::printsThroughTheQueue()
     const QString path = QDir(folder).filePath(*added.cbegin());
 
     const QString text = run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+                             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                              path, QStringLiteral("-")});
     QFile::remove(path);
     if (!folderExisted)
         QDir().rmdir(folder);

@@ -146,8 +146,7 @@ void TestRankingCommand::badUses_data()
     QTest::newRow("an extra argument")
         << QStringList{"--classement", file, "autre.csv"} << "Argument inattendu : autre.csv\n" + hint;
     QTest::newRow("no file") << QStringList{"--classement"}
-                             << "Il manque une valeur après l’option --classement.\n"
-            + hint;
+                             << "Il manque une valeur après l’option --classement.\n" + hint;
     QTest::newRow("with another command")
         << QStringList{"--classement", file, "--vitesse"}
         << "--vitesse et --classement ne peuvent pas être demandés ensemble.\n" + hint;

@@ -68,7 +68,8 @@ CommandRun runCommand(const QStringList &arguments, const cli::Environment &env)
     return run;
 }
 
-const QString kCarnetHeader = QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Distance (m);Cap (°)\n");
+const QString kCarnetHeader = QStringLiteral(
+    "Lieu;Latitude;Longitude est;Longitude ouest;Distance (m);Cap (°)\n");
 const QString kCalendarHeader = QStringLiteral(
     "Date;FERMETURE à PARIS;OUVERTURE à PARIS;Temps mort;FERMETURE personnalisée;OUVERTURE personnalisée\n");
 
@@ -89,9 +90,10 @@ private slots:
         QTest::addColumn<QString>("cap");
         // The examples of the sheet, built-in loft.
         QTest::newRow("west point") << 471300.0 << 0.0 << 13300.0 << 341029.0 << QStringLiteral("56,8");
-        QTest::newRow("east point north of the loft") << 500306.0 << 40000.0 << 0.0 << 181419.0
-                                                      << QStringLiteral("222,3");
-        QTest::newRow("east point far south") << 412300.0 << 21000.0 << 0.0 << 828060.0 << QStringLiteral("0,9");
+        QTest::newRow("east point north of the loft")
+            << 500306.0 << 40000.0 << 0.0 << 181419.0 << QStringLiteral("222,3");
+        QTest::newRow("east point far south")
+            << 412300.0 << 21000.0 << 0.0 << 828060.0 << QStringLiteral("0,9");
         // On the loft's meridian the line of flight runs along it: due north
         // from the south, due south from the north.
         QTest::newRow("due north") << 400000.0 << 22011.0 << 0.0 << -1.0 << QStringLiteral("0,0");
@@ -201,15 +203,15 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("name") << int(SheetOrder::Name)
-                              << QStringList{QStringLiteral("ARRAS"), QStringLiteral("étampes"),
+                              << QStringList{QStringLiteral("ARRAS"),  QStringLiteral("étampes"),
                                              QStringLiteral("Évreux"), QStringLiteral("lyon"),
-                                             QStringLiteral("NIORT"), QStringLiteral("NIORT B"),
+                                             QStringLiteral("NIORT"),  QStringLiteral("NIORT B"),
                                              QStringLiteral("Zurich")};
         // 0 m, about 181400 m, 181419 m, 341029 m twice (in name order),
         // 828060 m, then latitude 0 the farthest.
         QTest::newRow("distance") << int(SheetOrder::Distance)
                                   << QStringList{QStringLiteral("étampes"), QStringLiteral("ARRAS"),
-                                                 QStringLiteral("lyon"), QStringLiteral("NIORT"),
+                                                 QStringLiteral("lyon"),    QStringLiteral("NIORT"),
                                                  QStringLiteral("NIORT B"), QStringLiteral("Zurich"),
                                                  QStringLiteral("Évreux")};
     }
@@ -218,13 +220,13 @@ private slots:
         QFETCH(int, order);
         QFETCH(QStringList, names);
         const QStringList lines{
-            line(QStringLiteral("Zurich"), 412300, 21000, 0),        // 828060 m
-            line(QStringLiteral("NIORT B"), 471300, 0, 13300),       // 341029 m
-            line(QStringLiteral("lyon"), 500306, 40000, 0),          // 181419 m, after ARRAS's by 1"
-            line(QStringLiteral("Évreux"), 0, 0, 0),                 // the farthest: latitude 0
+            line(QStringLiteral("Zurich"), 412300, 21000, 0),  // 828060 m
+            line(QStringLiteral("NIORT B"), 471300, 0, 13300), // 341029 m
+            line(QStringLiteral("lyon"), 500306, 40000, 0),    // 181419 m, after ARRAS's by 1"
+            line(QStringLiteral("Évreux"), 0, 0, 0),           // the farthest: latitude 0
             line(QStringLiteral("ARRAS"), 500306, 35959, 0),
             line(QStringLiteral("NIORT"), 471300, 0, 13300),
-            line(QStringLiteral("étampes"), 485000, 22011, 0),       // the loft itself: 0 m
+            line(QStringLiteral("étampes"), 485000, 22011, 0), // the loft itself: 0 m
         };
         QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder(order));
@@ -237,7 +239,8 @@ private slots:
     // The quick comparison of plain lines gives the collator's own order.
     void orderMatchesTheCollator()
     {
-        const QString alphabet = QStringLiteral(" -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÉé");
+        const QString alphabet = QStringLiteral(
+            " -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÉé");
         QStringList lines;
         unsigned seed = 7;
         const auto next = [&seed](unsigned range) {
@@ -283,21 +286,24 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<int>("day");
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("built-in loft") << 485000.0 << 22011.0 << 0.0 << 2027 << 7 << 24
-                                       << QStringList{QStringLiteral("24/07/2027"), QStringLiteral("22h09'42\""),
-                                                      QStringLiteral("5h45'51\""), QStringLiteral("07h36'09''"),
-                                                      QStringLiteral("22h09'42\""), QStringLiteral("5h45'51''")};
-        const QString midnightSun
-            = QStringLiteral("pas de coucher du soleil à cette latitude le 21/06/27 (soleil de minuit)");
+        QTest::newRow("built-in loft")
+            << 485000.0 << 22011.0 << 0.0 << 2027 << 7 << 24
+            << QStringList{QStringLiteral("24/07/2027"), QStringLiteral("22h09'42\""),
+                           QStringLiteral("5h45'51\""),  QStringLiteral("07h36'09''"),
+                           QStringLiteral("22h09'42\""), QStringLiteral("5h45'51''")};
+        const QString midnightSun = QStringLiteral(
+            "pas de coucher du soleil à cette latitude le 21/06/27 (soleil de minuit)");
         // (the Paris times are those of any loft: not looked at here)
-        QTest::newRow("far north in June") << 700000.0 << 200000.0 << 0.0 << 2027 << 6 << 21
-                                           << QStringList{QStringLiteral("21/06/2027"), QString(), QString(),
-                                                          QString(), midnightSun, midnightSun};
-        const QString polarNight
-            = QStringLiteral("pas de coucher du soleil à cette latitude le 21/12/27 (nuit polaire)");
-        QTest::newRow("far north in December") << 700000.0 << 0.0 << 200000.0 << 2027 << 12 << 21
-                                               << QStringList{QStringLiteral("21/12/2027"), QString(), QString(),
-                                                              QString(), polarNight, polarNight};
+        QTest::newRow("far north in June")
+            << 700000.0 << 200000.0 << 0.0 << 2027 << 6 << 21
+            << QStringList{
+                   QStringLiteral("21/06/2027"), QString(), QString(), QString(), midnightSun, midnightSun};
+        const QString polarNight = QStringLiteral(
+            "pas de coucher du soleil à cette latitude le 21/12/27 (nuit polaire)");
+        QTest::newRow("far north in December")
+            << 700000.0 << 0.0 << 200000.0 << 2027 << 12 << 21
+            << QStringList{
+                   QStringLiteral("21/12/2027"), QString(), QString(), QString(), polarNight, polarNight};
     }
     void calendar()
     {
@@ -323,11 +329,13 @@ private slots:
         QCOMPARE(calendarRows(CivilDate{2028, 1, 1}, CivilDate{2028, 12, 31}, loft).size(), std::size_t(366));
         QCOMPARE(calendarRows(CivilDate{2027, 1, 1}, CivilDate{2028, 1, 2}, loft).size(), std::size_t(0));
         QCOMPARE(calendarRows(CivilDate{2027, 7, 25}, CivilDate{2027, 7, 24}, loft).size(), std::size_t(0));
-        const std::vector<CalendarRow> two = calendarRows(CivilDate{2027, 12, 31}, CivilDate{2028, 1, 1}, loft);
+        const std::vector<CalendarRow> two = calendarRows(CivilDate{2027, 12, 31}, CivilDate{2028, 1, 1},
+                                                          loft);
         QCOMPARE(two.size(), std::size_t(2));
         QCOMPARE(longDateText(two.back().date), QStringLiteral("01/01/2028"));
         // The last day of the calendar still has its row.
-        const std::vector<CalendarRow> last = calendarRows(CivilDate{9999, 12, 31}, CivilDate{9999, 12, 31}, loft);
+        const std::vector<CalendarRow> last = calendarRows(CivilDate{9999, 12, 31}, CivilDate{9999, 12, 31},
+                                                           loft);
         QCOMPARE(last.size(), std::size_t(1));
         QCOMPARE(longDateText(last.front().date), QStringLiteral("31/12/9999"));
     }
@@ -388,9 +396,10 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("written");
         QTest::newRow("plain") << QStringLiteral("24/07/2027") << true << QStringLiteral("24/07/2027");
-        QTest::newRow("short day and month") << QStringLiteral(" 1/4/2027 ") << true << QStringLiteral("01/04/2027");
-        QTest::newRow("29 February of a leap year") << QStringLiteral("29/02/2028") << true
-                                                    << QStringLiteral("29/02/2028");
+        QTest::newRow("short day and month")
+            << QStringLiteral(" 1/4/2027 ") << true << QStringLiteral("01/04/2027");
+        QTest::newRow("29 February of a leap year")
+            << QStringLiteral("29/02/2028") << true << QStringLiteral("29/02/2028");
         QTest::newRow("29 February otherwise") << QStringLiteral("29/02/2027") << false << QString();
         QTest::newRow("31 April") << QStringLiteral("31/04/2027") << false << QString();
         QTest::newRow("two-digit year") << QStringLiteral("24/07/27") << false << QString();
@@ -426,12 +435,13 @@ private slots:
         const QString poitiers = QStringLiteral("POITIERS;471300;0;13300;341029;56,8\n");
         const QString quoted = QStringLiteral("\"REIMS; \"\"EST\"\"\";500306;40000;0;181419;222,3\n");
         const QString perpignan = QStringLiteral("PERPIGNAN;412300;21000;0;828060;0,9\n");
-        QTest::newRow("by name, the default") << QStringList{QStringLiteral("--carnet")}
-                                              << kCarnetHeader + perpignan + poitiers + quoted;
+        QTest::newRow("by name, the default")
+            << QStringList{QStringLiteral("--carnet")} << kCarnetHeader + perpignan + poitiers + quoted;
         QTest::newRow("by name") << QStringList{QStringLiteral("--carnet"), QStringLiteral("--tri"),
                                                 QStringLiteral("nom")}
                                  << kCarnetHeader + perpignan + poitiers + quoted;
-        QTest::newRow("by distance") << QStringList{QStringLiteral("--carnet"), QStringLiteral("--tri=distance")}
+        QTest::newRow("by distance") << QStringList{QStringLiteral("--carnet"),
+                                                    QStringLiteral("--tri=distance")}
                                      << kCarnetHeader + quoted + poitiers + perpignan;
     }
     void carnet()
@@ -441,9 +451,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("distgen"));
-        QVERIFY(writeDistgen(path, {line(QStringLiteral("REIMS; \"EST\""), 500306, 40000, 0),
-                                    line(QStringLiteral("  POITIERS  "), 471300, 0, 13300),
-                                    line(QStringLiteral("PERPIGNAN"), 412300, 21000, 0)}));
+        QVERIFY(writeDistgen(path,
+                             {line(QStringLiteral("REIMS; \"EST\""), 500306, 40000, 0),
+                              line(QStringLiteral("  POITIERS  "), 471300, 0, 13300),
+                              line(QStringLiteral("PERPIGNAN"), 412300, 21000, 0)}));
         const CommandRun run = runCommand(arguments, cli::Environment{kBuiltInLoft, path});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, cli::kOk);
@@ -475,16 +486,17 @@ private slots:
 
     void calendrier()
     {
-        const CommandRun run
-            = runCommand({QStringLiteral("--calendrier"), QStringLiteral("24/07/2027"), QStringLiteral("25/07/2027")},
-                         cli::Environment{kBuiltInLoft, QString()});
+        const CommandRun run = runCommand(
+            {QStringLiteral("--calendrier"), QStringLiteral("24/07/2027"), QStringLiteral("25/07/2027")},
+            cli::Environment{kBuiltInLoft, QString()});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, cli::kOk);
         const QStringList lines = run.out.split(u'\n');
-        QCOMPARE(lines.size(), 4);   // header, two days, the empty text after the last line end
+        QCOMPARE(lines.size(), 4); // header, two days, the empty text after the last line end
         QCOMPARE(lines.at(0) + u'\n', kCalendarHeader);
         QCOMPARE(lines.at(1),
-                 QStringLiteral("24/07/2027;\"22h09'42\"\"\";\"5h45'51\"\"\";07h36'09'';\"22h09'42\"\"\";5h45'51''"));
+                 QStringLiteral(
+                     "24/07/2027;\"22h09'42\"\"\";\"5h45'51\"\"\";07h36'09'';\"22h09'42\"\"\";5h45'51''"));
         QVERIFY(lines.at(2).startsWith(QStringLiteral("25/07/2027;")));
         QCOMPARE(lines.at(3), QString());
     }
@@ -571,20 +583,25 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         const QString c = QStringLiteral("--calendrier");
-        QTest::newRow("bad first date") << QStringList{c, QStringLiteral("31/02/2027"), QStringLiteral("01/03/2027")}
-                                        << QStringLiteral("« 31/02/2027 » n’est pas une date JJ/MM/AAAA.\n");
-        QTest::newRow("bad second date") << QStringList{c, QStringLiteral("01/03/2027"), QStringLiteral("demain")}
-                                         << QStringLiteral("« demain » n’est pas une date JJ/MM/AAAA.\n");
-        QTest::newRow("empty range") << QStringList{c, QStringLiteral("25/07/2027"), QStringLiteral("24/07/2027")}
-                                     << QStringLiteral("La période est vide : le 25/07/2027 vient après le 24/07/2027.\n");
-        QTest::newRow("367 days") << QStringList{c, QStringLiteral("01/01/2027"), QStringLiteral("02/01/2028")}
-                                  << QStringLiteral("La période du 01/01/2027 au 02/01/2028 compte 367 jours : "
-                                                    "elle ne peut pas dépasser 366 jours.\n");
+        QTest::newRow("bad first date")
+            << QStringList{c, QStringLiteral("31/02/2027"), QStringLiteral("01/03/2027")}
+            << QStringLiteral("« 31/02/2027 » n’est pas une date JJ/MM/AAAA.\n");
+        QTest::newRow("bad second date")
+            << QStringList{c, QStringLiteral("01/03/2027"), QStringLiteral("demain")}
+            << QStringLiteral("« demain » n’est pas une date JJ/MM/AAAA.\n");
+        QTest::newRow("empty range")
+            << QStringList{c, QStringLiteral("25/07/2027"), QStringLiteral("24/07/2027")}
+            << QStringLiteral("La période est vide : le 25/07/2027 vient après le 24/07/2027.\n");
+        QTest::newRow("367 days") << QStringList{c, QStringLiteral("01/01/2027"),
+                                                 QStringLiteral("02/01/2028")}
+                                  << QStringLiteral(
+                                         "La période du 01/01/2027 au 02/01/2028 compte 367 jours : "
+                                         "elle ne peut pas dépasser 366 jours.\n");
         QTest::newRow("second date missing") << QStringList{c, QStringLiteral("01/01/2027")}
                                              << QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : "
                                                                "la seconde manque.\n");
-        QTest::newRow("third date") << QStringList{c, QStringLiteral("01/01/2027"), QStringLiteral("02/01/2027"),
-                                                   QStringLiteral("03/01/2027")}
+        QTest::newRow("third date") << QStringList{c, QStringLiteral("01/01/2027"),
+                                                   QStringLiteral("02/01/2027"), QStringLiteral("03/01/2027")}
                                     << QStringLiteral("--calendrier attend deux dates JJ/MM/AAAA : "
                                                       "« 03/01/2027 » est de trop.\n");
         QTest::newRow("bad order") << QStringList{QStringLiteral("--carnet"), QStringLiteral("--tri"),
@@ -593,15 +610,18 @@ private slots:
         QTest::newRow("order alone") << QStringList{QStringLiteral("--tri"), QStringLiteral("nom")}
                                      << QStringLiteral("--tri ne s’emploie qu’avec --carnet.\n");
         QTest::newRow("order with the calendar")
-            << QStringList{c, QStringLiteral("01/01/2027"), QStringLiteral("02/01/2027"), QStringLiteral("--tri"),
-                           QStringLiteral("nom")}
+            << QStringList{c, QStringLiteral("01/01/2027"), QStringLiteral("02/01/2027"),
+                           QStringLiteral("--tri"), QStringLiteral("nom")}
             << QStringLiteral("--tri ne s’emploie qu’avec --carnet.\n");
-        QTest::newRow("both sheets") << QStringList{QStringLiteral("--carnet"), c, QStringLiteral("01/01/2027"),
+        QTest::newRow("both sheets") << QStringList{QStringLiteral("--carnet"), c,
+                                                    QStringLiteral("01/01/2027"),
                                                     QStringLiteral("02/01/2027")}
-                                     << QStringLiteral("--carnet et --calendrier ne peuvent pas être demandés "
-                                                       "ensemble.\n");
-        QTest::newRow("stray argument") << QStringList{QStringLiteral("--carnet"), QStringLiteral("nom")}
-                                        << QStringLiteral("--carnet ne prend pas d’argument : « nom » est de trop.\n");
+                                     << QStringLiteral(
+                                            "--carnet et --calendrier ne peuvent pas être demandés "
+                                            "ensemble.\n");
+        QTest::newRow("stray argument")
+            << QStringList{QStringLiteral("--carnet"), QStringLiteral("nom")}
+            << QStringLiteral("--carnet ne prend pas d’argument : « nom » est de trop.\n");
     }
     void refusals()
     {
@@ -618,7 +638,8 @@ private slots:
         // A file saved from a window starts with the byte-order mark; the
         // command line's output does not.
         const QByteArray saved = csv::document(distanceSheetHeader(), {}, true);
-        QVERIFY(saved.startsWith("\xEF\xBB\xBF" "Lieu;"));
+        QVERIFY(saved.startsWith("\xEF\xBB\xBF"
+                                 "Lieu;"));
     }
 };
 

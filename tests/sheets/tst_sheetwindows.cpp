@@ -50,7 +50,8 @@ QString pdfText(const QString &path, int page = 0)
 {
     QStringList arguments{QStringLiteral("-layout")};
     if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
     arguments << path << QStringLiteral("-");
     QProcess p;
     p.start(QStringLiteral("pdftotext"), arguments);
@@ -76,11 +77,12 @@ QStringList modelHeader(const QAbstractItemModel *model)
 }
 
 const QStringList kPoitiers{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
-                            QStringLiteral("13300"), QStringLiteral("341029"), QStringLiteral("56,8")};
-const QStringList kReims{QStringLiteral("REIMS; \"EST\""), QStringLiteral("500306"), QStringLiteral("40000"),
-                         QStringLiteral("0"), QStringLiteral("181419"), QStringLiteral("222,3")};
+                            QStringLiteral("13300"),    QStringLiteral("341029"), QStringLiteral("56,8")};
+const QStringList kReims{QStringLiteral("REIMS; \"EST\""), QStringLiteral("500306"),
+                         QStringLiteral("40000"),          QStringLiteral("0"),
+                         QStringLiteral("181419"),         QStringLiteral("222,3")};
 const QStringList kPerpignan{QStringLiteral("PERPIGNAN"), QStringLiteral("412300"), QStringLiteral("21000"),
-                             QStringLiteral("0"), QStringLiteral("828060"), QStringLiteral("0,9")};
+                             QStringLiteral("0"),         QStringLiteral("828060"), QStringLiteral("0,9")};
 
 } // namespace
 
@@ -103,9 +105,10 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_distgen = m_dir.filePath(QStringLiteral("distgen"));
-        QVERIFY(writeDistgen(m_distgen, {line(QStringLiteral("REIMS; \"EST\""), 500306, 40000, 0),
-                                         line(QStringLiteral("POITIERS"), 471300, 0, 13300),
-                                         line(QStringLiteral("PERPIGNAN"), 412300, 21000, 0)}));
+        QVERIFY(writeDistgen(m_distgen,
+                             {line(QStringLiteral("REIMS; \"EST\""), 500306, 40000, 0),
+                              line(QStringLiteral("POITIERS"), 471300, 0, 13300),
+                              line(QStringLiteral("PERPIGNAN"), 412300, 21000, 0)}));
     }
     void init() { useMessages(); }
     void cleanup() { toolkit::setMessageSink({}); }
@@ -121,14 +124,15 @@ private slots:
                  QStringLiteral("Carnet des distances du colombier 48:50:00,00 N, 02:20:11,00 E"));
         auto *view = sheet.findChild<QTableView *>(QStringLiteral("table"));
         QVERIFY(view);
-        QVERIFY(!qobject_cast<QTableWidget *>(view));   // a model behind a view, not items
+        QVERIFY(!qobject_cast<QTableWidget *>(view)); // a model behind a view, not items
         const QAbstractItemModel *model = view->model();
         QCOMPARE(modelHeader(model),
-                 (QStringList{QStringLiteral("Lieu"), QStringLiteral("Latitude"), QStringLiteral("Longitude est"),
-                              QStringLiteral("Longitude ouest"), QStringLiteral("Distance (m)"),
-                              QStringLiteral("Cap (°)")}));
+                 (QStringList{QStringLiteral("Lieu"), QStringLiteral("Latitude"),
+                              QStringLiteral("Longitude est"), QStringLiteral("Longitude ouest"),
+                              QStringLiteral("Distance (m)"), QStringLiteral("Cap (°)")}));
         QCOMPARE(model->rowCount(), 3);
-        QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("status"))->text(), QStringLiteral("3 lieux de lâcher"));
+        QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("status"))->text(),
+                 QStringLiteral("3 lieux de lâcher"));
         // By name first.
         QCOMPARE(modelRow(model, 0), kPerpignan);
         QCOMPARE(modelRow(model, 1), kPoitiers);
@@ -175,7 +179,8 @@ private slots:
         // 150 points: more than two pages of rows at the printout's size.
         QStringList lines;
         for (int i = 0; i < 150; ++i)
-            lines << line(QStringLiteral("LIEU %1").arg(i, 3, 10, QLatin1Char('0')), 450000 + i * 100, 10000, 0);
+            lines << line(QStringLiteral("LIEU %1").arg(i, 3, 10, QLatin1Char('0')), 450000 + i * 100, 10000,
+                          0);
         const QString distgen = m_dir.filePath(QStringLiteral("distgen-long"));
         QVERIFY(writeDistgen(distgen, lines));
         DistanceSheet sheet(distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
@@ -192,14 +197,15 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("Page %1/%2").arg(page).arg(pages)), qPrintable(text));
             // The title and the headings on every page; the notes on the first only.
             QVERIFY(text.contains(QStringLiteral("Carnet des distances")));
-            QVERIFY(text.contains(QRegularExpression(
-                QStringLiteral("Lieu +Latitude +Longitude est +Longitude ouest +Distance \\(m\\) +Cap \\(°\\)"))));
+            QVERIFY(text.contains(QRegularExpression(QStringLiteral(
+                "Lieu +Latitude +Longitude est +Longitude ouest +Distance \\(m\\) +Cap \\(°\\)"))));
             QCOMPARE(text.contains(QStringLiteral("Colombier : 48:50:00,00 N, 02:20:11,00 E")), page == 1);
             rowsSeen += int(text.count(QRegularExpression(QStringLiteral("LIEU \\d{3} "))));
         }
         QCOMPARE(rowsSeen, 150);
         // Every row once, in order: the first and the last on their pages.
-        QVERIFY(pdfText(path, 1).contains(QRegularExpression(QStringLiteral("LIEU 000 +450000 +10000 +0 +"))));
+        QVERIFY(
+            pdfText(path, 1).contains(QRegularExpression(QStringLiteral("LIEU 000 +450000 +10000 +0 +"))));
         QVERIFY(pdfText(path, pages).contains(QStringLiteral("LIEU 149")));
     }
 
@@ -216,7 +222,8 @@ private slots:
         QVERIFY(m_messages.isEmpty());
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("Page 1/1")));
-        QVERIFY(text.contains(QRegularExpression(QStringLiteral("POITIERS +471300 +0 +13300 +341029 +56,8"))));
+        QVERIFY(
+            text.contains(QRegularExpression(QStringLiteral("POITIERS +471300 +0 +13300 +341029 +56,8"))));
         QVERIFY(text.contains(QStringLiteral("Édité le 24/07/2027, par nom")));
     }
 
@@ -279,7 +286,8 @@ private slots:
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!saved);
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages.first().startsWith(QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ")),
+        QVERIFY2(m_messages.first().startsWith(
+                     QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ")),
                  qPrintable(m_messages.first()));
         QCOMPARE(readAll(path), QByteArray("ancien carnet\n"));
     }
@@ -317,16 +325,17 @@ private slots:
         QCOMPARE(modelHeader(model),
                  (QStringList{QStringLiteral("Date"), QStringLiteral("FERMETURE à PARIS"),
                               QStringLiteral("OUVERTURE à PARIS"), QStringLiteral("Temps mort"),
-                              QStringLiteral("FERMETURE personnalisée"), QStringLiteral("OUVERTURE personnalisée")}));
+                              QStringLiteral("FERMETURE personnalisée"),
+                              QStringLiteral("OUVERTURE personnalisée")}));
         // 30 days of April, 31 of May, 30 of June, 31 of July, 31 of August, 30 of September.
         QCOMPARE(model->rowCount(), 183);
         QCOMPARE(modelRow(model, 0).first(), QStringLiteral("01/04/2027"));
         QCOMPARE(modelRow(model, 182).first(), QStringLiteral("30/09/2027"));
         // 24 July is the 30 + 31 + 30 + 24 = 115th day.
         QCOMPARE(modelRow(model, 114),
-                 (QStringList{QStringLiteral("24/07/2027"), QStringLiteral("22h09'42\""), QStringLiteral("5h45'51\""),
-                              QStringLiteral("07h36'09''"), QStringLiteral("22h09'42\""),
-                              QStringLiteral("5h45'51''")}));
+                 (QStringList{QStringLiteral("24/07/2027"), QStringLiteral("22h09'42\""),
+                              QStringLiteral("5h45'51\""), QStringLiteral("07h36'09''"),
+                              QStringLiteral("22h09'42\""), QStringLiteral("5h45'51''")}));
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(), QStringLiteral("183 jours"));
     }
 
@@ -334,15 +343,17 @@ private slots:
     {
         CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
         QChart *chart = window.findChild<QChartView *>(QStringLiteral("chart"))->chart();
-        QCOMPARE(chart->title(), QStringLiteral("Heures de FERMETURE et d’OUVERTURE du 01/04/2027 au 30/09/2027"));
+        QCOMPARE(chart->title(),
+                 QStringLiteral("Heures de FERMETURE et d’OUVERTURE du 01/04/2027 au 30/09/2027"));
         QStringList names;
         for (QAbstractSeries *series : chart->series()) {
             names << series->name();
             QCOMPARE(static_cast<QLineSeries *>(series)->count(), 183);
         }
-        QCOMPARE(names, (QStringList{QStringLiteral("FERMETURE à PARIS"), QStringLiteral("OUVERTURE à PARIS"),
-                                     QStringLiteral("FERMETURE personnalisée"),
-                                     QStringLiteral("OUVERTURE personnalisée")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("FERMETURE à PARIS"), QStringLiteral("OUVERTURE à PARIS"),
+                              QStringLiteral("FERMETURE personnalisée"),
+                              QStringLiteral("OUVERTURE personnalisée")}));
         // 24 July on the Paris closing curve: 22h09'42" is 22.1617 hours.
         const QPointF july24 = static_cast<QLineSeries *>(chart->series().first())->at(114);
         QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(july24.x())).date(), QDate(2027, 7, 24));
@@ -355,7 +366,8 @@ private slots:
         CalendarWindow window(Loft{700000, 200000, 0}, CivilDate{2027, 6, 1}, nullptr);
         const QAbstractItemModel *model = window.model();
         // 21 June is the 30 + 31 + 21 = 82nd day.
-        const QString why = QStringLiteral("pas de coucher du soleil à cette latitude le 21/06/27 (soleil de minuit)");
+        const QString why = QStringLiteral(
+            "pas de coucher du soleil à cette latitude le 21/06/27 (soleil de minuit)");
         QCOMPARE(modelRow(model, 81).mid(4), (QStringList{why, why}));
         // The loft's curves break where the sun does not set; one legend entry each.
         QChart *chart = window.chartView()->chart();
@@ -443,10 +455,12 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QDate(2027, 7, 25) << QDate(2027, 7, 24)
-                               << QStringLiteral("La période est vide : le 25/07/2027 vient après le 24/07/2027.");
+                               << QStringLiteral(
+                                      "La période est vide : le 25/07/2027 vient après le 24/07/2027.");
         QTest::newRow("367 days") << QDate(2027, 1, 1) << QDate(2028, 1, 2)
-                                  << QStringLiteral("La période du 01/01/2027 au 02/01/2028 compte 367 jours : elle "
-                                                    "ne peut pas dépasser 366 jours.");
+                                  << QStringLiteral(
+                                         "La période du 01/01/2027 au 02/01/2028 compte 367 jours : elle "
+                                         "ne peut pas dépasser 366 jours.");
     }
     void calendarRangeRefused()
     {
@@ -484,7 +498,9 @@ private slots:
         const QByteArray csvBytes = readAll(csvPath);
         QVERIFY(csvBytes.startsWith("\xEF\xBB\xBF"
                                     "Date;FERMETURE \xC3\xA0 PARIS;OUVERTURE \xC3\xA0 PARIS;Temps mort;"
-                                    "FERMETURE personnalis\xC3\xA9" "e;OUVERTURE personnalis\xC3\xA9" "e\n"
+                                    "FERMETURE personnalis\xC3\xA9"
+                                    "e;OUVERTURE personnalis\xC3\xA9"
+                                    "e\n"
                                     "24/07/2027;\"22h09'42\"\"\";\"5h45'51\"\"\";07h36'09'';\"22h09'42\"\"\";"
                                     "5h45'51''\n25/07/2027;"));
         QCOMPARE(csvBytes.count('\n'), 3);
@@ -497,7 +513,8 @@ private slots:
         const QString chartPdf = m_dir.filePath(QStringLiteral("graphique.pdf"));
         QVERIFY(window.saveChartPdf(chartPdf));
         const QString chartText = pdfText(chartPdf);
-        QVERIFY2(chartText.contains(QStringLiteral("Heures de FERMETURE et d’OUVERTURE du 24/07/2027 au 25/07/2027")),
+        QVERIFY2(chartText.contains(
+                     QStringLiteral("Heures de FERMETURE et d’OUVERTURE du 24/07/2027 au 25/07/2027")),
                  qPrintable(chartText));
         QVERIFY(chartText.contains(QStringLiteral("OUVERTURE personnalisée")));
 
@@ -514,7 +531,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);   // 183 days
+        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr); // 183 days
         const QString path = m_dir.filePath(QStringLiteral("saison.pdf"));
         QVERIFY(window.savePdf(path));
         const QString all = pdfText(path);

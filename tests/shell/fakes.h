@@ -91,7 +91,7 @@ public:
     }
 
     QSet<QString> files;
-    QMap<QString, QString> installed;   // program name -> full path
+    QMap<QString, QString> installed; // program name -> full path
     bool startSucceeds = true;
     QStringList started;
 };

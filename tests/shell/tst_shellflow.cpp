@@ -47,6 +47,7 @@ QStringList visibleWindows()
 class ShowRecorder : public QObject {
 public:
     QStringList shown;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -185,8 +186,8 @@ void TestShellFlow::clickElsewhereOnSplash()
     Shell shell;
     shell.start();
     for (const char *name : {"imgLogo", "lblVersion", "lblWarning", "lblCompany", "Frame1"})
-        QTest::mouseClick(shell.splash()->findChild<QWidget *>(QLatin1String(name)), Qt::LeftButton,
-                          {}, QPoint(2, 2));
+        QTest::mouseClick(shell.splash()->findChild<QWidget *>(QLatin1String(name)), Qt::LeftButton, {},
+                          QPoint(2, 2));
     QTest::mouseClick(shell.splash(), Qt::LeftButton, {}, QPoint(1, 1));
     flushDeletes();
     QCOMPARE(visibleWindows(), (QStringList{"frmSplash", "plein"}));
@@ -199,8 +200,8 @@ void TestShellFlow::backgroundClickBringsSplashForward()
     shell.start();
     shell.plein()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(shell.plein()));
-    QTest::mouseClick(shell.plein()->findChild<QWidget *>(QStringLiteral("Image2")), Qt::LeftButton,
-                      {}, QPoint(10, 10));
+    QTest::mouseClick(shell.plein()->findChild<QWidget *>(QStringLiteral("Image2")), Qt::LeftButton, {},
+                      QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowActive(shell.splash()));
     QCOMPARE(visibleWindows(), (QStringList{"frmSplash", "plein"}));
 }
@@ -293,8 +294,8 @@ void TestShellFlow::backgroundClickBringsEditorForward()
     emit shell.depart()->editorRequested();
     shell.plein()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(shell.plein()));
-    QTest::mouseClick(shell.plein()->findChild<QWidget *>(QStringLiteral("Image2")), Qt::LeftButton,
-                      {}, QPoint(10, 10));
+    QTest::mouseClick(shell.plein()->findChild<QWidget *>(QStringLiteral("Image2")), Qt::LeftButton, {},
+                      QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowActive(shell.editor()));
     emit shell.editor()->left();
 }

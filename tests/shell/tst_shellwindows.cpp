@@ -103,12 +103,18 @@ void TestShellWindows::splashTexts_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("version") << "lblVersion" << "Version GPS 2004.0.0";
-    QTest::newRow("product name") << "lblProductName" << "Pelvaro";
-    QTest::newRow("company product") << "lblCompanyProduct" << "Logiciel de gestion des";
-    QTest::newRow("platform") << "lblPlatform" << "Plate-forme";
-    QTest::newRow("company") << "lblCompany" << "Pelvaro";
-    QTest::newRow("continue") << "Label1" << "SUITE";
+    QTest::newRow("version") << "lblVersion"
+                             << "Version GPS 2004.0.0";
+    QTest::newRow("product name") << "lblProductName"
+                                  << "Pelvaro";
+    QTest::newRow("company product") << "lblCompanyProduct"
+                                     << "Logiciel de gestion des";
+    QTest::newRow("platform") << "lblPlatform"
+                              << "Plate-forme";
+    QTest::newRow("company") << "lblCompany"
+                             << "Pelvaro";
+    QTest::newRow("continue") << "Label1"
+                              << "SUITE";
     QTest::newRow("warning: two blanks before the user")
         << "lblWarning"
         << QStringLiteral("Avertissement : l'utilisation de ce logiciel est sous la "
@@ -185,21 +191,16 @@ void TestShellWindows::clockText_data()
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("morning")
-        << QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7))
-        << QStringLiteral("jeudi 17 d\u00e9cembre 2026 il est 09:05:07");
-    QTest::newRow("two-digit day")
-        << QDateTime(QDate(2003, 11, 8), QTime(23, 59, 59))
-        << QStringLiteral("samedi 08 novembre 2003 il est 23:59:59");
-    QTest::newRow("midnight")
-        << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0))
-        << QStringLiteral("vendredi 01 janvier 2027 il est 00:00:00");
-    QTest::newRow("leap day")
-        << QDateTime(QDate(2024, 2, 29), QTime(12, 0, 1))
-        << QStringLiteral("jeudi 29 f\u00e9vrier 2024 il est 12:00:01");
-    QTest::newRow("August")
-        << QDateTime(QDate(2027, 8, 15), QTime(18, 30, 0))
-        << QStringLiteral("dimanche 15 ao\u00fbt 2027 il est 18:30:00");
+    QTest::newRow("morning") << QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7))
+                             << QStringLiteral("jeudi 17 d\u00e9cembre 2026 il est 09:05:07");
+    QTest::newRow("two-digit day") << QDateTime(QDate(2003, 11, 8), QTime(23, 59, 59))
+                                   << QStringLiteral("samedi 08 novembre 2003 il est 23:59:59");
+    QTest::newRow("midnight") << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0))
+                              << QStringLiteral("vendredi 01 janvier 2027 il est 00:00:00");
+    QTest::newRow("leap day") << QDateTime(QDate(2024, 2, 29), QTime(12, 0, 1))
+                              << QStringLiteral("jeudi 29 f\u00e9vrier 2024 il est 12:00:01");
+    QTest::newRow("August") << QDateTime(QDate(2027, 8, 15), QTime(18, 30, 0))
+                            << QStringLiteral("dimanche 15 ao\u00fbt 2027 il est 18:30:00");
 }
 
 void TestShellWindows::clockText()
@@ -225,13 +226,15 @@ void TestShellWindows::pleinLayout()
     QVERIFY(!picture->pixmap().isNull());
 
     auto *label = plein.findChild<QLabel *>(QStringLiteral("Label2"));
-    QCOMPARE(label->text(), QStringLiteral("Vous trouverez les derni\u00e8res informations sur notre "
-                                           "site Internet : https://pelvaro.example"));
+    QCOMPARE(label->text(),
+             QStringLiteral("Vous trouverez les derni\u00e8res informations sur notre "
+                            "site Internet : https://pelvaro.example"));
     // At least the design box, and the whole text shown in it.
     QVERIFY(label->width() >= toolkit::twips(3975));
     QVERIFY(label->height() >= toolkit::twips(1935));
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
-    QVERIFY(label->width() > label->fontMetrics().horizontalAdvance(QStringLiteral("https://pelvaro.example")));
+    QVERIFY(label->width()
+            > label->fontMetrics().horizontalAdvance(QStringLiteral("https://pelvaro.example")));
     QCOMPARE(label->x(), (screen.width() - label->width()) / 2);
     QCOMPARE(label->y(), (screen.height() - label->height()) / 2);
     QVERIFY(label->isVisible());
@@ -273,14 +276,17 @@ void TestShellWindows::aboutTexts_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("title label") << "lblTitle" << "PELVARO";
-    QTest::newRow("version") << "lblVersion" << "Version 2004.0.0";
+    QTest::newRow("title label") << "lblTitle"
+                                 << "PELVARO";
+    QTest::newRow("version") << "lblVersion"
+                             << "Version 2004.0.0";
     QTest::newRow("description") << "lblDescription" << versionInfo().fileDescription;
     QTest::newRow("disclaimer: one blank before the user")
         << "lblDisclaimer"
         << QStringLiteral("Avertissement : ce logiciel ne peut \u00eatre utilis\u00e9 que sous la "
                           "responsabilit\u00e9 de Son utilisateur");
-    QTest::newRow("OK") << "cmdOK" << "OK";
+    QTest::newRow("OK") << "cmdOK"
+                        << "OK";
     QTest::newRow("system information") << "cmdSysInfo" << QStringLiteral("&Infos syst\u00e8me...");
 }
 
@@ -298,7 +304,7 @@ void TestShellWindows::aboutTexts()
 
 void TestShellWindows::aboutCloses_data()
 {
-    QTest::addColumn<int>("key");    // 0: a click on OK
+    QTest::addColumn<int>("key"); // 0: a click on OK
     QTest::addColumn<bool>("closes");
 
     QTest::newRow("Enter") << int(Qt::Key_Return) << true;

@@ -73,8 +73,7 @@ void TestSysInfo::getKeyValue_data()
         << true << REG_SZ << QByteArray("ab\0\0", 4) << true << QString::fromLatin1("ab\0", 3);
     QTest::newRow("a lone code 0 is an empty text")
         << true << REG_SZ << QByteArray(1, '\0') << true << QString();
-    QTest::newRow("an empty value is an empty text")
-        << true << REG_SZ << QByteArray() << true << QString();
+    QTest::newRow("an empty value is an empty text") << true << REG_SZ << QByteArray() << true << QString();
     QTest::newRow("1024 bytes without code 0 fill the buffer exactly")
         << true << REG_SZ << QByteArray(1024, 'x') << true << QString(1024, QLatin1Char('x'));
     QTest::newRow("1024 bytes ending with code 0")
@@ -131,10 +130,10 @@ void TestSysInfo::systemRegistryFindsNothing()
 
 void TestSysInfo::startSysInfo_data()
 {
-    QTest::addColumn<QString>("pathValue");      // empty: absent
-    QTest::addColumn<QString>("locationValue");  // empty: absent
+    QTest::addColumn<QString>("pathValue");     // empty: absent
+    QTest::addColumn<QString>("locationValue"); // empty: absent
     QTest::addColumn<bool>("msinfo32Exists");
-    QTest::addColumn<QStringList>("installed");  // programs on the search path
+    QTest::addColumn<QStringList>("installed"); // programs on the search path
     QTest::addColumn<bool>("startSucceeds");
     QTest::addColumn<QStringList>("started");
     QTest::addColumn<QStringList>("keysRead");
@@ -147,17 +146,15 @@ void TestSysInfo::startSysInfo_data()
     const QStringList both{kPathKey, kLocationKey};
 
     QTest::newRow("first value: started, second key not read")
-        << tool << folder << true << QStringList{"hardinfo"} << true
-        << QStringList{tool} << QStringList{kPathKey} << false;
+        << tool << folder << true << QStringList{"hardinfo"} << true << QStringList{tool}
+        << QStringList{kPathKey} << false;
     QTest::newRow("first value that fails to start: message, nothing else tried")
-        << tool << folder << true << QStringList{"hardinfo"} << false
-        << QStringList{tool} << QStringList{kPathKey} << true;
+        << tool << folder << true << QStringList{"hardinfo"} << false << QStringList{tool}
+        << QStringList{kPathKey} << true;
     QTest::newRow("second value with MSINFO32.EXE in its folder")
-        << QString() << folder << true << none << true
-        << QStringList{folderTool} << both << false;
+        << QString() << folder << true << none << true << QStringList{folderTool} << both << false;
     QTest::newRow("second value without the file, nothing installed: message")
-        << QString() << folder << false << none << true
-        << none << both << true;
+        << QString() << folder << false << none << true << none << both << true;
     QTest::newRow("second value without the file, a desktop tool installed")
         << QString() << folder << false << QStringList{"gnome-system-monitor"} << true
         << QStringList{"/usr/bin/gnome-system-monitor"} << both << false;
@@ -171,8 +168,7 @@ void TestSysInfo::startSysInfo_data()
         << QString() << QString() << false << QStringList{"hardinfo"} << false
         << QStringList{"/usr/bin/hardinfo"} << both << true;
     QTest::newRow("no registry, nothing installed: message")
-        << QString() << QString() << false << none << true
-        << none << both << true;
+        << QString() << QString() << false << none << true << none << both << true;
 }
 
 void TestSysInfo::startSysInfo()
@@ -204,7 +200,8 @@ void TestSysInfo::startSysInfo()
     QCOMPARE(reg.openedPaths, keysRead);
     QCOMPARE(reg.openKeyCount(), 0);
     if (message)
-        QCOMPARE(m_messages, QStringList{"Les informations syst\u00e8me ne sont pas disponibles actuellement"});
+        QCOMPARE(m_messages,
+                 QStringList{"Les informations syst\u00e8me ne sont pas disponibles actuellement"});
     else
         QCOMPARE(m_messages, QStringList());
 }
@@ -220,7 +217,7 @@ void TestSysInfo::realLauncher()
 
     SysInfoLauncher &launcher = systemLauncher();
     QVERIFY(launcher.fileExists(file));
-    QVERIFY(!launcher.fileExists(dir.path()));               // a folder is no program
+    QVERIFY(!launcher.fileExists(dir.path())); // a folder is no program
     QVERIFY(!launcher.fileExists(dir.filePath(QStringLiteral("absent"))));
     QVERIFY(!launcher.startDetached(QString()));
     QVERIFY(!launcher.startDetached(dir.filePath(QStringLiteral("absent"))));

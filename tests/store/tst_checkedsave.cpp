@@ -41,7 +41,8 @@ QStringList entriesOf(const QString &folder)
 
 int openDescriptors()
 {
-    return int(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    return int(
+        QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 QByteArray pattern(qsizetype size)
@@ -73,12 +74,12 @@ public:
 
 // What the injected calls do, set by each test.
 struct Injection {
-    qsizetype failWriteAfter = -1;   // bytes written before write fails (-1: never)
-    qsizetype lieAfter = -1;         // bytes really written; later writes only claim success
+    qsizetype failWriteAfter = -1; // bytes written before write fails (-1: never)
+    qsizetype lieAfter = -1;       // bytes really written; later writes only claim success
     qsizetype written = 0;
     int error = EIO;
-    std::function<void()> duringWrite;   // run on the first write
-    std::function<int(int)> folderSync;  // replaces the folder's sync
+    std::function<void()> duringWrite;  // run on the first write
+    std::function<int(int)> folderSync; // replaces the folder's sync
 };
 Injection g_injection;
 
@@ -102,7 +103,7 @@ ssize_t injectedWrite(int fd, const void *buffer, size_t count)
         if (real > 0 && ::write(fd, buffer, real) != ssize_t(real))
             return -1;
         in.written += qsizetype(allowed);
-        return ssize_t(allowed);   // claims more than it wrote
+        return ssize_t(allowed); // claims more than it wrote
     }
     const ssize_t n = ::write(fd, buffer, allowed);
     if (n > 0)
@@ -185,8 +186,7 @@ const QRegularExpression kTemporaryName(u"^\\.distgen\\.pelvaro-save-[A-Za-z0-9]
 
 } // namespace
 
-class TestCheckedSave : public QObject
-{
+class TestCheckedSave : public QObject {
     Q_OBJECT
 
 private slots:
@@ -255,9 +255,9 @@ void TestCheckedSave::newContentReplacesOld()
 
 void TestCheckedSave::fileSizeLimitIsReported_data()
 {
-    QTest::addColumn<bool>("records");       // through writePointFile
+    QTest::addColumn<bool>("records"); // through writePointFile
     QTest::addColumn<int>("limit");
-    QTest::addColumn<int>("size");           // bytes, or records
+    QTest::addColumn<int>("size"); // bytes, or records
     QTest::newRow("5,000 bytes past a 1,000-byte limit") << false << 1000 << 5000;
     QTest::newRow("under Qt's buffer, limit at 8,192") << false << 8192 << 16000;
     QTest::newRow("large content") << false << 100000 << 400000;
@@ -316,7 +316,8 @@ void TestCheckedSave::injectedFailureKeepsOldFile_data()
     QTest::newRow("EIO on close") << u"close"_s << EIO << 300 << u"erreur d’entrée-sortie"_s;
     QTest::newRow("rename refused") << u"rename"_s << EBUSY << 300
                                     << u"le fichier est en cours d’utilisation"_s;
-    QTest::newRow("writes that claim more than they wrote") << u"lie"_s << 0 << 300
+    QTest::newRow("writes that claim more than they wrote")
+        << u"lie"_s << 0 << 300
         << u"le fichier écrit n’a pas la taille attendue (200 octets au lieu de 300)"_s;
 }
 
@@ -361,7 +362,7 @@ void TestCheckedSave::folderIsSyncedAfterRename()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"distgen"_s);
     QVERIFY(writeBytes(path, "old"));
-    struct stat folder {};
+    struct stat folder { };
     QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
 
     // The folder synced is this folder, once the new content is in place.
@@ -370,7 +371,7 @@ void TestCheckedSave::folderIsSyncedAfterRename()
     QByteArray contentAtSync;
     g_injection.folderSync = [&](int fd) {
         ++syncs;
-        struct stat synced {};
+        struct stat synced { };
         rightFolder = ::fstat(fd, &synced) == 0 && S_ISDIR(synced.st_mode) && synced.st_ino == folder.st_ino
             && synced.st_dev == folder.st_dev;
         contentAtSync = readBytes(path);
@@ -400,7 +401,8 @@ void TestCheckedSave::folderSyncFailureIsReported()
 
     const SaveResult r = checkedSave(path, "new");
     QVERIFY(!r.ok);
-    QCOMPARE(r.error, u"Le fichier "_s + path + u" n’a pas pu être écrit : le dossier "_s + dir.path()
+    QCOMPARE(r.error,
+             u"Le fichier "_s + path + u" n’a pas pu être écrit : le dossier "_s + dir.path()
                  + u" n’a pas pu être enregistré sur le disque (erreur d’entrée-sortie) ; le nouveau contenu "
                    "a remplacé l’ancien, mais une coupure de courant pourrait ramener l’ancien."_s);
     QCOMPARE(readBytes(path), QByteArray("new"));
@@ -415,7 +417,7 @@ void TestCheckedSave::ownershipAndModeKept_data()
     QTest::addColumn<QString>("credentials");
     QTest::addColumn<uint>("newOwner");
     QTest::addColumn<uint>("newGroup");
-    QTest::addColumn<QString>("notice");   // %1: the path
+    QTest::addColumn<QString>("notice"); // %1: the path
 
     // uid 65534 is nobody and gid 100 is users on Debian.
     QTest::newRow("shared file kept nobody:users 0660")
@@ -464,7 +466,7 @@ void TestCheckedSave::ownershipAndModeKept()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.notice, notice.isEmpty() ? QString() : notice.arg(path));
     QCOMPARE(readBytes(path), QByteArray("new"));
-    struct stat now {};
+    struct stat now { };
     QCOMPARE(::stat(name.constData(), &now), 0);
     QCOMPARE(uint(now.st_uid), newOwner);
     QCOMPARE(uint(now.st_gid), newGroup);
@@ -495,12 +497,12 @@ void TestCheckedSave::staleLeftoversRemovedOthersKept()
         u"distgen"_s,
         u"distgen.old"_s,
         u"distgen.backup"_s,
-        u"distgen.Ab12Cd"_s,                     // not a name this program makes
-        u".distgen.pelvaro-save-abc12"_s,        // five characters
-        u".distgen.pelvaro-save-abc1234"_s,      // seven
-        u".distgen.pelvaro-save-ab-123"_s,       // not a letter or digit
-        u".autre.pelvaro-save-abc123"_s,         // another file's
-        u".distgen.pelvaro-save-Locked"_s,       // a running save holds it
+        u"distgen.Ab12Cd"_s,                // not a name this program makes
+        u".distgen.pelvaro-save-abc12"_s,   // five characters
+        u".distgen.pelvaro-save-abc1234"_s, // seven
+        u".distgen.pelvaro-save-ab-123"_s,  // not a letter or digit
+        u".autre.pelvaro-save-abc123"_s,    // another file's
+        u".distgen.pelvaro-save-Locked"_s,  // a running save holds it
     };
     for (const QString &name : kept)
         QVERIFY(writeBytes(dir.filePath(name), "keep"));

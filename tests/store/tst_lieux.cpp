@@ -26,13 +26,12 @@ namespace {
 
 // One 49-byte record spelled out byte by byte: a 25-byte name and three
 // little-endian binary64 values.
-#define REC(name, lat, est, ouest)                                             \
-    ([] {                                                                      \
-        static_assert(sizeof(name) - 1 == 25, "name must be 25 bytes");        \
-        static_assert(sizeof(lat) - 1 == 8 && sizeof(est) - 1 == 8            \
-                      && sizeof(ouest) - 1 == 8, "numbers must be 8 bytes");   \
-        return QByteArray(name, 25) + QByteArray(lat, 8) + QByteArray(est, 8)  \
-            + QByteArray(ouest, 8);                                            \
+#define REC(name, lat, est, ouest)                                                                           \
+    ([] {                                                                                                    \
+        static_assert(sizeof(name) - 1 == 25, "name must be 25 bytes");                                      \
+        static_assert(sizeof(lat) - 1 == 8 && sizeof(est) - 1 == 8 && sizeof(ouest) - 1 == 8,                \
+                      "numbers must be 8 bytes");                                                            \
+        return QByteArray(name, 25) + QByteArray(lat, 8) + QByteArray(est, 8) + QByteArray(ouest, 8);        \
     }())
 
 #define ZERO8 "\x00\x00\x00\x00\x00\x00\x00\x00"
@@ -41,17 +40,23 @@ namespace {
 // and 80 in Windows-1252). The doubles were packed with another tool.
 QByteArray goldenFile()
 {
-    return REC("Li\xE8" "ge                    ",
+    return REC("Li\xE8"
+               "ge                    ",
                "\x00\x00\x00\x00\xE0\xBF\x1E\x41", "\x00\x00\x00\x00\x00\x13\xEA\x40", ZERO8)
-        + REC("Orl\xE9" "ans                  ",
+        + REC("Orl\xE9"
+              "ans                  ",
               "\x00\x00\x00\x00\x44\x04\x1D\x41", "\x00\x00\x00\x00\x40\x24\xCE\x40", ZERO8)
-        + REC("Besan\xE7" "on                 ",
+        + REC("Besan\xE7"
+              "on                 ",
               "\x00\x00\x00\x00\xE9\xC5\x1C\x41", "\x00\x00\x00\x00\xC0\x5A\xED\x40", ZERO8)
-        + REC("C\x9C" "uvres                  ",
+        + REC("C\x9C"
+              "uvres                  ",
               "\x00\x00\x00\x00\x6C\x06\x1E\x41", "\x00\x00\x00\x00\x40\x9B\xDE\x40", ZERO8)
-        + REC("L\x92" "Isle-Adam              ",
+        + REC("L\x92"
+              "Isle-Adam              ",
               "\x00\x00\x00\x00\x1C\xF2\x1D\x41", "\x00\x00\x00\x40\x47\x5B\x32\x41", ZERO8)
-        + REC("Prix 5 \x80" "                 ",
+        + REC("Prix 5 \x80"
+              "                 ",
               "\x00\x00\x00\x00\x48\x89\x1E\x41", ZERO8, "\x00\x00\x00\x00\x20\x9E\xD4\x40");
 }
 
@@ -67,7 +72,10 @@ QStringList goldenLines()
     };
 }
 
-QByteArray blankName() { return QByteArray(25, ' '); }
+QByteArray blankName()
+{
+    return QByteArray(25, ' ');
+}
 
 QByteArray record(const QByteArray &name, double lat, double est, double ouest)
 {
@@ -82,8 +90,7 @@ QByteArray record(const QByteArray &name, double lat, double est, double ouest)
 
 } // namespace
 
-class TestLieux : public QObject
-{
+class TestLieux : public QObject {
     Q_OBJECT
 
 private slots:
@@ -156,27 +163,26 @@ void TestLieux::numberTexts_data()
     QTest::newRow("negative below one") << -0.25 << u"-.25"_s << u"      -.25"_s;
     QTest::newRow("no trailing zeros") << 485959.75 << u" 485959.75"_s << u" 485959.75"_s;
     QTest::newRow("15 significant digits") << 0.1 + 0.2 << u" .3"_s << u"        .3"_s;
-    QTest::newRow("rounded up to a power of ten") << 999999999999999.9 << u" 1000000000000000"_s
-                                                  << u"0000000000"_s;
+    QTest::newRow("rounded up to a power of ten")
+        << 999999999999999.9 << u" 1000000000000000"_s << u"0000000000"_s;
     QTest::newRow("point and zeros") << 0.05 << u" .05"_s << u"       .05"_s;
     QTest::newRow("six decimals") << 1234567.123456 << u" 1234567.123456"_s << u"567.123456"_s;
     QTest::newRow("just below a whole number") << 2.9999999999999996 << u" 3"_s << u"         3"_s;
-    QTest::newRow("seventeen digits rounded") << 0.12345678901234568 << u" .123456789012346"_s
-                                              << u"6789012346"_s;
+    QTest::newRow("seventeen digits rounded")
+        << 0.12345678901234568 << u" .123456789012346"_s << u"6789012346"_s;
     QTest::newRow("small, no exponent") << 1.5e-7 << u" .00000015"_s << u" .00000015"_s;
     QTest::newRow("large, no exponent") << 1e20 << u" 100000000000000000000"_s << u"0000000000"_s;
-    QTest::newRow("large, rounded") << 123456789012345678.0 << u" 123456789012346000"_s
-                                    << u"9012346000"_s;
+    QTest::newRow("large, rounded") << 123456789012345678.0 << u" 123456789012346000"_s << u"9012346000"_s;
     QTest::newRow("leading digits cut") << 4853021.1234 << u" 4853021.1234"_s << u"53021.1234"_s;
     QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << u" NaN"_s << u"       NaN"_s;
     QTest::newRow("infinity") << inf << u" Inf"_s << u"       Inf"_s;
     QTest::newRow("minus infinity") << -inf << u"-Inf"_s << u"      -Inf"_s;
     QTest::newRow("1e300") << 1e300 << u" 1"_s + QString(300, u'0') << u"0000000000"_s;
-    QTest::newRow("max") << std::numeric_limits<double>::max()
-                         << u" 179769313486231"_s + QString(294, u'0') << u"0000000000"_s;
-    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min()
-                                        << u" ."_s + QString(323, u'0') + u"494065645841247"_s
-                                        << u"5645841247"_s;
+    QTest::newRow("max") << std::numeric_limits<double>::max() << u" 179769313486231"_s + QString(294, u'0')
+                         << u"0000000000"_s;
+    QTest::newRow("smallest subnormal")
+        << std::numeric_limits<double>::denorm_min() << u" ."_s + QString(323, u'0') + u"494065645841247"_s
+        << u"5645841247"_s;
 }
 
 void TestLieux::numberTexts()
@@ -229,8 +235,8 @@ void TestLieux::readNumberRule_data()
     QTest::newRow("huge negative exponent text") << u"1e-99999999999999999999999"_s << 0.0;
     QTest::newRow("zero with huge exponent") << u"0e99999"_s << 0.0;
     QTest::newRow("subnormal") << u"4e-320"_s << 4e-320;
-    QTest::newRow("rounds to the smallest subnormal") << u"3e-324"_s
-                                                      << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("rounds to the smallest subnormal")
+        << u"3e-324"_s << std::numeric_limits<double>::denorm_min();
     QTest::newRow("15 digits") << u"123456789012345"_s << 123456789012345.0;
     QTest::newRow("15 digits after the point") << u".000000000000001"_s << 1e-15;
     QTest::newRow("16 digits, correctly rounded") << u"9007199254740993"_s << 9007199254740992.0;
@@ -355,20 +361,16 @@ void TestLieux::lineFormat_data()
 
     QTest::newRow("short name padded")
         << u"Abc"_s << 500306.0 << 0.0 << 21112.5
-        << u"Abc                          500306         0   21112.5"_s
-        << u"Abc                      "_s;
-    QTest::newRow("long name cut")
-        << u"Saint-Pierre-des-Corps et environs"_s << 472318.0 << 4312.0 << 0.0
-        << u"Saint-Pierre-des-Corps et    472318      4312         0"_s
-        << u"Saint-Pierre-des-Corps et"_s;
+        << u"Abc                          500306         0   21112.5"_s << u"Abc                      "_s;
+    QTest::newRow("long name cut") << u"Saint-Pierre-des-Corps et environs"_s << 472318.0 << 4312.0 << 0.0
+                                   << u"Saint-Pierre-des-Corps et    472318      4312         0"_s
+                                   << u"Saint-Pierre-des-Corps et"_s;
     QTest::newRow("blanks kept around the name")
         << u"  Reims  "_s << 491531.0 << 40200.0 << 0.0
-        << u"  Reims                      491531     40200         0"_s
-        << u"  Reims                  "_s;
+        << u"  Reims                      491531     40200         0"_s << u"  Reims                  "_s;
     QTest::newRow("negative and ten-character columns")
         << u"Xé"_s << -5.0 << 1203015.25 << 0.5
-        << u"Xé                               -51203015.25        .5"_s
-        << u"Xé                       "_s;
+        << u"Xé                               -51203015.25        .5"_s << u"Xé                       "_s;
 }
 
 void TestLieux::lineFormat()
@@ -415,13 +417,19 @@ void TestLieux::unencodableNames_data()
     QTest::addColumn<QString>("unencodable");
 
     QTest::newRow("French letters") << u"Lâcher à Évry œ’€"_s
-                                    << QByteArray("L\xE2" "cher \xE0" " \xC9" "vry \x9C\x92\x80")
+                                    << QByteArray("L\xE2"
+                                                  "cher \xE0"
+                                                  " \xC9"
+                                                  "vry \x9C\x92\x80")
                                     << QString();
-    QTest::newRow("Polish L") << u"Łódź"_s << QByteArray("?\xF3" "d?") << u"Łź"_s;
+    QTest::newRow("Polish L") << u"Łódź"_s
+                              << QByteArray("?\xF3"
+                                            "d?")
+                              << u"Łź"_s;
     QTest::newRow("Hungarian o, repeated") << u"Győr őr"_s << QByteArray("Gy?r ?r") << u"ő"_s;
     QTest::newRow("C1 code of a defined byte") << u"a\u0080b"_s << QByteArray("a?b") << u"\u0080"_s;
-    QTest::newRow("undefined bytes kept") << u"\u0081\u008D\u008F\u0090\u009D"_s
-                                          << QByteArray("\x81\x8D\x8F\x90\x9D") << QString();
+    QTest::newRow("undefined bytes kept")
+        << u"\u0081\u008D\u008F\u0090\u009D"_s << QByteArray("\x81\x8D\x8F\x90\x9D") << QString();
     QTest::newRow("outside the BMP") << u"a\U0001F54Ab"_s << QByteArray("a?b") << u"\U0001F54A"_s;
 }
 
@@ -528,7 +536,7 @@ void TestLieux::recordSkippingAndCounting()
     const PointFileRead r = readPointFile(path);
     QVERIFY(r.ok);
     QCOMPARE(fixtures::linesOfPoints(r.points), lines);
-    QCOMPARE(readBytes(path), file);   // reading changes nothing
+    QCOMPARE(readBytes(path), file); // reading changes nothing
 
     QVERIFY(fixtures::writeLines(path, fixtures::linesOfPoints(r.points)).ok);
     QCOMPARE(readBytes(path), rewritten);
@@ -733,7 +741,7 @@ void TestLieux::failedWriteKeepsOldFile()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     QString path = dir.filePath(u"distgen"_s);
-    QString keptPath;          // a file whose content must not change
+    QString keptPath; // a file whose content must not change
     QByteArray kept;
     std::optional<PermissionsApply> permissions;
 

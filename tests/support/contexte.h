@@ -13,7 +13,7 @@
 #include <variant>
 
 struct Contexte {
-    std::string chemin;                          // full path of the release-point file
+    std::string chemin; // full path of the release-point file
 
     std::variant<double, std::string> dms = 0.0; // input of dmsdeg: a DDMMSS number or text ("485959,75")
     double deg = 0;                              // output of dmsdeg, decimal degrees
@@ -23,15 +23,15 @@ struct Contexte {
     double latlieu = 0, lonlieu = 0;             // release point, decimal degrees
     double distance = 0;                         // whole metres
 
-    std::string jour, mois, annee;               // chosen date: "22", "10", "2003"
-    double latd = 0, latm = 0, lats = 0;         // place for soleil: latitude d, m, s
-    double lond = 0, lonm = 0, lons = 0;         // longitude d, m, s (all negative for west)
+    std::string jour, mois, annee;       // chosen date: "22", "10", "2003"
+    double latd = 0, latm = 0, lats = 0; // place for soleil: latitude d, m, s
+    double lond = 0, lonm = 0, lons = 0; // longitude d, m, s (all negative for west)
 
-    std::int32_t fermeture = 0;                  // closing time, seconds since midnight
-    std::int32_t ouverture = 0;                  // opening time of the next day
-    std::string txtfermeture, txtouverture;      // e.g. 19h18'35"
-    std::string lendemain;                       // next day, "dd/mm/yy"
-    std::int32_t jourparis = 0;                  // Paris closing minus next-day Paris opening
+    std::int32_t fermeture = 0;             // closing time, seconds since midnight
+    std::int32_t ouverture = 0;             // opening time of the next day
+    std::string txtfermeture, txtouverture; // e.g. 19h18'35"
+    std::string lendemain;                  // next day, "dd/mm/yy"
+    std::int32_t jourparis = 0;             // Paris closing minus next-day Paris opening
 
     // Written by soleil beside the times: whether each event exists at the place
     // and date. When an event is not Found its time is 0 and its text is empty.
@@ -98,8 +98,8 @@ inline int readDatePart(const std::string &text)
 inline void soleil()
 {
     Contexte &c = contexte();
-    const SunTimes t = sunTimes(readDatePart(c.annee), readDatePart(c.mois), readDatePart(c.jour),
-                                c.latd, c.latm, c.lats, c.lond, c.lonm, c.lons);
+    const SunTimes t = sunTimes(readDatePart(c.annee), readDatePart(c.mois), readDatePart(c.jour), c.latd,
+                                c.latm, c.lats, c.lond, c.lonm, c.lons);
     c.fermeture = t.fermeture;
     c.txtfermeture = t.txtfermeture;
     c.lendemain = t.lendemain;

@@ -21,7 +21,7 @@ namespace {
 QStringList names()
 {
     return {QStringLiteral("ARRAS"), QStringLiteral("BORDEAUX"), QStringLiteral("LILLE"),
-            QStringLiteral("LENS"), QStringLiteral("lyon"), QStringLiteral("NANTES")};
+            QStringLiteral("LENS"),  QStringLiteral("lyon"),     QStringLiteral("NANTES")};
 }
 
 } // namespace
@@ -265,8 +265,8 @@ private slots:
             return 2 * r.left() + r.width();
         };
         int lastWidth = 0;
-        for (const QString &text : {QStringLiteral("i"), QStringLiteral("Distance de : ARRAS =  165349"),
-                                    QStringLiteral("ab")}) {
+        for (const QString &text :
+             {QStringLiteral("i"), QStringLiteral("Distance de : ARRAS =  165349"), QStringLiteral("ab")}) {
             label.setText(text);
             const QRect g = label.geometry();
             QVERIFY(qAbs(anchor(g) - anchor(design)) <= 1);
@@ -310,15 +310,14 @@ private slots:
         QTest::addColumn<QString>("edge"); // the edge that stays at the design place
         QTest::newRow("fixed, left") << false << int(Qt::AlignLeft) << int(Qt::AlignLeft | Qt::AlignTop)
                                      << "whole";
-        QTest::newRow("fixed, centred middle")
-            << false << int(Qt::AlignHCenter | Qt::AlignVCenter) << int(Qt::AlignHCenter | Qt::AlignVCenter)
-            << "whole";
-        QTest::newRow("fitted, left") << true << int(Qt::AlignLeft) << int(Qt::AlignLeft | Qt::AlignTop)
-                                      << "left";
-        QTest::newRow("fitted, right") << true << int(Qt::AlignRight) << int(Qt::AlignRight | Qt::AlignTop)
-                                       << "right";
-        QTest::newRow("fitted, centred") << true << int(Qt::AlignHCenter)
-                                         << int(Qt::AlignHCenter | Qt::AlignTop) << "centre";
+        QTest::newRow("fixed, centred middle") << false << int(Qt::AlignHCenter | Qt::AlignVCenter)
+                                               << int(Qt::AlignHCenter | Qt::AlignVCenter) << "whole";
+        QTest::newRow("fitted, left")
+            << true << int(Qt::AlignLeft) << int(Qt::AlignLeft | Qt::AlignTop) << "left";
+        QTest::newRow("fitted, right")
+            << true << int(Qt::AlignRight) << int(Qt::AlignRight | Qt::AlignTop) << "right";
+        QTest::newRow("fitted, centred")
+            << true << int(Qt::AlignHCenter) << int(Qt::AlignHCenter | Qt::AlignTop) << "centre";
     }
     void labelFactoryPlaces()
     {
@@ -330,8 +329,8 @@ private slots:
         parent.resize(800, 200);
         const QRect design(100, 30, 400, 25); // wider than the text
         const QString text = QStringLiteral("Longitude OUEST");
-        const LabelLook look{.font = sansFont(12, true), .alignment = Qt::Alignment(alignment),
-                             .colour = QColor(0, 0, 255)};
+        const LabelLook look{
+            .font = sansFont(12, true), .alignment = Qt::Alignment(alignment), .colour = QColor(0, 0, 255)};
         QLabel *label = fitted ? makeLabel<AutoSizeLabel>(&parent, "Label3", text, design, look)
                                : makeLabel(&parent, "Label3", text, design, look);
         QCOMPARE(int(label->alignment()), expectedAlignment);
@@ -364,8 +363,7 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QVERIFY(label->wordWrap());
         QCOMPARE(label->font(), parent.font()); // no font given: the parent's
-        QCOMPARE(label->palette().color(QPalette::WindowText),
-                 parent.palette().color(QPalette::WindowText));
+        QCOMPARE(label->palette().color(QPalette::WindowText), parent.palette().color(QPalette::WindowText));
         QCOMPARE(label->pos(), QPoint(0, 0));
     }
 
@@ -397,8 +395,10 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("french");
-        QTest::newRow("print dialog") << "QPrintDialog" << "Print" << QStringLiteral("Imprimer");
-        QTest::newRow("cancel button") << "QPlatformTheme" << "Cancel" << QStringLiteral("Annuler");
+        QTest::newRow("print dialog") << "QPrintDialog"
+                                      << "Print" << QStringLiteral("Imprimer");
+        QTest::newRow("cancel button") << "QPlatformTheme"
+                                       << "Cancel" << QStringLiteral("Annuler");
     }
     void qtTextsInFrench()
     {

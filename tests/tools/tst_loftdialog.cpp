@@ -11,8 +11,7 @@
 
 #include <memory>
 
-class TestLoftDialog : public QObject
-{
+class TestLoftDialog : public QObject {
     Q_OBJECT
 
 private:
@@ -54,9 +53,12 @@ private slots:
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<QString>("longitude");
         QTest::addColumn<bool>("west");
-        QTest::newRow("built-in") << 485000.0 << 22011.0 << 0.0 << "485000,00" << "022011,00" << false;
-        QTest::newRow("west with hundredths") << 433700.25 << 0.0 << 13000.5 << "433700,25" << "013000,50" << true;
-        QTest::newRow("no longitude") << 461000.0 << 0.0 << 0.0 << "461000,00" << "000000,00" << false;
+        QTest::newRow("built-in") << 485000.0 << 22011.0 << 0.0 << "485000,00"
+                                  << "022011,00" << false;
+        QTest::newRow("west with hundredths") << 433700.25 << 0.0 << 13000.5 << "433700,25"
+                                              << "013000,50" << true;
+        QTest::newRow("no longitude") << 461000.0 << 0.0 << 0.0 << "461000,00"
+                                      << "000000,00" << false;
     }
     void showsTheLoftShown()
     {
@@ -85,9 +87,12 @@ private slots:
         QTest::addColumn<double>("lat");
         QTest::addColumn<double>("est");
         QTest::addColumn<double>("ouest");
-        QTest::newRow("east with a comma") << "501020,00" << "030400,37" << false << 501020.0 << 30400.37 << 0.0;
-        QTest::newRow("west with a point and blanks") << " 433700.5 " << "13000" << true << 433700.5 << 0.0 << 13000.0;
-        QTest::newRow("largest") << "895959,99" << "995959,99" << true << 895959.99 << 0.0 << 995959.99;
+        QTest::newRow("east with a comma") << "501020,00"
+                                           << "030400,37" << false << 501020.0 << 30400.37 << 0.0;
+        QTest::newRow("west with a point and blanks") << " 433700.5 "
+                                                      << "13000" << true << 433700.5 << 0.0 << 13000.0;
+        QTest::newRow("largest") << "895959,99"
+                                 << "995959,99" << true << 895959.99 << 0.0 << 995959.99;
     }
     void okTakesTheTypedLoft()
     {
@@ -139,26 +144,34 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString example = QStringLiteral(" Tapez les degrés, les minutes et les secondes à la suite, "
                                                "par exemple 485000,00.");
-        QTest::newRow("latitude not a number") << "48:50" << "022011" << 0
-                                               << QStringLiteral("Case « Latitude » : « 48:50 » n’est pas un nombre.")
-                + example;
-        QTest::newRow("longitude empty") << "485000" << "" << 1
-                                         << QStringLiteral("Case « Longitude » : la valeur est vide.") + example;
-        QTest::newRow("negative longitude") << "485000" << "-22011" << 1
-                                            << "Case « Longitude » : la valeur ne peut pas être négative.";
-        QTest::newRow("three decimals") << "485000,123" << "022011" << 0
-                                        << "Case « Latitude » : au plus deux décimales, les centièmes de seconde.";
-        QTest::newRow("minutes of 60") << "486000" << "022011" << 0
-                                       << "Case « Latitude » : les minutes (60) doivent être inférieures à 60.";
-        QTest::newRow("seconds of 60") << "485000" << "022060" << 1
-                                       << "Case « Longitude » : les secondes (60) doivent être inférieures à 60.";
-        QTest::newRow("latitude beyond 89:59:59,99") << "900000" << "022011" << 0
-                                                     << "Case « Latitude » : la latitude ne peut pas dépasser 89:59:59,99.";
-        QTest::newRow("longitude beyond 99:59:59,99") << "485000" << "1000000,00" << 1
-                                                      << "Case « Longitude » : la longitude ne peut pas dépasser 99:59:59,99.";
-        QTest::newRow("both wrong: the latitude first") << "x" << "y" << 0
-                                                        << QStringLiteral("Case « Latitude » : « x » n’est pas un nombre.")
-                + example;
+        QTest::newRow("latitude not a number")
+            << "48:50"
+            << "022011" << 0
+            << QStringLiteral("Case « Latitude » : « 48:50 » n’est pas un nombre.") + example;
+        QTest::newRow("longitude empty")
+            << "485000"
+            << "" << 1 << QStringLiteral("Case « Longitude » : la valeur est vide.") + example;
+        QTest::newRow("negative longitude")
+            << "485000"
+            << "-22011" << 1 << "Case « Longitude » : la valeur ne peut pas être négative.";
+        QTest::newRow("three decimals")
+            << "485000,123"
+            << "022011" << 0 << "Case « Latitude » : au plus deux décimales, les centièmes de seconde.";
+        QTest::newRow("minutes of 60")
+            << "486000"
+            << "022011" << 0 << "Case « Latitude » : les minutes (60) doivent être inférieures à 60.";
+        QTest::newRow("seconds of 60")
+            << "485000"
+            << "022060" << 1 << "Case « Longitude » : les secondes (60) doivent être inférieures à 60.";
+        QTest::newRow("latitude beyond 89:59:59,99")
+            << "900000"
+            << "022011" << 0 << "Case « Latitude » : la latitude ne peut pas dépasser 89:59:59,99.";
+        QTest::newRow("longitude beyond 99:59:59,99")
+            << "485000"
+            << "1000000,00" << 1 << "Case « Longitude » : la longitude ne peut pas dépasser 99:59:59,99.";
+        QTest::newRow("both wrong: the latitude first")
+            << "x"
+            << "y" << 0 << QStringLiteral("Case « Latitude » : « x » n’est pas un nombre.") + example;
     }
     void refusals()
     {

@@ -6,8 +6,7 @@
 
 using keptloft::Axis;
 
-class TestLoftTexts : public QObject
-{
+class TestLoftTexts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,7 +15,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("axis");
         QTest::addColumn<qint64>("hundredths");
-        const auto a = [](qint64 d, qint64 m, qint64 s, qint64 cc) { return ((d * 60 + m) * 60 + s) * 100 + cc; };
+        const auto a = [](qint64 d, qint64 m, qint64 s, qint64 cc) {
+            return ((d * 60 + m) * 60 + s) * 100 + cc;
+        };
         QTest::newRow("comma") << "485000,00" << 0 << a(48, 50, 0, 0);
         QTest::newRow("point") << "485000.37" << 0 << a(48, 50, 0, 37);
         QTest::newRow("one decimal is tenths") << "485000,5" << 0 << a(48, 50, 0, 50);
@@ -47,27 +48,37 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString example = QStringLiteral(" Tapez les degrés, les minutes et les secondes à la suite, "
                                                "par exemple 485000,00.");
-        QTest::newRow("letters") << "abc" << 0 << QStringLiteral("Case « Latitude » : « abc » n’est pas un nombre.") + example;
-        QTest::newRow("empty") << "   " << 0 << QStringLiteral("Case « Latitude » : la valeur est vide.") + example;
-        QTest::newRow("two separators") << "48,50.00" << 0
-                                        << QStringLiteral("Case « Latitude » : « 48,50.00 » n’est pas un nombre.") + example;
-        QTest::newRow("blank inside") << "48 5000" << 0
-                                      << QStringLiteral("Case « Latitude » : « 48 5000 » n’est pas un nombre.") + example;
+        QTest::newRow("letters") << "abc" << 0
+                                 << QStringLiteral("Case « Latitude » : « abc » n’est pas un nombre.")
+                + example;
+        QTest::newRow("empty") << "   " << 0
+                               << QStringLiteral("Case « Latitude » : la valeur est vide.") + example;
+        QTest::newRow("two separators")
+            << "48,50.00" << 0
+            << QStringLiteral("Case « Latitude » : « 48,50.00 » n’est pas un nombre.") + example;
+        QTest::newRow("blank inside")
+            << "48 5000" << 0
+            << QStringLiteral("Case « Latitude » : « 48 5000 » n’est pas un nombre.") + example;
         QTest::newRow("exponent") << "4.85e5" << 0
-                                  << QStringLiteral("Case « Latitude » : « 4.85e5 » n’est pas un nombre.") + example;
+                                  << QStringLiteral("Case « Latitude » : « 4.85e5 » n’est pas un nombre.")
+                + example;
         QTest::newRow("plus sign") << "+485000" << 0
-                                   << QStringLiteral("Case « Latitude » : « +485000 » n’est pas un nombre.") + example;
-        QTest::newRow("only a separator") << "," << 0 << QStringLiteral("Case « Latitude » : « , » n’est pas un nombre.") + example;
-        QTest::newRow("negative") << "-485000,00" << 0 << "Case « Latitude » : la valeur ne peut pas être négative.";
-        QTest::newRow("three decimals") << "485000,001" << 0
-                                        << "Case « Latitude » : au plus deux décimales, les centièmes de seconde.";
-        QTest::newRow("minutes of 60") << "486000" << 0
-                                       << "Case « Latitude » : les minutes (60) doivent être inférieures à 60.";
-        QTest::newRow("seconds of 75") << "485975" << 0
-                                       << "Case « Latitude » : les secondes (75) doivent être inférieures à 60.";
-        QTest::newRow("latitude 90") << "900000" << 0 << "Case « Latitude » : la latitude ne peut pas dépasser 89:59:59,99.";
-        QTest::newRow("longitude 100") << "1000000" << 1
-                                       << "Case « Latitude » : la longitude ne peut pas dépasser 99:59:59,99.";
+                                   << QStringLiteral("Case « Latitude » : « +485000 » n’est pas un nombre.")
+                + example;
+        QTest::newRow("only a separator")
+            << "," << 0 << QStringLiteral("Case « Latitude » : « , » n’est pas un nombre.") + example;
+        QTest::newRow("negative") << "-485000,00" << 0
+                                  << "Case « Latitude » : la valeur ne peut pas être négative.";
+        QTest::newRow("three decimals")
+            << "485000,001" << 0 << "Case « Latitude » : au plus deux décimales, les centièmes de seconde.";
+        QTest::newRow("minutes of 60")
+            << "486000" << 0 << "Case « Latitude » : les minutes (60) doivent être inférieures à 60.";
+        QTest::newRow("seconds of 75")
+            << "485975" << 0 << "Case « Latitude » : les secondes (75) doivent être inférieures à 60.";
+        QTest::newRow("latitude 90") << "900000" << 0
+                                     << "Case « Latitude » : la latitude ne peut pas dépasser 89:59:59,99.";
+        QTest::newRow("longitude 100")
+            << "1000000" << 1 << "Case « Latitude » : la longitude ne peut pas dépasser 99:59:59,99.";
         QTest::newRow("huge") << "123456789012345678901234" << 1
                               << "Case « Latitude » : la longitude ne peut pas dépasser 99:59:59,99.";
     }
@@ -86,10 +97,14 @@ private slots:
         QTest::addColumn<qint64>("hundredths");
         QTest::addColumn<QString>("comma");
         QTest::addColumn<QString>("point");
-        QTest::newRow("built-in latitude") << qint64((48 * 3600 + 50 * 60) * 100) << "485000,00" << "485000.00";
-        QTest::newRow("hundredths") << qint64((2 * 3600 + 20 * 60 + 11) * 100 + 7) << "022011,07" << "022011.07";
-        QTest::newRow("zero") << qint64(0) << "000000,00" << "000000.00";
-        QTest::newRow("largest longitude") << qint64(100LL * 360000 - 1) << "995959,99" << "995959.99";
+        QTest::newRow("built-in latitude") << qint64((48 * 3600 + 50 * 60) * 100) << "485000,00"
+                                           << "485000.00";
+        QTest::newRow("hundredths") << qint64((2 * 3600 + 20 * 60 + 11) * 100 + 7) << "022011,07"
+                                    << "022011.07";
+        QTest::newRow("zero") << qint64(0) << "000000,00"
+                              << "000000.00";
+        QTest::newRow("largest longitude") << qint64(100LL * 360000 - 1) << "995959,99"
+                                           << "995959.99";
     }
     void angleTexts()
     {
@@ -109,10 +124,14 @@ private slots:
         QTest::addColumn<double>("est");
         QTest::addColumn<double>("ouest");
         QTest::addColumn<int>("field");
-        QTest::newRow("east") << "501020,00" << "030400.37" << false << 501020.0 << 30400.37 << 0.0 << -1;
-        QTest::newRow("west") << "433700" << "13000,5" << true << 433700.0 << 0.0 << 13000.5 << -1;
-        QTest::newRow("bad latitude") << "x" << "13000" << true << 0.0 << 0.0 << 0.0 << 0;
-        QTest::newRow("bad longitude") << "433700" << "1000000" << false << 0.0 << 0.0 << 0.0 << 1;
+        QTest::newRow("east") << "501020,00"
+                              << "030400.37" << false << 501020.0 << 30400.37 << 0.0 << -1;
+        QTest::newRow("west") << "433700"
+                              << "13000,5" << true << 433700.0 << 0.0 << 13000.5 << -1;
+        QTest::newRow("bad latitude") << "x"
+                                      << "13000" << true << 0.0 << 0.0 << 0.0 << 0;
+        QTest::newRow("bad longitude") << "433700"
+                                       << "1000000" << false << 0.0 << 0.0 << 0.0 << 1;
     }
     void lofts()
     {

@@ -137,40 +137,61 @@ void TestVelocityWindow::velocity_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("flight");
     QTest::addColumn<QString>("velocity");
-    QTest::newRow("worked example") << kNantes << int(RaceEntries::Colombier) << "07:15:00" << "25/07/2027"
-                                    << "06:40:12" << "Distance de NANTES : 341029 m"
+    QTest::newRow("worked example") << kNantes << int(RaceEntries::Colombier) << "07:15:00"
+                                    << "25/07/2027"
+                                    << "06:40:12"
+                                    << "Distance de NANTES : 341029 m"
                                     << "Nuit du 24/07/2027 : du 24/07/2027 22:09:42 au 25/07/2027 05:45:51, "
                                        "neutralisé 7h36'09\""
-                                    << "Total neutralisé : 7h36'09\"" << "Temps de vol : 15h49'03\""
+                                    << "Total neutralisé : 7h36'09\""
+                                    << "Temps de vol : 15h49'03\""
                                     << "Vitesse : 359,337 m/min";
-    QTest::newRow("fixed hours") << kNantes << int(RaceEntries::FixedHours) << "07:15:00" << "25/07/2027"
-                                 << "06:40:12" << "Distance de NANTES : 341029 m"
+    QTest::newRow("fixed hours") << kNantes << int(RaceEntries::FixedHours) << "07:15:00"
+                                 << "25/07/2027"
+                                 << "06:40:12"
+                                 << "Distance de NANTES : 341029 m"
                                  << "Nuit du 24/07/2027 : du 24/07/2027 22:00:00 au 25/07/2027 05:00:00, "
                                     "neutralisé 7h00'00\""
-                                 << "Total neutralisé : 7h00'00\"" << "Temps de vol : 16h25'12\""
+                                 << "Total neutralisé : 7h00'00\""
+                                 << "Temps de vol : 16h25'12\""
                                  << "Vitesse : 346,152 m/min";
-    QTest::newRow("two nights") << kNantes << int(RaceEntries::Colombier) << "07:15:00" << "26/07/2027"
-                                << "07:00:00" << "Distance de NANTES : 341029 m"
+    QTest::newRow("two nights") << kNantes << int(RaceEntries::Colombier) << "07:15:00"
+                                << "26/07/2027"
+                                << "07:00:00"
+                                << "Distance de NANTES : 341029 m"
                                 << "Nuit du 24/07/2027 : du 24/07/2027 22:09:42 au 25/07/2027 05:45:51, "
                                    "neutralisé 7h36'09\"\n"
                                    "Nuit du 25/07/2027 : du 25/07/2027 22:08:29 au 26/07/2027 05:47:06, "
                                    "neutralisé 7h38'37\""
-                                << "Total neutralisé : 15h14'46\"" << "Temps de vol : 32h30'14\""
+                                << "Total neutralisé : 15h14'46\""
+                                << "Temps de vol : 32h30'14\""
                                 << "Vitesse : 174,865 m/min";
-    QTest::newRow("clocked in the night") << kNantes << int(RaceEntries::Colombier) << "07:15:00" << "24/07/2027"
-                                          << "23:00:00" << "Distance de NANTES : 341029 m"
-                                          << "Nuit du 24/07/2027 : du 24/07/2027 22:09:42 au 25/07/2027 05:45:51, "
-                                             "neutralisé 0h50'18\""
-                                          << "Total neutralisé : 0h50'18\"" << "Temps de vol : 14h54'42\""
-                                          << "Vitesse : 381,165 m/min";
-    QTest::newRow("same day") << kChimay << int(RaceEntries::Colombier) << "07:15:00" << "24/07/2027"
-                              << "13:30:00" << "Distance de CHIMAY : 181419 m"
-                              << "Aucune nuit entre le lâcher et le constat." << "Total neutralisé : 0h00'00\""
-                              << "Temps de vol : 6h15'00\"" << "Vitesse : 483,784 m/min";
-    QTest::newRow("no night rule") << kBarcelone << int(RaceEntries::NoNight) << "07:15:00" << "25/07/2027"
-                                   << "08:02:30" << "Distance de BARCELONE : 828060 m"
-                                   << "Aucune nuit neutralisée (règle « aucune »)." << "Total neutralisé : 0h00'00\""
-                                   << "Temps de vol : 24h47'30\"" << "Vitesse : 556,678 m/min";
+    QTest::newRow("clocked in the night")
+        << kNantes << int(RaceEntries::Colombier) << "07:15:00"
+        << "24/07/2027"
+        << "23:00:00"
+        << "Distance de NANTES : 341029 m"
+        << "Nuit du 24/07/2027 : du 24/07/2027 22:09:42 au 25/07/2027 05:45:51, "
+           "neutralisé 0h50'18\""
+        << "Total neutralisé : 0h50'18\""
+        << "Temps de vol : 14h54'42\""
+        << "Vitesse : 381,165 m/min";
+    QTest::newRow("same day") << kChimay << int(RaceEntries::Colombier) << "07:15:00"
+                              << "24/07/2027"
+                              << "13:30:00"
+                              << "Distance de CHIMAY : 181419 m"
+                              << "Aucune nuit entre le lâcher et le constat."
+                              << "Total neutralisé : 0h00'00\""
+                              << "Temps de vol : 6h15'00\""
+                              << "Vitesse : 483,784 m/min";
+    QTest::newRow("no night rule") << kBarcelone << int(RaceEntries::NoNight) << "07:15:00"
+                                   << "25/07/2027"
+                                   << "08:02:30"
+                                   << "Distance de BARCELONE : 828060 m"
+                                   << "Aucune nuit neutralisée (règle « aucune »)."
+                                   << "Total neutralisé : 0h00'00\""
+                                   << "Temps de vol : 24h47'30\""
+                                   << "Vitesse : 556,678 m/min";
 }
 
 void TestVelocityWindow::velocity()
@@ -208,27 +229,41 @@ void TestVelocityWindow::boxRefusals_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("release date") << "dateLacher" << "31/06/2027"
-                                  << "La date du lâcher « 31/06/2027 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
-                                     "par exemple 24/07/2027.";
-    QTest::newRow("two-digit year") << "dateConstat" << "25/07/27"
-                                    << "La date du constat « 25/07/27 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
-                                       "par exemple 24/07/2027.";
-    QTest::newRow("release time") << "heureLacher" << "7h15"
-                                  << "L'heure du lâcher « 7h15 » n'est pas une heure : écrivez-la HH:MM:SS, par "
-                                     "exemple 07:15:00.";
-    QTest::newRow("arrival time") << "heureConstat" << "24:00:00"
-                                  << "L'heure du constat « 24:00:00 » n'est pas une heure : écrivez-la HH:MM:SS, par "
-                                     "exemple 07:15:00.";
-    QTest::newRow("night start") << "debutNuit" << "22"
-                                 << "Le début de la nuit « 22 » n'est pas une heure : écrivez-la HH:MM, par exemple "
-                                    "22:00.";
-    QTest::newRow("night end") << "finNuit" << "5:0"
-                               << "La fin de la nuit « 5:0 » n'est pas une heure : écrivez-la HH:MM, par exemple 05:00.";
-    QTest::newRow("night backwards") << "debutNuit" << "04:00"
-                                     << "Heures de neutralisation refusées : « 04:00-05:00 ». La nuit commence le soir "
-                                        "et finit le lendemain matin : la première heure doit être plus tardive que la "
-                                        "seconde.";
+    QTest::newRow("release date")
+        << "dateLacher"
+        << "31/06/2027"
+        << "La date du lâcher « 31/06/2027 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
+           "par exemple 24/07/2027.";
+    QTest::newRow("two-digit year")
+        << "dateConstat"
+        << "25/07/27"
+        << "La date du constat « 25/07/27 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
+           "par exemple 24/07/2027.";
+    QTest::newRow("release time")
+        << "heureLacher"
+        << "7h15"
+        << "L'heure du lâcher « 7h15 » n'est pas une heure : écrivez-la HH:MM:SS, par "
+           "exemple 07:15:00.";
+    QTest::newRow("arrival time")
+        << "heureConstat"
+        << "24:00:00"
+        << "L'heure du constat « 24:00:00 » n'est pas une heure : écrivez-la HH:MM:SS, par "
+           "exemple 07:15:00.";
+    QTest::newRow("night start")
+        << "debutNuit"
+        << "22"
+        << "Le début de la nuit « 22 » n'est pas une heure : écrivez-la HH:MM, par exemple "
+           "22:00.";
+    QTest::newRow("night end")
+        << "finNuit"
+        << "5:0"
+        << "La fin de la nuit « 5:0 » n'est pas une heure : écrivez-la HH:MM, par exemple 05:00.";
+    QTest::newRow("night backwards")
+        << "debutNuit"
+        << "04:00"
+        << "Heures de neutralisation refusées : « 04:00-05:00 ». La nuit commence le soir "
+           "et finit le lendemain matin : la première heure doit être plus tardive que la "
+           "seconde.";
 }
 
 void TestVelocityWindow::boxRefusals()
@@ -271,8 +306,10 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
 
     setText(e->arrivalTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(!w.calculate());
-    QCOMPARE(m_messages, QStringList{QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.")});
-    for (QLabel *label : {w.distanceLabel(), w.nightsLabel(), w.totalLabel(), w.flightLabel(), w.velocityLabel()})
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.")});
+    for (QLabel *label :
+         {w.distanceLabel(), w.nightsLabel(), w.totalLabel(), w.flightLabel(), w.velocityLabel()})
         QCOMPARE(label->text(), QString());
 
     m_messages.clear();
@@ -280,8 +317,9 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
     setText(e->arrivalDateBox(), QStringLiteral("25/07/2027"));
     setText(e->arrivalTimeBox(), QStringLiteral("05:00:00"));
     QVERIFY(!w.calculate());
-    QCOMPARE(m_messages, QStringList{QStringLiteral("Le temps de vol est nul : le lâcher et le constat tombent dans "
-                                                    "la même nuit neutralisée.")});
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral("Le temps de vol est nul : le lâcher et le constat tombent dans "
+                                        "la même nuit neutralisée.")});
 
     // A loft with no sunset under the loft rule.
     m_messages.clear();
@@ -289,9 +327,10 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
     setText(north.entries()->releaseTimeBox(), QStringLiteral("12:00:00"));
     setText(north.entries()->arrivalTimeBox(), QStringLiteral("18:00:00"));
     QVERIFY(!north.calculate());
-    QCOMPARE(m_messages, QStringList{QStringLiteral(
-                             "Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la règle "
-                             "« colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.")});
+    QCOMPARE(m_messages,
+             QStringList{QStringLiteral(
+                 "Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la règle "
+                 "« colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.")});
 }
 
 void TestVelocityWindow::summerTimeWarning()
@@ -302,8 +341,9 @@ void TestVelocityWindow::summerTimeWarning()
     setText(e->arrivalDateBox(), QStringLiteral("01/11/2027"));
     QVERIFY(!e->summerWarning()->isHidden());
     QCOMPARE(e->summerWarning()->text(),
-             QStringLiteral("Attention : le 01/11/2027 est hors de l'heure d'été française (du dernier dimanche de "
-                            "mars au dernier dimanche d'octobre) ; les heures restent comptées en UT + 2 h."));
+             QStringLiteral(
+                 "Attention : le 01/11/2027 est hors de l'heure d'été française (du dernier dimanche de "
+                 "mars au dernier dimanche d'octobre) ; les heures restent comptées en UT + 2 h."));
     setText(e->releaseDateBox(), QStringLiteral("27/03/2027"));
     QCOMPARE(e->summerWarning()->text().count(QStringLiteral("Attention")), 2);
     QVERIFY(e->summerWarning()->text().startsWith(QStringLiteral("Attention : le 27/03/2027 ")));
@@ -326,7 +366,8 @@ void TestVelocityWindow::emptyList()
     setText(w.entries()->arrivalTimeBox(), QStringLiteral("12:00:00"));
     QVERIFY(!w.calculate());
     QCOMPARE(m_messages,
-             QStringList{QStringLiteral("Aucun lieu de lâcher dans la liste : ajoutez-en par « Fichier des LIEUX ».")});
+             QStringList{QStringLiteral(
+                 "Aucun lieu de lâcher dans la liste : ajoutez-en par « Fichier des LIEUX ».")});
 }
 
 void TestVelocityWindow::forecastTable()
@@ -346,7 +387,7 @@ void TestVelocityWindow::forecastTable()
     QCOMPARE(t->item(20, 0)->text(), QStringLiteral("1800"));
     QCOMPARE(t->item(20, 1)->text(), QStringLiteral("24/07/2027 10:24:28"));
     QVERIFY(f.saveButton()->isEnabled());
-    QVERIFY(!f.printButton()->isEnabled());   // no printer given
+    QVERIFY(!f.printButton()->isEnabled()); // no printer given
     QCOMPARE(f.printout().notes.first(), QStringLiteral("Lieu de lâcher : NANTES (341029 m)"));
 }
 
@@ -368,16 +409,23 @@ void TestVelocityWindow::forecastRefusals_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("first") << "premiereVitesse" << "8OO"
+    QTest::newRow("first") << "premiereVitesse"
+                           << "8OO"
                            << "La première vitesse « 8OO » n'est pas un nombre entier de m/min.";
-    QTest::newRow("last") << "derniereVitesse" << "1800,5"
+    QTest::newRow("last") << "derniereVitesse"
+                          << "1800,5"
                           << "La dernière vitesse « 1800,5 » n'est pas un nombre entier de m/min.";
-    QTest::newRow("step") << "pas" << "-50" << "Le pas « -50 » n'est pas un nombre entier de m/min.";
-    QTest::newRow("backwards") << "derniereVitesse" << "700"
+    QTest::newRow("step") << "pas"
+                          << "-50"
+                          << "Le pas « -50 » n'est pas un nombre entier de m/min.";
+    QTest::newRow("backwards") << "derniereVitesse"
+                               << "700"
                                << "Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.";
-    QTest::newRow("release time") << "heureLacher" << ""
-                                  << "L'heure du lâcher «  » n'est pas une heure : écrivez-la HH:MM:SS, par exemple "
-                                     "07:15:00.";
+    QTest::newRow("release time")
+        << "heureLacher"
+        << ""
+        << "L'heure du lâcher «  » n'est pas une heure : écrivez-la HH:MM:SS, par exemple "
+           "07:15:00.";
 }
 
 void TestVelocityWindow::forecastRefusals()
@@ -408,10 +456,12 @@ void TestVelocityWindow::forecastSavesCsv()
     QCOMPARE(m_messages, QStringList{});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF"
-                                        "Vitesse (m/min);Arriv\xC3\xA9" "e\n"
-                                        "800;24/07/2027 14:21:17\n"
-                                        "1200;24/07/2027 11:59:11\n"));
+    QCOMPARE(file.readAll(),
+             QByteArray("\xEF\xBB\xBF"
+                        "Vitesse (m/min);Arriv\xC3\xA9"
+                        "e\n"
+                        "800;24/07/2027 14:21:17\n"
+                        "1200;24/07/2027 11:59:11\n"));
 }
 
 void TestVelocityWindow::forecastFailedSave()
@@ -445,9 +495,11 @@ void TestVelocityWindow::prints()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF"));
     QCOMPARE(f.printout().title, QStringLiteral("Prévisions d'arrivée"));
-    QCOMPARE(f.printout().header, (QStringList{QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")}));
+    QCOMPARE(f.printout().header,
+             (QStringList{QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")}));
     QCOMPARE(f.printout().rows.size(), 21);
-    QCOMPARE(f.printout().rows.first(), (QStringList{QStringLiteral("800"), QStringLiteral("24/07/2027 14:21:17")}));
+    QCOMPARE(f.printout().rows.first(),
+             (QStringList{QStringLiteral("800"), QStringLiteral("24/07/2027 14:21:17")}));
 }
 
 QTEST_MAIN(TestVelocityWindow)
@@ -462,15 +514,19 @@ void TestVelocityWindow::printoutHeads_data()
     const QString rule = QStringLiteral("Neutralisation : colombier");
     const QString summer = QStringLiteral("Les heures sont en heure d'été (UT + 2 h).");
     QTest::newRow("velocity") << false
-                              << QStringList{QStringLiteral("Lieu de lâcher : NANTES"), loft, release,
-                                             QStringLiteral("Constat : 25/07/2027 06:40:12"), rule, summer,
+                              << QStringList{QStringLiteral("Lieu de lâcher : NANTES"),
+                                             loft,
+                                             release,
+                                             QStringLiteral("Constat : 25/07/2027 06:40:12"),
+                                             rule,
+                                             summer,
                                              QStringLiteral("Distance de NANTES : 341029 m"),
                                              QStringLiteral("Total neutralisé : 7h36'09\""),
                                              QStringLiteral("Temps de vol : 15h49'03\""),
                                              QStringLiteral("Vitesse : 359,337 m/min")};
     QTest::newRow("forecast") << true
-                              << QStringList{QStringLiteral("Lieu de lâcher : NANTES (341029 m)"), loft, release,
-                                             rule, summer};
+                              << QStringList{QStringLiteral("Lieu de lâcher : NANTES (341029 m)"), loft,
+                                             release, rule, summer};
 }
 
 void TestVelocityWindow::printoutHeads()

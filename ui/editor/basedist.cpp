@@ -38,7 +38,10 @@ const QColor kListCyan(192, 255, 255);
 // reports a Click.
 class Background : public QWidget {
 public:
-    explicit Background(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit Background(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
     std::function<void()> onClick;
 
 protected:
@@ -184,10 +187,11 @@ void Basedist::buildLabels(QWidget *background)
             background, name, text, place,
             {.font = labelFont, .alignment = align | Qt::AlignVCenter, .colour = kLabelRed});
     };
-    m_nameLabel = makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"), twipsRect(2475, 600, 3165, 300),
-                            Qt::AlignHCenter);
+    m_nameLabel = makeLabel("Label1", QStringLiteral("Nom du LIEU de LACHER"),
+                            twipsRect(2475, 600, 3165, 300), Qt::AlignHCenter);
     makeLabel("Label2", QStringLiteral("LATITUDE"), twipsRect(1800, 1560, 1305, 300), Qt::AlignLeft);
-    makeLabel("Label3", QStringLiteral("Longitude OUEST"), twipsRect(1740, 1980, 2235, 315), Qt::AlignHCenter);
+    makeLabel("Label3", QStringLiteral("Longitude OUEST"), twipsRect(1740, 1980, 2235, 315),
+              Qt::AlignHCenter);
     makeLabel("Label4", QStringLiteral("Longitude EST"), twipsRect(4560, 1980, 1815, 315), Qt::AlignHCenter);
     // The warning stands over "Nom du LIEU de LACHER", which is hidden while
     // the warning shows (the two texts overlap but have different heights).
@@ -209,7 +213,8 @@ void Basedist::buildBoxes(QWidget *background)
         return box;
     };
     m_name = makeBox("Text6", twipsRect(2280, 900, 3615, 435));
-    m_name->setToolTip(QStringLiteral("Oter le texte de cette case et presser Mémoriser pour supprimer le lieu de lâcher"));
+    m_name->setToolTip(
+        QStringLiteral("Oter le texte de cette case et presser Mémoriser pour supprimer le lieu de lâcher"));
     m_lat = makeBox("Text1", twipsRect(3180, 1440, 1755, 435));
     m_est = makeBox("Text2", twipsRect(4500, 2340, 1815, 435));
     m_ouest = makeBox("Text7", twipsRect(1815, 2340, 1815, 435));
@@ -314,8 +319,9 @@ void Basedist::closeEvent(QCloseEvent *event)
     // Closing from the application's own code is accepted.
     if (event->spontaneous()) {
         event->ignore();
-        toolkit::showMessage(this, QStringLiteral("Pour quitter, choisissez « Quitter » dans le menu : "
-                                                  "la liste des lieux de lâcher y est enregistrée."));
+        toolkit::showMessage(this,
+                             QStringLiteral("Pour quitter, choisissez « Quitter » dans le menu : "
+                                            "la liste des lieux de lâcher y est enregistrée."));
         return;
     }
     QMainWindow::closeEvent(event);
@@ -467,8 +473,8 @@ int Basedist::ask(const QString &text, const QStringList &choices)
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton *> buttons;
     for (const QString &choice : choices)
-        buttons.append(box.addButton(choice, buttons.isEmpty() ? QMessageBox::RejectRole
-                                                               : QMessageBox::AcceptRole));
+        buttons.append(
+            box.addButton(choice, buttons.isEmpty() ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
     box.setDefaultButton(buttons.value(0));
     box.setEscapeButton(buttons.value(0));
     box.exec();
@@ -712,24 +718,26 @@ void Basedist::quitterTriggered()
 
 void Basedist::cannotWrite(const QString &error)
 {
-    const QString failed = QStringLiteral("Le fichier des lieux de lâcher n’a pas pu être enregistré.\n%1\n")
-                               .arg(error);
+    const QString failed =
+        QStringLiteral("Le fichier des lieux de lâcher n’a pas pu être enregistré.\n%1\n").arg(error);
     if (!listChanged()) {
         // The list holds what was read: leaving loses nothing.
         toolkit::showMessage(this,
-                             failed + QStringLiteral("Vous n’avez mémorisé ni supprimé aucun lieu de "
-                                                     "lâcher : rien n’est perdu, et le fichier reste tel "
-                                                     "qu’il était."),
+                             failed
+                                 + QStringLiteral("Vous n’avez mémorisé ni supprimé aucun lieu de "
+                                                  "lâcher : rien n’est perdu, et le fichier reste tel "
+                                                  "qu’il était."),
                              QMessageBox::Warning);
         emit left();
         return;
     }
     const QString stay = QStringLiteral("Rester dans l’éditeur");
     const QString leave = QStringLiteral("Quitter sans enregistrer");
-    if (ask(failed + QStringLiteral("Vos lieux de lâcher sont toujours dans la liste : restez dans "
-                                    "l’éditeur, libérez de la place ou vérifiez les droits du dossier, "
-                                    "puis choisissez de nouveau « Quitter ». Vous pouvez aussi quitter "
-                                    "sans enregistrer."),
+    if (ask(failed
+                + QStringLiteral("Vos lieux de lâcher sont toujours dans la liste : restez dans "
+                                 "l’éditeur, libérez de la place ou vérifiez les droits du dossier, "
+                                 "puis choisissez de nouveau « Quitter ». Vous pouvez aussi quitter "
+                                 "sans enregistrer."),
             {stay, leave})
         != 1)
         return;

@@ -28,7 +28,7 @@ enum class Box;
 namespace toolkit {
 class AutoSizeLabel;
 class KeyPressLineEdit;
-}
+} // namespace toolkit
 
 // The text of the editor's "?" message box.
 QString editorHelpText();
@@ -96,8 +96,7 @@ private:
     // Key presses of the four entry boxes (keyAscii 0 swallows the key).
     void nameKeyPress(int &keyAscii);
     void latitudeKeyPress(int &keyAscii);
-    void longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPressLineEdit *other,
-                           int &keyAscii);
+    void longitudeKeyPress(toolkit::KeyPressLineEdit *box, toolkit::KeyPressLineEdit *other, int &keyAscii);
 
     void setWarningVisible(bool visible);
     bool nameIsListed(const QString &upperName) const;
@@ -117,9 +116,9 @@ private:
     QString m_path;
     QPrinter *m_printer = nullptr;
     EditLock m_lock;
-    FileStamp m_stamp;              // the file as it was read
-    QByteArray m_loadedBytes;       // what writing the list as loaded gives
-    int m_changes = 0;              // points stored or deleted since the load
+    FileStamp m_stamp;        // the file as it was read
+    QByteArray m_loadedBytes; // what writing the list as loaded gives
+    int m_changes = 0;        // points stored or deleted since the load
     QString m_notice;
     // The point picked for change, and the box texts it was put into the boxes
     // with: stored with those texts unchanged, it keeps its bytes.
@@ -127,16 +126,16 @@ private:
     Loft m_loft = kBuiltInLoft;
     QStringList m_pickedBoxes;
 
-    PointListModel *m_points = nullptr;              // the points of List1
-    QListView *m_list = nullptr;                     // List1
-    toolkit::KeyPressLineEdit *m_name = nullptr;     // Text6
-    toolkit::KeyPressLineEdit *m_lat = nullptr;      // Text1
-    toolkit::KeyPressLineEdit *m_est = nullptr;      // Text2
-    toolkit::KeyPressLineEdit *m_ouest = nullptr;    // Text7
-    QPushButton *m_memoriser = nullptr;              // Command1
-    QPushButton *m_modifier = nullptr;               // Command3
-    toolkit::AutoSizeLabel *m_exists = nullptr;      // Label7
-    toolkit::AutoSizeLabel *m_nameLabel = nullptr;   // Label1
+    PointListModel *m_points = nullptr;            // the points of List1
+    QListView *m_list = nullptr;                   // List1
+    toolkit::KeyPressLineEdit *m_name = nullptr;   // Text6
+    toolkit::KeyPressLineEdit *m_lat = nullptr;    // Text1
+    toolkit::KeyPressLineEdit *m_est = nullptr;    // Text2
+    toolkit::KeyPressLineEdit *m_ouest = nullptr;  // Text7
+    QPushButton *m_memoriser = nullptr;            // Command1
+    QPushButton *m_modifier = nullptr;             // Command3
+    toolkit::AutoSizeLabel *m_exists = nullptr;    // Label7
+    toolkit::AutoSizeLabel *m_nameLabel = nullptr; // Label1
     QAction *m_quitte = nullptr;
     bool m_centred = false;
     bool m_opened = false;

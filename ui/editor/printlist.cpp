@@ -35,8 +35,8 @@ constexpr double kPageNumberPointSize = 10.0;
 
 // Number column and heading offsets for the standard 3-character column.
 constexpr int kNumberWidth = 3;
-constexpr int kLatitudesColumn = 30;   // "Latitudes" starts in column 30
-constexpr int kEastColumn = 41;        // "EST" starts in column 41
+constexpr int kLatitudesColumn = 30; // "Latitudes" starts in column 30
+constexpr int kEastColumn = 41;      // "EST" starts in column 41
 
 QString titleLine()
 {
@@ -47,23 +47,20 @@ QString titleLine()
 // move right by `shift` when the number column is wider than 3 characters.
 QString latitudeHeading(int shift)
 {
-    return QString(kLatitudesColumn - 1 + shift, QLatin1Char(' '))
-            + QStringLiteral("Latitudes") + QString(3, QLatin1Char(' '))
-            + QStringLiteral("Longitudes ");
+    return QString(kLatitudesColumn - 1 + shift, QLatin1Char(' ')) + QStringLiteral("Latitudes")
+        + QString(3, QLatin1Char(' ')) + QStringLiteral("Longitudes ");
 }
 
 // "EST" in column 41, "OUEST" in column 48.
 QString eastWestHeading(int shift)
 {
-    return QString(kEastColumn - 1 + shift, QLatin1Char(' '))
-            + QStringLiteral("EST") + QString(4, QLatin1Char(' '))
-            + QStringLiteral("OUEST");
+    return QString(kEastColumn - 1 + shift, QLatin1Char(' ')) + QStringLiteral("EST")
+        + QString(4, QLatin1Char(' ')) + QStringLiteral("OUEST");
 }
 
 QString pointLine(int number, int width, const QString &ligne)
 {
-    return QString::number(number).rightJustified(width, QLatin1Char(' '))
-            + QLatin1Char(' ') + ligne;
+    return QString::number(number).rightJustified(width, QLatin1Char(' ')) + QLatin1Char(' ') + ligne;
 }
 
 void setError(QString *error, const QString &text)
@@ -134,8 +131,8 @@ namespace {
 // the printable area (a painter's coordinates on a printer).
 struct PageLayout {
     double perMillimetre = 0;
-    double firstTop = 0;     // the top of the first line
-    double bodyBottom = 0;   // the bottom of the last line, above the page number
+    double firstTop = 0;   // the top of the first line
+    double bodyBottom = 0; // the bottom of the last line, above the page number
     double lineStep = 0;
     int linesPerPage = 0;
 };
@@ -149,8 +146,9 @@ PageLayout pageLayout(const QPrinter &printer, const QFontMetricsF &metrics)
     layout.bodyBottom = area.height() - kFooterHeight * layout.perMillimetre;
     layout.lineStep = metrics.lineSpacing();
     const double bodyHeight = layout.bodyBottom - layout.firstTop;
-    layout.linesPerPage = bodyHeight >= metrics.height() ? int((bodyHeight - metrics.height()) / layout.lineStep) + 1
-                                                         : 0;
+    layout.linesPerPage = bodyHeight >= metrics.height()
+        ? int((bodyHeight - metrics.height()) / layout.lineStep) + 1
+        : 0;
     return layout;
 }
 
@@ -186,49 +184,50 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
     const QRectF area = printer.pageRect(QPrinter::DevicePixel);
     const QList<QStringList> pages = releasePointPages(lines, layout.linesPerPage);
     if (pages.isEmpty() || !pagesFitTheWidth(pages, metrics, layout, area.width())) {
-        setError(error, QStringLiteral("La page est trop petite pour la liste des lieux de lâcher : choisissez un "
-                                       "papier plus grand dans « Configuration de l'imprimante... »."));
+        setError(error,
+                 QStringLiteral("La page est trop petite pour la liste des lieux de lâcher : choisissez un "
+                                "papier plus grand dans « Configuration de l'imprimante... »."));
         return false;
     }
 
     printer.setDocName(QStringLiteral("Liste des lieux de lâcher"));
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     const QString label = printerLabel(printer);
-    const QString failed = QStringLiteral(
-            "L'impression de la liste des lieux de lâcher sur « %1 » a échoué.")
-            .arg(label);
+    const QString failed =
+        QStringLiteral("L'impression de la liste des lieux de lâcher sur « %1 » a échoué.").arg(label);
     const QRectF footer(0, layout.bodyBottom, area.width(), kFooterHeight * layout.perMillimetre);
     // A PDF file is painted in memory first, then written through the checked
     // save: a failed write is reported and the old file is kept.
-    const toolkit::PrintResult result = toolkit::printPages(printer, [&](QPagedPaintDevice &device) -> QString {
-        QPainter painter;
-        if (!painter.begin(&device)) {
-            return toFile ? QStringLiteral("Le fichier « %1 » ne peut pas être créé : la liste "
-                                           "des lieux de lâcher n'est pas imprimée.")
+    const toolkit::PrintResult result = toolkit::printPages(
+        printer, [&](QPagedPaintDevice &device) -> QString {
+            QPainter painter;
+            if (!painter.begin(&device)) {
+                return toFile ? QStringLiteral("Le fichier « %1 » ne peut pas être créé : la liste "
+                                               "des lieux de lâcher n'est pas imprimée.")
                                     .arg(label)
-                          : QStringLiteral("L'imprimante « %1 » ne peut pas imprimer la liste "
-                                           "des lieux de lâcher.")
+                              : QStringLiteral("L'imprimante « %1 » ne peut pas imprimer la liste "
+                                               "des lieux de lâcher.")
                                     .arg(label);
-        }
-        for (int p = 0; p < pages.size(); ++p) {
-            if (p > 0 && !device.newPage()) {
-                painter.end();
-                return failed;
             }
-            painter.setFont(font);
-            double baseline = layout.firstTop + metrics.ascent();
-            double x = p == 0 ? kFirstLineX * layout.perMillimetre : 0.0;
-            for (const QString &text : pages.at(p)) {
-                if (!text.isEmpty())
-                    painter.drawText(QPointF(x, baseline), text);
-                x = 0.0;
-                baseline += layout.lineStep;
+            for (int p = 0; p < pages.size(); ++p) {
+                if (p > 0 && !device.newPage()) {
+                    painter.end();
+                    return failed;
+                }
+                painter.setFont(font);
+                double baseline = layout.firstTop + metrics.ascent();
+                double x = p == 0 ? kFirstLineX * layout.perMillimetre : 0.0;
+                for (const QString &text : pages.at(p)) {
+                    if (!text.isEmpty())
+                        painter.drawText(QPointF(x, baseline), text);
+                    x = 0.0;
+                    baseline += layout.lineStep;
+                }
+                painter.setFont(pageNumberFont);
+                painter.drawText(footer, Qt::AlignCenter, pageNumberText(p + 1, int(pages.size())));
             }
-            painter.setFont(pageNumberFont);
-            painter.drawText(footer, Qt::AlignCenter, pageNumberText(p + 1, int(pages.size())));
-        }
-        return painter.end() ? QString() : failed;
-    });
+            return painter.end() ? QString() : failed;
+        });
     if (!result.ok()) {
         setError(error, result.error);
         return false;
@@ -241,10 +240,11 @@ void printListCommand(QWidget *parent, QPrinter &printer, const QStringList &lin
     if (lines.isEmpty())
         return;
     if (!toolkit::ensureUsablePrinter(printer)) {
-        toolkit::showMessage(parent, QStringLiteral(
-                "Aucune imprimante n'est disponible : la liste des lieux de lâcher ne peut "
-                "pas être imprimée. Installez une imprimante, ou choisissez l'impression "
-                "dans un fichier dans « Configuration de l'imprimante... »."));
+        toolkit::showMessage(
+            parent,
+            QStringLiteral("Aucune imprimante n'est disponible : la liste des lieux de lâcher ne peut "
+                           "pas être imprimée. Installez une imprimante, ou choisissez l'impression "
+                           "dans un fichier dans « Configuration de l'imprimante... »."));
         return;
     }
     QString error;

@@ -26,11 +26,13 @@ using toolkit::twipsRect;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Gestion des lieux de lâcher et des heures de coucher et lever du soleil")
+const QString kTitle = QStringLiteral(
+                           "Gestion des lieux de lâcher et des heures de coucher et lever du soleil")
     + QString(9, u' ') + QStringLiteral("Pelvaro - 01 99 00 12 34");
 
-const QString kHelp = QStringLiteral("Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
-                                     "Méthode plus rapide, taper au clavier la première lettre du lieu souhaité.");
+const QString kHelp = QStringLiteral(
+    "Pour changer de lieu de lâcher utilisez les curseurs en bout de ligne.\n"
+    "Méthode plus rapide, taper au clavier la première lettre du lieu souhaité.");
 
 const QString kListTip = QStringLiteral("Pour accéder plus rapidement à un lieu de lâcher, "
                                         "tapez sa première lèttre sur le clavier.");
@@ -45,10 +47,8 @@ const QString kHeading = QString(43, u' ') + QStringLiteral("Longitudes") + QStr
 constexpr double kFrameWidth = 8175;
 constexpr double kFrameHeight = 4335;
 
-
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
-
 
 } // namespace
 
@@ -81,7 +81,8 @@ void Depart::buildMenus()
     QMenu *outils = menuBar()->addMenu(QStringLiteral("Outils"));
     outils->setObjectName(QStringLiteral("Outils"));
     outils->menuAction()->setObjectName(QStringLiteral("OutilsMenu"));
-    QAction *enter = named(outils->addAction(QStringLiteral("Saisir les coordonnées du colombier…")), "saisirColombier");
+    QAction *enter = named(outils->addAction(QStringLiteral("Saisir les coordonnées du colombier…")),
+                           "saisirColombier");
     QAction *keep = named(outils->addAction(QStringLiteral("Mémoriser ce colombier")), "memoriserColombier");
     m_forget = named(outils->addAction(QStringLiteral("Oublier le colombier mémorisé")), "oublierColombier");
     outils->addSeparator();
@@ -89,7 +90,8 @@ void Depart::buildMenus()
     QAction *forecast = named(outils->addAction(QStringLiteral("Prévisions d'arrivée…")), "previsions");
     outils->addSeparator();
     QAction *sheet = named(outils->addAction(QStringLiteral("Carnet des distances…")), "carnetDistances");
-    QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")), "calendrierHeures");
+    QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")),
+                              "calendrierHeures");
     QAction *map = named(outils->addAction(QStringLiteral("Carte des lieux…")), "carteLieux");
     outils->addSeparator();
     QAction *club = named(outils->addAction(QStringLiteral("Concours…")), "concours");
@@ -157,10 +159,12 @@ void Depart::buildList(QWidget *f)
 
 void Depart::buildLoftLabels(QWidget *f)
 {
-
-    toolkit::makeLabel<AutoSizeLabel>(f, "Label2", QStringLiteral("Latitude"), twipsRect(600, 1680, 570, 195));
-    toolkit::makeLabel<AutoSizeLabel>(f, "Label3", QStringLiteral("Longitude EST"), twipsRect(600, 2520, 1065, 195));
-    toolkit::makeLabel<AutoSizeLabel>(f, "Label4", QStringLiteral("Longitude OUEST"), twipsRect(600, 3360, 1305, 195));
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label2", QStringLiteral("Latitude"),
+                                      twipsRect(600, 1680, 570, 195));
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label3", QStringLiteral("Longitude EST"),
+                                      twipsRect(600, 2520, 1065, 195));
+    toolkit::makeLabel<AutoSizeLabel>(f, "Label4", QStringLiteral("Longitude OUEST"),
+                                      twipsRect(600, 3360, 1305, 195));
 
     const QFont loftFont = toolkit::sansFont(9.75, true);
     m_loftLatitude = toolkit::makeLabel(f, "Label13", QString(), twipsRect(2160, 1680, 1215, 255));
@@ -175,7 +179,8 @@ void Depart::buildLoftLabels(QWidget *f)
 // The distance, the date and the times.
 void Depart::buildResultLabels(QWidget *f)
 {
-    m_distance = toolkit::makeLabel<AutoSizeLabel>(f, "Label6", QString(), twipsRect(3690, 240, 105, 300), {.alignment = Qt::AlignHCenter});
+    m_distance = toolkit::makeLabel<AutoSizeLabel>(f, "Label6", QString(), twipsRect(3690, 240, 105, 300),
+                                                   {.alignment = Qt::AlignHCenter});
     m_distance->setFont(toolkit::sansFont(12, true));
     toolkit::setWindowTextColour(m_distance, kRed);
 
@@ -184,12 +189,15 @@ void Depart::buildResultLabels(QWidget *f)
     m_dateText->setFont(toolkit::sansFont(8.25, true));
     toolkit::setWindowTextColour(m_dateText, kRed);
 
-    m_parisClosing = toolkit::makeLabel<AutoSizeLabel>(f, "Label10", QStringLiteral(" "), twipsRect(6675, 1980, 45, 195), {.alignment = Qt::AlignRight});
-    m_parisOpening = toolkit::makeLabel<AutoSizeLabel>(f, "Label11", QStringLiteral(" "), twipsRect(6675, 2205, 45, 195), {.alignment = Qt::AlignRight});
+    m_parisClosing = toolkit::makeLabel<AutoSizeLabel>(
+        f, "Label10", QStringLiteral(" "), twipsRect(6675, 1980, 45, 195), {.alignment = Qt::AlignRight});
+    m_parisOpening = toolkit::makeLabel<AutoSizeLabel>(
+        f, "Label11", QStringLiteral(" "), twipsRect(6675, 2205, 45, 195), {.alignment = Qt::AlignRight});
     toolkit::setWindowTextColour(m_parisClosing, kBlue);
     toolkit::setWindowTextColour(m_parisOpening, kBlue);
 
-    m_deadTime = toolkit::makeLabel<AutoSizeLabel>(f, "Label5", QStringLiteral("iiiii"), twipsRect(3840, 2940, 150, 195));
+    m_deadTime = toolkit::makeLabel<AutoSizeLabel>(f, "Label5", QStringLiteral("iiiii"),
+                                                   twipsRect(3840, 2940, 150, 195));
     m_loftClosing = toolkit::makeLabel<AutoSizeLabel>(f, "Label7", QString(), twipsRect(3900, 3210, 45, 195));
     m_loftOpening = toolkit::makeLabel<AutoSizeLabel>(f, "Label8", QString(), twipsRect(3900, 3480, 45, 195));
     for (QLabel *l : {static_cast<QLabel *>(m_deadTime), static_cast<QLabel *>(m_loftClosing),
@@ -303,11 +311,12 @@ void Depart::setLoft(const Loft &loft)
     }
     // The latitude first, without recomputing; the longitude then empties the
     // other side and recomputes every figure.
-    const QString shown = spinmath::shownAngleText(std::clamp<spinmath::Hundredths>(m_base[Latitude], 0,
-                                                                                   spinmath::kLatitudeMax),
-                                                   toolkit::appLocale().decimalPoint());
+    const QString shown = spinmath::shownAngleText(
+        std::clamp<spinmath::Hundredths>(m_base[Latitude], 0, spinmath::kLatitudeMax),
+        toolkit::appLocale().decimalPoint());
     m_loftLatitude->setText(shown);
-    m_loft.lat = ddmmssOfHundredths(std::clamp<spinmath::Hundredths>(m_base[Latitude], 0, spinmath::kLatitudeMax));
+    m_loft.lat = ddmmssOfHundredths(
+        std::clamp<spinmath::Hundredths>(m_base[Latitude], 0, spinmath::kLatitudeMax));
     m_latitudeShown = true;
     showCoordinate(west ? West : East, m_base[west ? West : East]);
 }
@@ -393,8 +402,9 @@ bool Depart::fillList()
                              QStringLiteral("Le fichier des lieux de lâcher %1 contient %2 lieux de lâcher. "
                                             "La liste n’en montre que les %3 premiers : les %4 autres ne "
                                             "sont pas affichés.")
-                                 .arg(QDir::toNativeSeparators(m_chemin), frenchCount(kMaxLines + read.notKept),
-                                      frenchCount(kMaxLines), frenchCount(read.notKept)),
+                                 .arg(QDir::toNativeSeparators(m_chemin),
+                                      frenchCount(kMaxLines + read.notKept), frenchCount(kMaxLines),
+                                      frenchCount(read.notKept)),
                              QMessageBox::Warning);
     return true;
 }
@@ -465,12 +475,12 @@ bool Depart::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_frame1 && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_framePressed = mouse->button() == Qt::LeftButton
-                         && m_frame1->childAt(mouse->position().toPoint()) == nullptr;
+            && m_frame1->childAt(mouse->position().toPoint()) == nullptr;
     }
     if (watched == m_frame1 && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const bool click = m_framePressed && mouse->button() == Qt::LeftButton
-                           && m_frame1->rect().contains(mouse->position().toPoint());
+            && m_frame1->rect().contains(mouse->position().toPoint());
         m_framePressed = false;
         if (click) {
             showHelp();
@@ -502,7 +512,8 @@ void Depart::refuseStep(int set, int index)
 void Depart::onDateChanged(int index)
 {
     SpinnerSet *set = m_sets[0];
-    const spinmath::DateOffsets offsets = spinmath::dateOffsets(set->position(1), set->position(2), set->position(3));
+    const spinmath::DateOffsets offsets = spinmath::dateOffsets(set->position(1), set->position(2),
+                                                                set->position(3));
 
     QDate date = spinmath::offsetDate(m_datejour, offsets.days, offsets.months, offsets.years);
     if (!spinmath::dateInRange(date, m_datejour)) {
@@ -512,7 +523,7 @@ void Depart::onDateChanged(int index)
         }
         // The load's first changes run while later spinners are still at 0.
         date = date.isValid() && date > spinmath::latestDate(m_datejour) ? spinmath::latestDate(m_datejour)
-                                                                          : spinmath::earliestDate(m_datejour);
+                                                                         : spinmath::earliestDate(m_datejour);
     }
     rememberPositions(0);
     m_decalage = {std::int16_t(offsets.days), std::int16_t(offsets.months), std::int16_t(offsets.years)};
@@ -528,8 +539,8 @@ void Depart::onCoordinateChanged(Coordinate which, int index)
 {
     SpinnerSet *set = m_sets[size_t(which)];
     const spinmath::Hundredths max = which == Latitude ? spinmath::kLatitudeMax : spinmath::kLongitudeMax;
-    spinmath::Hundredths angle = spinmath::spinnerAngle(m_base[size_t(which)], set->position(1), set->position(2),
-                                                        set->position(3), set->position(4));
+    spinmath::Hundredths angle = spinmath::spinnerAngle(m_base[size_t(which)], set->position(1),
+                                                        set->position(2), set->position(3), set->position(4));
     if (angle < 0 || angle > max) {
         if (!m_loading) {
             refuseStep(which, index);
@@ -583,11 +594,12 @@ void Depart::tempsmort()
     const CivilDate date = shownDate();
     m_night = ::parisNight(date);
 
-    m_deadTime->setText(QStringLiteral("Temps mort avec pénombre : ") + QString::fromStdString(m_night.txtDeadTime));
+    m_deadTime->setText(QStringLiteral("Temps mort avec pénombre : ")
+                        + QString::fromStdString(m_night.txtDeadTime));
     m_parisClosing->setText(QStringLiteral("FERMETURE le ") + m_dateText->text() + QStringLiteral(" à PARIS ")
-                       + QString::fromStdString(m_night.txtfermeture));
-    m_parisOpening->setText(QStringLiteral("OUVERTURE le ") + QString::fromStdString(m_night.lendemain) + QStringLiteral(" à PARIS  ")
-                       + QString::fromStdString(m_night.txtouverture));
+                            + QString::fromStdString(m_night.txtfermeture));
+    m_parisOpening->setText(QStringLiteral("OUVERTURE le ") + QString::fromStdString(m_night.lendemain)
+                            + QStringLiteral(" à PARIS  ") + QString::fromStdString(m_night.txtouverture));
 
     calculer();
     m_list1->setFocus();
@@ -618,8 +630,10 @@ void Depart::calculer()
     const LoftTimes times = loftTimes(date, m_loft, m_night.jourparis);
 
     const LoftTimeTexts texts = loftTimeTexts(date, times);
-    m_loftClosing->setText(QStringLiteral("Heure de FERMETURE personnalisée : ") + QString::fromStdString(texts.closing));
-    m_loftOpening->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ") + QString::fromStdString(texts.opening));
+    m_loftClosing->setText(QStringLiteral("Heure de FERMETURE personnalisée : ")
+                           + QString::fromStdString(texts.closing));
+    m_loftOpening->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ")
+                           + QString::fromStdString(texts.opening));
 
     m_list1->setFocus();
     emit figuresShown();

@@ -20,7 +20,7 @@ namespace toolkit {
 class AutoSizeLabel;
 class OneLineList;
 class SpinnerSet;
-}
+} // namespace toolkit
 
 class Depart : public QMainWindow {
     Q_OBJECT
@@ -57,8 +57,8 @@ public:
     bool isLoaded() const { return m_loaded; }
 
     // The routines behind the results, run by the window's own handlers.
-    void calculer();   // distance and personalised times
-    void tempsmort();  // Paris times and dead time, then calculer
+    void calculer();  // distance and personalised times
+    void tempsmort(); // Paris times and dead time, then calculer
 
     // The controls, for the shell and for tests.
     toolkit::OneLineList *list1() const { return m_list1; }
@@ -68,17 +68,17 @@ public:
     toolkit::SpinnerSet *spinners(int set) const { return m_sets.at(set); }
 
 signals:
-    void editorRequested();  // menu "Fichier des LIEUX"
-    void aboutRequested();   // menu "?"
-    void quitRequested();    // menu "Quitter"
+    void editorRequested(); // menu "Fichier des LIEUX"
+    void aboutRequested();  // menu "?"
+    void quitRequested();   // menu "Quitter"
     // Menu "Outils": the tools the shell opens.
-    void loftEntryRequested();      // "Saisir les coordonnées du colombier…"
-    void velocityRequested();       // "Calcul de vitesse…"
-    void forecastRequested();       // "Prévisions d'arrivée…"
-    void distanceSheetRequested();  // "Carnet des distances…"
-    void calendarRequested();       // "Calendrier des heures…"
-    void clubRequested();           // "Concours…"
-    void mapRequested();            // "Carte des lieux…"
+    void loftEntryRequested();     // "Saisir les coordonnées du colombier…"
+    void velocityRequested();      // "Calcul de vitesse…"
+    void forecastRequested();      // "Prévisions d'arrivée…"
+    void distanceSheetRequested(); // "Carnet des distances…"
+    void calendarRequested();      // "Calendrier des heures…"
+    void clubRequested();          // "Concours…"
+    void mapRequested();           // "Carte des lieux…"
     // The figures were computed again: the loft or the chosen point may
     // have changed (see currentLoft and chosenPoint).
     void figuresShown();
@@ -116,9 +116,9 @@ private:
     void updateForgetAction();
 
     bool m_loaded = false;
-    bool m_loading = false;     // the load's steps are running
+    bool m_loading = false;      // the load's steps are running
     bool m_framePressed = false; // a left-button press on the frame itself
-    bool m_fillingList = false; // the list is being filled: no scroll handling
+    bool m_fillingList = false;  // the list is being filled: no scroll handling
 
     QGroupBox *m_frame1 = nullptr;
     toolkit::OneLineList *m_list1 = nullptr;
@@ -137,20 +137,20 @@ private:
     // Positions last accepted in each set, to put a refused step back.
     std::array<std::array<int, 4>, 4> m_accepted{};
 
-    PointListModel *m_points = nullptr;  // the lines of List1
+    PointListModel *m_points = nullptr; // the lines of List1
     std::optional<ReleasePoint> m_chosen;
     // The loft shown; its latitude counts once it has been shown.
     Loft m_loft;
     bool m_latitudeShown = false;
 
-    QString m_chemin;               // the release-point file
+    QString m_chemin; // the release-point file
     std::optional<Loft> m_startLoft;
-    QAction *m_forget = nullptr;    // "Oublier le colombier mémorisé"
+    QAction *m_forget = nullptr; // "Oublier le colombier mémorisé"
 
     // Spinner state, set by the load: the day of the load, and the angles
     // (hundredths of a second) the coordinate spinners step from.
     QDate m_datejour;
-    std::array<std::int64_t, 4> m_base{};  // indexed by Coordinate
+    std::array<std::int64_t, 4> m_base{}; // indexed by Coordinate
     std::array<std::int16_t, 3> m_decalage{};
 
     // The whole date shown, and the Paris night of that date.

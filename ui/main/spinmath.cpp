@@ -32,7 +32,8 @@ QString shortDateText(QDate date)
 
 DateOffsets dateOffsets(int dayPosition, int monthPosition, int yearPosition)
 {
-    return DateOffsets{dayPosition - kDateStart[0], monthPosition - kDateStart[1], yearPosition - kDateStart[2]};
+    return DateOffsets{dayPosition - kDateStart[0], monthPosition - kDateStart[1],
+                       yearPosition - kDateStart[2]};
 }
 
 QDate offsetDate(QDate base, int days, int months, int years)
@@ -49,8 +50,7 @@ Hundredths spinnerAngle(Hundredths base, int degrees, int minutes, int seconds, 
 {
     return base + Hundredths(degrees - kSpinnerStart) * kHundredthsPerDegree
         + Hundredths(minutes - kSpinnerStart) * kHundredthsPerMinute
-        + Hundredths(seconds - kSpinnerStart) * kHundredthsPerSecond
-        + Hundredths(hundredths - kSpinnerStart);
+        + Hundredths(seconds - kSpinnerStart) * kHundredthsPerSecond + Hundredths(hundredths - kSpinnerStart);
 }
 
 QString shownAngleText(Hundredths angle, const QString &decimalSeparator)

@@ -16,7 +16,7 @@ public:
     bool release(QMouseEvent *event, const QRect &area)
     {
         const bool click = m_pressed && event->button() == Qt::LeftButton
-                           && area.contains(event->position().toPoint());
+            && area.contains(event->position().toPoint());
         m_pressed = false;
         event->accept();
         return click;

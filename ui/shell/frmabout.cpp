@@ -16,7 +16,7 @@ QString FrmAbout::disclaimerText()
 {
     return QStringLiteral("Avertissement : ce logiciel ne peut \u00eatre utilis\u00e9 que sous la "
                           "responsabilit\u00e9 de ")
-           + responsable();
+        + responsable();
 }
 
 FrmAbout::FrmAbout(QWidget *parent, registry::Registry *reg, SysInfoLauncher *launcher)

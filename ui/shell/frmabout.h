@@ -5,7 +5,9 @@
 #include <QDialog>
 
 class SysInfoLauncher;
-namespace registry { class Registry; }
+namespace registry {
+class Registry;
+}
 
 class FrmAbout : public QDialog {
     Q_OBJECT

@@ -53,7 +53,8 @@ QPoint splashPlace(const QSize &screen, const QSize &window, const QPoint &start
 
 QString FrmSplash::warningDesignText()
 {
-    return QStringLiteral("Avertissement : l'utilisation de ce logiciel est sous la responsabilit\u00e9 de  ");
+    return QStringLiteral(
+        "Avertissement : l'utilisation de ce logiciel est sous la responsabilit\u00e9 de  ");
 }
 
 FrmSplash::FrmSplash(QWidget *parent)
@@ -87,9 +88,10 @@ FrmSplash::FrmSplash(QWidget *parent)
               twipsRect(4725, 1500, 120, 435), centred, true);
     makeLabel(frame, "lblPlatform", QStringLiteral("Plate-forme"), toolkit::sansFont(15.75, true),
               twipsRect(5580, 2340, 1275, 360), Qt::AlignRight, true);
-    makeLabel(frame, "lblVersion",
-              QStringLiteral("Version GPS %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision),
-              toolkit::sansFont(12, true), twipsRect(5970, 2700, 885, 285), Qt::AlignRight, true);
+    makeLabel(
+        frame, "lblVersion",
+        QStringLiteral("Version GPS %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision),
+        toolkit::sansFont(12, true), twipsRect(5970, 2700, 885, 285), Qt::AlignRight, true);
     makeLabel(frame, "lblCopyright", QStringLiteral("Copyright"), toolkit::sansFont(8.25),
               twipsRect(4560, 3060, 2415, 255), Qt::AlignLeft, false);
     makeLabel(frame, "lblCompany", version.companyName, toolkit::sansFont(8.25),

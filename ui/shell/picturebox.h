@@ -62,7 +62,8 @@ protected:
                 m_stretched = QPixmap::fromImage(std::move(stretched));
         }
         if (m_stretched.isNull() || m_stretched.size() != pixels)
-            m_stretched = m_pixmap.size() == pixels ? m_pixmap : QPixmap::fromImage(stretch(m_pixmap.toImage(), pixels));
+            m_stretched = m_pixmap.size() == pixels ? m_pixmap
+                                                    : QPixmap::fromImage(stretch(m_pixmap.toImage(), pixels));
         m_stretched.setDevicePixelRatio(devicePixelRatioF());
         QPainter painter(this);
         painter.drawPixmap(0, 0, m_stretched);

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-QPixmap logoPicture();        // the product logo (splash window and About box)
-QPixmap continuePicture();    // the splash window's continue picture
-QPixmap backgroundPicture();  // the background window's sky
-QIcon applicationIcon();      // 16, 32 and 48 pixels
+QPixmap logoPicture();       // the product logo (splash window and About box)
+QPixmap continuePicture();   // the splash window's continue picture
+QPixmap backgroundPicture(); // the background window's sky
+QIcon applicationIcon();     // 16, 32 and 48 pixels

@@ -13,9 +13,8 @@ using toolkit::twips;
 QString clockText(const QDateTime &when)
 {
     const QLocale locale = toolkit::appLocale();
-    return locale.toString(when.date(), QStringLiteral("dddd dd MMMM yyyy"))
-           + QStringLiteral(" il est ")
-           + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+    return locale.toString(when.date(), QStringLiteral("dddd dd MMMM yyyy")) + QStringLiteral(" il est ")
+        + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
 }
 
 QString Plein::labelText()
@@ -54,8 +53,8 @@ Plein::Plein(QWidget *parent)
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The design box is 3975 x 1935 twips; it grows, centre kept, when the
     // web address or the wrapped lines would not fit in it.
-    const int labelWidth = qMax(twips(3975), m_label->fontMetrics().horizontalAdvance(
-                                                 QStringLiteral("https://pelvaro.example")) + 8);
+    const int labelWidth = qMax(
+        twips(3975), m_label->fontMetrics().horizontalAdvance(QStringLiteral("https://pelvaro.example")) + 8);
     m_label->resize(labelWidth, qMax(twips(1935), m_label->heightForWidth(labelWidth)));
 
     m_statusBar = new QStatusBar(this);

@@ -27,8 +27,8 @@ Registry &systemRegistry()
 
 } // namespace registry
 
-bool GetKeyValue(registry::Registry &reg, quint32 keyRoot, const QString &keyName,
-                 const QString &subKeyRef, QString &keyValue)
+bool GetKeyValue(registry::Registry &reg, quint32 keyRoot, const QString &keyName, const QString &subKeyRef,
+                 QString &keyValue)
 {
     registry::Key key = 0;
     if (reg.openKey(keyRoot, keyName, &key) != registry::ERROR_SUCCESS) {

@@ -18,7 +18,7 @@ constexpr quint32 HKEY_LOCAL_MACHINE = 0x80000002u;
 
 // Value types.
 constexpr quint32 REG_NONE = 0;
-constexpr quint32 REG_SZ = 1;         // text
+constexpr quint32 REG_SZ = 1; // text
 constexpr quint32 REG_EXPAND_SZ = 2;
 constexpr quint32 REG_BINARY = 3;
 constexpr quint32 REG_DWORD = 4;
@@ -38,8 +38,7 @@ public:
     // *type is the value's type and *size its size in bytes. A value larger
     // than the buffer is not copied: the result is ERROR_MORE_DATA and *size
     // the size it would need.
-    virtual long queryValue(Key key, const QString &name, quint32 *type,
-                            char *buffer, quint32 *size) = 0;
+    virtual long queryValue(Key key, const QString &name, quint32 *type, char *buffer, quint32 *size) = 0;
     virtual long closeKey(Key key) = 0;
 };
 
@@ -47,8 +46,7 @@ public:
 class SystemRegistry : public Registry {
 public:
     long openKey(quint32 root, const QString &path, Key *key) override;
-    long queryValue(Key key, const QString &name, quint32 *type, char *buffer,
-                    quint32 *size) override;
+    long queryValue(Key key, const QString &name, quint32 *type, char *buffer, quint32 *size) override;
     long closeKey(Key key) override;
 };
 
@@ -61,5 +59,5 @@ Registry &systemRegistry();
 // the key or the value is missing, or the value is larger than 1024 bytes,
 // keyValue is emptied and the result is false. Texts are in the ANSI code
 // page (read as Latin-1).
-bool GetKeyValue(registry::Registry &reg, quint32 keyRoot, const QString &keyName,
-                 const QString &subKeyRef, QString &keyValue);
+bool GetKeyValue(registry::Registry &reg, quint32 keyRoot, const QString &keyName, const QString &subKeyRef,
+                 QString &keyValue);

@@ -60,11 +60,26 @@ Shell::~Shell()
     m_printer.reset();
 }
 
-FrmSplash *Shell::splash() const { return m_splash; }
-Plein *Shell::plein() const { return m_plein; }
-Depart *Shell::depart() const { return m_depart; }
-Basedist *Shell::editor() const { return m_editor; }
-FrmAbout *Shell::about() const { return m_about; }
+FrmSplash *Shell::splash() const
+{
+    return m_splash;
+}
+Plein *Shell::plein() const
+{
+    return m_plein;
+}
+Depart *Shell::depart() const
+{
+    return m_depart;
+}
+Basedist *Shell::editor() const
+{
+    return m_editor;
+}
+FrmAbout *Shell::about() const
+{
+    return m_about;
+}
 
 QPrinter *Shell::printer()
 {
@@ -98,10 +113,13 @@ void Shell::start()
     connect(m_splash, &FrmSplash::continueRequested, this, &Shell::continueToMain);
     // A splash window closed by the window manager before the user went on
     // would leave the background window alone on screen: end the run then.
-    connect(m_splash, &QObject::destroyed, this, [this] {
-        if (!m_depart && !m_about && !m_quitting)
-            quit();
-    }, Qt::QueuedConnection);
+    connect(
+        m_splash, &QObject::destroyed, this,
+        [this] {
+            if (!m_depart && !m_about && !m_quitting)
+                quit();
+        },
+        Qt::QueuedConnection);
     showPlein();
     m_splash->show();
 }
@@ -122,7 +140,8 @@ void Shell::continueToMain()
         connect(m_depart, &Depart::loftEntryRequested, this, [this] {
             auto *dialog = new LoftDialog(m_depart->currentLoft(), m_depart);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
-            connect(dialog, &QDialog::accepted, m_depart, [this, dialog] { m_depart->setLoft(dialog->loft()); });
+            connect(dialog, &QDialog::accepted, m_depart,
+                    [this, dialog] { m_depart->setLoft(dialog->loft()); });
             dialog->open();
         });
         connect(m_depart, &Depart::aboutRequested, this, &Shell::openAbout);
@@ -161,7 +180,8 @@ void Shell::openForecast()
 void Shell::openDistanceSheet()
 {
     if (m_depart)
-        showTool(new DistanceSheet(m_chemin, m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
+        showTool(
+            new DistanceSheet(m_chemin, m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
 }
 
 void Shell::openCalendar()
@@ -176,7 +196,8 @@ void Shell::openClub()
         return;
     // The club's database lives beside the release-point file.
     if (m_chemin.isEmpty()) {
-        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(), QMessageBox::Warning);
+        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(),
+                             QMessageBox::Warning);
         return;
     }
     showTool(new ClubWindow(m_chemin, printer(), m_depart));
@@ -201,7 +222,8 @@ void Shell::openEditor()
 
     // Without a usable folder there is no file to edit.
     if (m_chemin.isEmpty()) {
-        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(), QMessageBox::Warning);
+        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(),
+                             QMessageBox::Warning);
         return;
     }
     // A fresh editor every time; one that cannot read the file does not open

@@ -22,7 +22,9 @@ class QApplication;
 class QPrinter;
 class QWidget;
 class SysInfoLauncher;
-namespace registry { class Registry; }
+namespace registry {
+class Registry;
+}
 
 class Shell : public QObject {
     Q_OBJECT
@@ -65,10 +67,10 @@ public:
     QPrinter *printer();
 
 public slots:
-    void continueToMain();   // the splash window's picture or "SUITE"
-    void openEditor();       // "Fichier des LIEUX"
-    void openAbout();        // "?"
-    void quit();             // "Quitter": every window closes
+    void continueToMain(); // the splash window's picture or "SUITE"
+    void openEditor();     // "Fichier des LIEUX"
+    void openAbout();      // "?"
+    void quit();           // "Quitter": every window closes
     void backgroundClicked();
 
 signals:

@@ -33,9 +33,8 @@ SysInfoLauncher &systemLauncher()
 
 QStringList sysInfoPrograms()
 {
-    return {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"),
-            QStringLiteral("ksysguard"), QStringLiteral("plasma-systemmonitor"),
-            QStringLiteral("xfce4-taskmanager")};
+    return {QStringLiteral("hardinfo"), QStringLiteral("gnome-system-monitor"), QStringLiteral("ksysguard"),
+            QStringLiteral("plasma-systemmonitor"), QStringLiteral("xfce4-taskmanager")};
 }
 
 QString sysInfoUnavailableText()
@@ -50,8 +49,8 @@ void StartSysInfo(QWidget *parent, registry::Registry &reg, SysInfoLauncher &lau
     bool tried = false;
 
     if (GetKeyValue(reg, registry::HKEY_LOCAL_MACHINE,
-                    QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                    QStringLiteral("PATH"), sysInfoPath)) {
+                    QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"),
+                    sysInfoPath)) {
         tried = true;
         started = launcher.startDetached(sysInfoPath);
     } else if (GetKeyValue(reg, registry::HKEY_LOCAL_MACHINE,

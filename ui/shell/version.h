@@ -5,10 +5,10 @@
 #include <QString>
 
 struct VersionInfo {
-    QString title;            // the application title, "Pelvaro"
+    QString title; // the application title, "Pelvaro"
     QString productName;
     QString companyName;
-    QString fileDescription;  // one French sentence
+    QString fileDescription; // one French sentence
     int major = 0;
     int minor = 0;
     int revision = 0;

@@ -24,9 +24,9 @@ constexpr double kTitlePoints = 12.0;
 // The body is never smaller than this: a table too wide for it turns the
 // page to landscape instead.
 constexpr double kMinimumBodyPoints = 8.0;
-constexpr double kColumnGapEms = 1.5;      // blank between two columns, in body-font ems
-constexpr double kNarrowGapEms = 1.0;      // the blank of a table that is too wide for the other
-constexpr double kFooterLines = 2.0;       // band kept for "Page n/N"
+constexpr double kColumnGapEms = 1.5; // blank between two columns, in body-font ems
+constexpr double kNarrowGapEms = 1.0; // the blank of a table that is too wide for the other
+constexpr double kFooterLines = 2.0;  // band kept for "Page n/N"
 
 QFont printFont(double points, bool bold)
 {
@@ -40,11 +40,11 @@ QFont printFont(double points, bool bold)
 // The rows that fit on each page: the first index of every page's rows.
 struct Layout {
     double bodyPoints = kBodyPoints;
-    QList<double> columnWidths;   // device pixels
+    QList<double> columnWidths; // device pixels
     double gap = 0;
     double lineHeight = 0;
     double titleHeight = 0;
-    QList<int> pageStarts;        // first row of each page
+    QList<int> pageStarts; // first row of each page
     bool pictureOnNewPage = false;
     int pageCount = 1;
 };
@@ -116,9 +116,9 @@ Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width
 
     const double footer = kFooterLines * l.lineHeight;
     const double firstPageTop = l.titleHeight * 1.5 + l.lineHeight * table.notes.size()
-                                + (table.notes.isEmpty() ? 0 : l.lineHeight * 0.5);
+        + (table.notes.isEmpty() ? 0 : l.lineHeight * 0.5);
     const double otherPageTop = l.titleHeight * 1.5;
-    double y = firstPageTop + l.lineHeight * 1.5;   // under the headings
+    double y = firstPageTop + l.lineHeight * 1.5; // under the headings
     l.pageStarts.append(0);
     for (int r = 0; r < table.rows.size(); ++r) {
         if (y + l.lineHeight > height - footer) {
@@ -297,7 +297,8 @@ bool ensureUsablePrinter(QPrinter &printer)
     }
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(fallback.printerName());
-    return printer.outputFormat() == QPrinter::NativeFormat && printer.printerName() == fallback.printerName();
+    return printer.outputFormat() == QPrinter::NativeFormat
+        && printer.printerName() == fallback.printerName();
 }
 
 } // namespace toolkit

@@ -15,12 +15,12 @@ class QPrinter;
 namespace toolkit {
 
 struct PaintedTable {
-    QString title;                    // first heading line, on every page
-    QStringList notes;                // lines under the title, first page only
-    QStringList header;               // column headings, repeated on every page
+    QString title;      // first heading line, on every page
+    QStringList notes;  // lines under the title, first page only
+    QStringList header; // column headings, repeated on every page
     QList<QStringList> rows;
-    QList<Qt::Alignment> alignments;  // per column (left when missing)
-    QImage picture;                   // optional, after the rows, on a page of its own if needed
+    QList<Qt::Alignment> alignments; // per column (left when missing)
+    QImage picture;                  // optional, after the rows, on a page of its own if needed
 };
 
 // Whether the table's columns fit across the device's page with a body of

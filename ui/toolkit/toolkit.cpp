@@ -403,7 +403,8 @@ namespace {
 class OneLineDelegate : public QStyledItemDelegate {
 public:
     explicit OneLineDelegate(QAbstractItemView *view)
-        : QStyledItemDelegate(view), m_view(view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
     {
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override

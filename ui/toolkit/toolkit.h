@@ -27,9 +27,9 @@ namespace toolkit {
 // Windows are laid out in twips: 1440 to the inch, 15 to a device-independent
 // pixel at 96 dots per inch.
 constexpr double kTwipsPerPixel = 15.0;
-int twips(double t);                                  // twips -> pixels, rounded
+int twips(double t); // twips -> pixels, rounded
 QRect twipsRect(double left, double top, double width, double height);
-QSize screenSizeTwips();                              // the primary screen, in twips
+QSize screenSizeTwips(); // the primary screen, in twips
 
 // Centres a top-level window on the primary screen.
 void centerOnScreen(QWidget *window);
@@ -61,14 +61,13 @@ bool installQtFrenchTranslation();
 // The clock seam: windows ask these for the date and time; tests fix them.
 QDate today();
 QDateTime now();
-void setFixedNow(const QDateTime &when);   // tests: freeze the clock
+void setFixedNow(const QDateTime &when); // tests: freeze the clock
 void clearFixedNow();
 
 // ---- message boxes -----------------------------------------------------------
 // A message box titled "Pelvaro" with one OK button; returns when it is closed.
 // The text is shown as typed, never as rich text; line feeds break lines.
-void showMessage(QWidget *parent, const QString &text,
-                 QMessageBox::Icon icon = QMessageBox::NoIcon);
+void showMessage(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 // Tests: receive the texts instead of opening modal boxes. An empty function
 // restores the real boxes.
 using MessageSink = std::function<void(const QString &text)>;
@@ -187,7 +186,7 @@ class SpinnerSet : public QObject {
 public:
     SpinnerSet(int count, QWidget *parent);
     int count() const { return m_bars.size(); }
-    QScrollBar *bar(int index) const;       // index from 1
+    QScrollBar *bar(int index) const; // index from 1
     int position(int index) const;
     void setPosition(int index, int value); // runs the handler when the position changes
     // Puts a bar back where it was without running the handler (a refused step).
@@ -211,13 +210,13 @@ public:
     explicit OneLineList(QWidget *parent = nullptr);
     void setModel(QAbstractItemModel *model) override;
 
-    int count() const;                      // the lines of the model
-    QString text(int row) const;            // a line's text ("" outside the list)
-    int firstVisibleRow() const;            // -1 when empty
+    int count() const;           // the lines of the model
+    QString text(int row) const; // a line's text ("" outside the list)
+    int firstVisibleRow() const; // -1 when empty
     void setFirstVisibleRow(int row);
-    QString firstVisibleText() const;       // empty text when the list is empty
-    int currentRow() const;                 // -1 when there is none
-    void setCurrentRow(int row);            // makes the row current and selected
+    QString firstVisibleText() const; // empty text when the list is empty
+    int currentRow() const;           // -1 when there is none
+    void setCurrentRow(int row);      // makes the row current and selected
 
 signals:
     void firstVisibleChanged(int row);

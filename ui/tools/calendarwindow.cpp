@@ -57,7 +57,8 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
     {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_header.size())
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+            && section < m_header.size())
             return m_header.at(section);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -152,7 +153,7 @@ QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilD
         for (const CalendarRow &row : rows) {
             const std::optional<std::int32_t> t = curve.time(row);
             if (!t) {
-                series = nullptr;   // a day without this time breaks the line
+                series = nullptr; // a day without this time breaks the line
                 continue;
             }
             if (!series) {
@@ -398,8 +399,9 @@ toolkit::PaintedTable CalendarWindow::paintedTable() const
 {
     toolkit::PaintedTable table;
     table.title = kTitle;
-    table.notes << QStringLiteral("Colombier : ") + loftText(m_loft)
-                << QStringLiteral("Du %1 au %2, heures en TU + 2 h").arg(longDateText(m_first), longDateText(m_last));
+    table.notes
+        << QStringLiteral("Colombier : ") + loftText(m_loft)
+        << QStringLiteral("Du %1 au %2, heures en TU + 2 h").arg(longDateText(m_first), longDateText(m_last));
     table.header = calendarHeader();
     table.rows = calendarTable(m_rows);
     if (!m_rows.empty())
@@ -418,7 +420,8 @@ bool CalendarWindow::print()
     else
         why = toolkit::printTable(*m_printer, paintedTable(), &notice);
     if (!why.isEmpty()) {
-        toolkit::showMessage(this, QStringLiteral("Le calendrier des heures n’a pas pu être imprimé : ") + why,
+        toolkit::showMessage(this,
+                             QStringLiteral("Le calendrier des heures n’a pas pu être imprimé : ") + why,
                              QMessageBox::Warning);
         return false;
     }
@@ -428,7 +431,8 @@ bool CalendarWindow::print()
     return true;
 }
 
-bool CalendarWindow::save(const QString &path, const QByteArray &content, const QString &what, const QString &error)
+bool CalendarWindow::save(const QString &path, const QByteArray &content, const QString &what,
+                          const QString &error)
 {
     QString why = error;
     if (!m_problem.isEmpty())
@@ -497,7 +501,8 @@ bool CalendarWindow::saveChartPdf(const QString &path)
         } else {
             // Drawn as lines and text, not as pixels: sharp at any zoom.
             const QSize logical(1000, 640);
-            paintChart(painter, QRectF(0, 0, writer.width(), writer.height()), logical, m_rows, m_first, m_last);
+            paintChart(painter, QRectF(0, 0, writer.width(), writer.height()), logical, m_rows, m_first,
+                       m_last);
             if (!painter.end())
                 error = QStringLiteral("le document PDF n’a pas pu se terminer");
         }

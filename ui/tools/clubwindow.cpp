@@ -63,7 +63,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(true);   // Enter on the focused button presses it
+    button->setAutoDefault(true); // Enter on the focused button presses it
     return button;
 }
 
@@ -150,7 +150,8 @@ std::optional<int> readMemberNumber(const QString &text)
     return t.toInt();
 }
 
-const QString kNumberRefused = QStringLiteral("Numéro d’amateur : un nombre entier de 1 à 999999, sans zéro devant.");
+const QString kNumberRefused = QStringLiteral(
+    "Numéro d’amateur : un nombre entier de 1 à 999999, sans zéro devant.");
 
 QString placeText(const club::Place &p)
 {
@@ -206,9 +207,10 @@ ClubWindow::ClubWindow(const QString &distgenPath, QPrinter *printer, QWidget *p
         m_status->setText(m_loadError);
         m_tabs->setEnabled(false);
     } else {
-        m_status->setText(m_db.exists() ? QStringLiteral("Base du club : %1").arg(QDir::toNativeSeparators(path))
-                                        : QStringLiteral("La base du club sera créée dans %1 au premier ajout.")
-                                              .arg(QDir::toNativeSeparators(path)));
+        m_status->setText(m_db.exists()
+                              ? QStringLiteral("Base du club : %1").arg(QDir::toNativeSeparators(path))
+                              : QStringLiteral("La base du club sera créée dans %1 au premier ajout.")
+                                    .arg(QDir::toNativeSeparators(path)));
         reloadAll();
     }
 
@@ -266,7 +268,8 @@ QWidget *ClubWindow::makeMembersPage()
     buttons->addWidget(remove);
     buttons->addStretch(1);
 
-    auto *box = new QGroupBox(QStringLiteral("Amateur (Entrée passe à la case suivante, puis enregistre)"), page);
+    auto *box = new QGroupBox(QStringLiteral("Amateur (Entrée passe à la case suivante, puis enregistre)"),
+                              page);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addLayout(form);
     boxLayout->addLayout(buttons);
@@ -300,7 +303,8 @@ void ClubWindow::reloadMembers()
     m_members = *members;
     QList<QStringList> rows;
     for (const club::Member &m : m_members)
-        rows << QStringList{QString::number(m.number), m.name, club::latitudeText(m.loft), club::longitudeText(m.loft)};
+        rows << QStringList{QString::number(m.number), m.name, club::latitudeText(m.loft),
+                            club::longitudeText(m.loft)};
     const QSignalBlocker block(m_memberTable);
     fillTable(m_memberTable, rows);
 }
@@ -332,21 +336,22 @@ void ClubWindow::saveMember()
         toolkit::selectAllAndFocus(m_memberName);
         return;
     }
-    const keptloft::AngleReading lat =
-        keptloft::readAngle(m_memberLatitude->text(), keptloft::Axis::Latitude, QStringLiteral("Latitude"));
+    const keptloft::AngleReading lat = keptloft::readAngle(m_memberLatitude->text(), keptloft::Axis::Latitude,
+                                                           QStringLiteral("Latitude"));
     if (!lat.hundredths) {
         m_memberMessage->setText(lat.error);
         toolkit::selectAllAndFocus(m_memberLatitude);
         return;
     }
-    const keptloft::AngleReading lon =
-        keptloft::readAngle(m_memberLongitude->text(), keptloft::Axis::Longitude, QStringLiteral("Longitude"));
+    const keptloft::AngleReading lon = keptloft::readAngle(
+        m_memberLongitude->text(), keptloft::Axis::Longitude, QStringLiteral("Longitude"));
     if (!lon.hundredths) {
         m_memberMessage->setText(lon.error);
         toolkit::selectAllAndFocus(m_memberLongitude);
         return;
     }
-    const club::Member member{*number, m_memberName->text().trimmed(),
+    const club::Member member{*number,
+                              m_memberName->text().trimmed(),
                               {*lat.hundredths, *lon.hundredths, m_memberSide->currentIndex() == 1}};
     const bool known = std::any_of(m_members.cbegin(), m_members.cend(),
                                    [&](const club::Member &m) { return m.number == member.number; });
@@ -357,8 +362,9 @@ void ClubWindow::saveMember()
     m_status->setText(known ? QStringLiteral("Amateur %1 modifié.").arg(member.number)
                             : QStringLiteral("Amateur %1 ajouté.").arg(member.number));
     reloadAll();
-    for (QLineEdit *box : {static_cast<QLineEdit *>(m_memberNumber), static_cast<QLineEdit *>(m_memberName),
-                           static_cast<QLineEdit *>(m_memberLatitude), static_cast<QLineEdit *>(m_memberLongitude)})
+    for (QLineEdit *box :
+         {static_cast<QLineEdit *>(m_memberNumber), static_cast<QLineEdit *>(m_memberName),
+          static_cast<QLineEdit *>(m_memberLatitude), static_cast<QLineEdit *>(m_memberLongitude)})
         box->clear();
     m_memberNumber->setFocus(Qt::OtherFocusReason);
 }
@@ -469,7 +475,8 @@ QWidget *ClubWindow::makeRacesPage()
         m_raceRounding->addItem(QString::fromUtf8(words.shown));
     m_raceDecimals = new QComboBox(page);
     m_raceDecimals->setObjectName(QStringLiteral("raceDecimals"));
-    m_raceDecimals->addItems({QStringLiteral("3 décimales, tronquées"), QStringLiteral("4 décimales, arrondies")});
+    m_raceDecimals->addItems(
+        {QStringLiteral("3 décimales, tronquées"), QStringLiteral("4 décimales, arrondies")});
     m_raceCategory = new QComboBox(page);
     m_raceCategory->setObjectName(QStringLiteral("raceCategory"));
     for (const season::Category c : season::kCategories)
@@ -577,7 +584,8 @@ QWidget *ClubWindow::makeRacePanel()
     m_clockOpen = makeBox(clocks, "clockOpen", QStringLiteral("JJ/MM/AAAA HH:MM:SS,t"));
     m_distance = makeBox(clocks, "publishedDistance", QStringLiteral("mètres, vide : calculée"));
     m_clockMessage = makeMessage(clocks, "clockMessage");
-    chainBoxes({m_clockMember, m_masterSet, m_clockSet, m_masterOpen, m_clockOpen, m_distance}, [this] { saveClock(); });
+    chainBoxes({m_clockMember, m_masterSet, m_clockSet, m_masterOpen, m_clockOpen, m_distance},
+               [this] { saveClock(); });
     auto *clockForm = new QGridLayout;
     clockForm->addWidget(new QLabel(QStringLiteral("Amateur :"), clocks), 0, 0);
     clockForm->addWidget(m_clockMember, 0, 1);
@@ -611,9 +619,10 @@ QWidget *ClubWindow::makeRacePanel()
                 m_clockOpen->setText(m.clock ? tenthsText(m.clock->clockOpen) : QString());
             });
     auto *clocksLayout = new QVBoxLayout(clocks);
-    clocksLayout->addWidget(new QLabel(QStringLiteral("Sans horloge : les quatre cases vides. Entrée passe à la case "
-                                                      "suivante ; dans la dernière, enregistre."),
-                                       clocks));
+    clocksLayout->addWidget(
+        new QLabel(QStringLiteral("Sans horloge : les quatre cases vides. Entrée passe à la case "
+                                  "suivante ; dans la dernière, enregistre."),
+                   clocks));
     clocksLayout->addLayout(clockForm);
     clocksLayout->addWidget(m_clockMessage);
     clocksLayout->addWidget(m_raceMemberTable, 1);
@@ -624,7 +633,8 @@ QWidget *ClubWindow::makeRacePanel()
     m_sheetChoice = new QComboBox(result);
     m_sheetChoice->setObjectName(QStringLiteral("sheetChoice"));
     m_sheetChoice->addItems({QStringLiteral("Pigeons primés"), QStringLiteral("Tous les pigeons classés"),
-                             QStringLiteral("Premiers désignés primés"), QStringLiteral("Tous les premiers désignés")});
+                             QStringLiteral("Premiers désignés primés"),
+                             QStringLiteral("Tous les premiers désignés")});
     connect(m_sheetChoice, &QComboBox::currentIndexChanged, this, [this] { fillResult(); });
     m_resultMessage = new QLabel(result);
     m_resultMessage->setObjectName(QStringLiteral("resultMessage"));
@@ -725,13 +735,15 @@ std::optional<club::RaceHeader> ClubWindow::typedRaceHeader()
     }
     const int point = m_racePoint->currentIndex();
     if (point < 0 || point >= m_racePoints.size()) {
-        m_raceMessage->setText(QStringLiteral("Choisissez le lieu de lâcher dans la liste (le fichier des lieux n’en "
-                                              "a aucun avec des coordonnées)."));
+        m_raceMessage->setText(
+            QStringLiteral("Choisissez le lieu de lâcher dans la liste (le fichier des lieux n’en "
+                           "a aucun avec des coordonnées)."));
         return std::nullopt;
     }
     const std::optional<CivilDate> date = velocity::readDate(m_raceDate->text().toStdString());
     if (!date) {
-        m_raceMessage->setText(QStringLiteral("Date du lâcher : une date JJ/MM/AAAA, par exemple 24/07/2027."));
+        m_raceMessage->setText(
+            QStringLiteral("Date du lâcher : une date JJ/MM/AAAA, par exemple 24/07/2027."));
         toolkit::selectAllAndFocus(m_raceDate);
         return std::nullopt;
     }
@@ -867,9 +879,10 @@ void ClubWindow::deleteRace()
     if (m_deleteArmedFor != name) {
         m_deleteArmedFor = name;
         m_deleteRace->setText(QStringLiteral("Confirmer la suppression de « %1 »").arg(name));
-        m_raceMessage->setText(QStringLiteral("Le concours « %1 » et tout ce qui y est saisi seront supprimés : "
-                                              "cliquez encore pour confirmer.")
-                                   .arg(name));
+        m_raceMessage->setText(
+            QStringLiteral("Le concours « %1 » et tout ce qui y est saisi seront supprimés : "
+                           "cliquez encore pour confirmer.")
+                .arg(name));
         return;
     }
     disarmDelete();
@@ -901,7 +914,8 @@ bool ClubWindow::importRaceFile(const QString &path)
     const std::vector<race::Refusal> refusals = reading.ok ? race::computeResult(reading.entries).refusals
                                                            : reading.refusals;
     if (!refusals.empty()) {
-        QStringList lines{QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path))};
+        QStringList lines{
+            QStringLiteral("Le fichier de concours %1 est refusé :").arg(QDir::toNativeSeparators(path))};
         for (const race::Refusal &r : refusals)
             lines << fromStd(race::refusalText(r));
         m_raceMessage->setText(lines.join(u'\n'));
@@ -921,8 +935,9 @@ bool ClubWindow::importRaceFile(const QString &path)
 
 void ClubWindow::askImport()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importer un fichier de concours"), QString(),
-                                                      QStringLiteral("Fichiers de concours (*.csv);;Tous les fichiers (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Importer un fichier de concours"), QString(),
+        QStringLiteral("Fichiers de concours (*.csv);;Tous les fichiers (*)"));
     if (!path.isEmpty())
         importRaceFile(path);
 }
@@ -1152,8 +1167,8 @@ void ClubWindow::fillResult()
         return;
     }
     // Refusals are written in red, like every refusal of the window.
-    toolkit::setWindowTextColour(m_resultMessage, m_result.ok ? palette().color(QPalette::WindowText)
-                                                              : kRefusalColour);
+    toolkit::setWindowTextColour(m_resultMessage,
+                                 m_result.ok ? palette().color(QPalette::WindowText) : kRefusalColour);
     if (!m_result.ok) {
         m_resultMessage->setText(
             QStringLiteral("Pas de classement tant que %1 refus reste(nt) : chacun est montré à "
@@ -1231,9 +1246,10 @@ void ClubWindow::basketPigeon()
         entries = *known;
     } else if (std::none_of(m_members.cbegin(), m_members.cend(),
                             [&](const club::Member &m) { return m.number == *number; })) {
-        m_pigeonMessage->setText(QStringLiteral("L’amateur %1 n’est pas membre du club : ajoutez-le d’abord dans "
-                                                "l’onglet Amateurs.")
-                                     .arg(*number));
+        m_pigeonMessage->setText(
+            QStringLiteral("L’amateur %1 n’est pas membre du club : ajoutez-le d’abord dans "
+                           "l’onglet Amateurs.")
+                .arg(*number));
         toolkit::selectAllAndFocus(m_basketMember);
         return;
     } else {
@@ -1269,26 +1285,29 @@ void ClubWindow::recordArrival()
         }
     }
     if (!owner) {
-        m_pigeonMessage->setText(QStringLiteral("La bague « %1 » n’est pas engagée dans ce concours.").arg(ring));
+        m_pigeonMessage->setText(
+            QStringLiteral("La bague « %1 » n’est pas engagée dans ce concours.").arg(ring));
         toolkit::selectAllAndFocus(m_arrivalRing);
         return;
     }
     club::RaceMember entries = *owner;
     const QString typed = m_arrivalTime->text().trimmed();
     if (typed.isEmpty()) {
-        entries.pigeons[index].arrival.reset();   // an empty reading takes the arrival back
+        entries.pigeons[index].arrival.reset(); // an empty reading takes the arrival back
     } else {
         std::optional<std::int64_t> reading = readInstantBox(typed);
         if (!reading) {
             // A reading of the clock alone is on the day of the release.
             if (const std::optional<race::Tenths> clock = race::readClockTenths(typed.toStdString())) {
-                const std::int64_t day = velocity::instantOf(velocity::dateOf(m_race->header.release / race::kTenthsPerSecond), 0);
+                const std::int64_t day = velocity::instantOf(
+                    velocity::dateOf(m_race->header.release / race::kTenthsPerSecond), 0);
                 reading = day * race::kTenthsPerSecond + *clock;
             }
         }
         if (!reading) {
-            m_pigeonMessage->setText(QStringLiteral("Lecture de l’horloge : JJ/MM/AAAA HH:MM:SS avec ,t facultatif, ou "
-                                                    "HH:MM:SS,t le jour du lâcher."));
+            m_pigeonMessage->setText(
+                QStringLiteral("Lecture de l’horloge : JJ/MM/AAAA HH:MM:SS avec ,t facultatif, ou "
+                               "HH:MM:SS,t le jour du lâcher."));
             toolkit::selectAllAndFocus(m_arrivalTime);
             return;
         }
@@ -1364,7 +1383,8 @@ void ClubWindow::saveClock()
     }
     const club::RaceMember *known = raceMember(*number);
     if (!known || known->pigeons.isEmpty()) {
-        m_clockMessage->setText(QStringLiteral("L’amateur %1 n’a engagé aucun pigeon dans ce concours.").arg(*number));
+        m_clockMessage->setText(
+            QStringLiteral("L’amateur %1 n’a engagé aucun pigeon dans ce concours.").arg(*number));
         toolkit::selectAllAndFocus(m_clockMember);
         return;
     }
@@ -1379,8 +1399,9 @@ void ClubWindow::saveClock()
         for (int i = 0; i < 4; ++i) {
             const std::optional<std::int64_t> v = readInstantBox(boxes.at(i)->text());
             if (!v) {
-                m_clockMessage->setText(QStringLiteral("Horloge : chaque case attend JJ/MM/AAAA HH:MM:SS avec ,t "
-                                                       "facultatif (ou les quatre vides : pas d’horloge)."));
+                m_clockMessage->setText(
+                    QStringLiteral("Horloge : chaque case attend JJ/MM/AAAA HH:MM:SS avec ,t "
+                                   "facultatif (ou les quatre vides : pas d’horloge)."));
                 toolkit::selectAllAndFocus(boxes.at(i));
                 return;
             }
@@ -1394,9 +1415,11 @@ void ClubWindow::saveClock()
     } else {
         bool ok = false;
         const qlonglong metres = distance.toLongLong(&ok);
-        if (!ok || metres < race::kMinPublishedDistance || metres > race::kMaxPublishedDistance || distance.startsWith(u'+')) {
-            m_clockMessage->setText(QStringLiteral("Distance publiée : un nombre entier de mètres de 1 à 2000000, ou "
-                                                   "vide pour la distance calculée."));
+        if (!ok || metres < race::kMinPublishedDistance || metres > race::kMaxPublishedDistance
+            || distance.startsWith(u'+')) {
+            m_clockMessage->setText(
+                QStringLiteral("Distance publiée : un nombre entier de mètres de 1 à 2000000, ou "
+                               "vide pour la distance calculée."));
             toolkit::selectAllAndFocus(m_distance);
             return;
         }
@@ -1414,7 +1437,8 @@ void ClubWindow::saveClock()
     if (!writeRaceMember(entries, m_clockMessage))
         return;
     m_status->setText(QStringLiteral("Horloge et distance de l’amateur %1 enregistrées.").arg(*number));
-    for (KeyPressLineEdit *b : {m_clockMember, m_masterSet, m_clockSet, m_masterOpen, m_clockOpen, m_distance})
+    for (KeyPressLineEdit *b :
+         {m_clockMember, m_masterSet, m_clockSet, m_masterOpen, m_clockOpen, m_distance})
         b->clear();
     m_clockMember->setFocus(Qt::OtherFocusReason);
 }
@@ -1439,8 +1463,9 @@ toolkit::PaintedTable ClubWindow::paintedTable() const
     if (m_result.ok)
         table.rows = club::sheetRows(m_result, lines);
     // Place, number, name, ring, designation, then figures.
-    table.alignments = {Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,  Qt::AlignLeft,  Qt::AlignRight, Qt::AlignRight,
-                        Qt::AlignLeft,  Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
+    table.alignments = {Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,  Qt::AlignLeft,
+                        Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,  Qt::AlignRight,
+                        Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
     return table;
 }
 
@@ -1462,7 +1487,8 @@ bool ClubWindow::print()
 {
     QString why = noSheetReason(m_race, m_result);
     if (why.isEmpty())
-        why = m_printer ? toolkit::printTable(*m_printer, paintedTable()) : QStringLiteral("aucune imprimante n’est installée");
+        why = m_printer ? toolkit::printTable(*m_printer, paintedTable())
+                        : QStringLiteral("aucune imprimante n’est installée");
     if (!why.isEmpty()) {
         toolkit::showMessage(this, QStringLiteral("Le résultat n’a pas pu être imprimé : ") + why + u'.',
                              QMessageBox::Warning);

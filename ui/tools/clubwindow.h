@@ -35,7 +35,7 @@ class QTableWidget;
 namespace toolkit {
 class CellTableModel;
 class KeyPressLineEdit;
-}
+} // namespace toolkit
 
 class ClubWindow : public QWidget {
     Q_OBJECT
@@ -166,7 +166,7 @@ private:
     QListWidget *m_raceList = nullptr;
     toolkit::KeyPressLineEdit *m_raceName = nullptr;
     QComboBox *m_racePoint = nullptr;
-    QList<ReleasePoint> m_racePoints;   // the points of m_racePoint, in its order
+    QList<ReleasePoint> m_racePoints; // the points of m_racePoint, in its order
     toolkit::KeyPressLineEdit *m_raceDate = nullptr;
     toolkit::KeyPressLineEdit *m_raceTime = nullptr;
     QComboBox *m_raceRule = nullptr;
@@ -176,7 +176,7 @@ private:
     QComboBox *m_raceCategory = nullptr;
     QLabel *m_raceMessage = nullptr;
     QPushButton *m_deleteRace = nullptr;
-    QString m_deleteArmedFor;   // the race a second click deletes
+    QString m_deleteArmedFor; // the race a second click deletes
 
     // The chosen race.
     QWidget *m_racePanel = nullptr;

@@ -74,12 +74,18 @@ QVariant DistanceSheetModel::data(const QModelIndex &index, int role) const
     // The texts are made when the view asks for them: only the visible rows.
     const DistanceSheetRow &row = m_rows.at(index.row());
     switch (index.column()) {
-    case 0: return row.name;
-    case 1: return row.lat;
-    case 2: return row.est;
-    case 3: return row.ouest;
-    case 4: return distanceText(row.distance);
-    default: return capDegreesText(row.capTenths);
+    case 0:
+        return row.name;
+    case 1:
+        return row.lat;
+    case 2:
+        return row.est;
+    case 3:
+        return row.ouest;
+    case 4:
+        return distanceText(row.distance);
+    default:
+        return capDegreesText(row.capTenths);
     }
 }
 
@@ -147,12 +153,13 @@ DistanceSheet::DistanceSheet(const QString &chemin, const Loft &loft, CivilDate 
     // Widths from the font, not from the 32,767 rows' contents.
     const QFontMetrics fm = m_view->fontMetrics();
     const int pad = fm.horizontalAdvance(QStringLiteral("MM"));
-    const QStringList widest{QString(kNameLength, u'N'), QStringLiteral("8888888.88"), QStringLiteral("8888888.88"),
-                             QStringLiteral("8888888.88"), QStringLiteral("88888888"), QStringLiteral("888,8")};
+    const QStringList widest{QString(kNameLength, u'N'),   QStringLiteral("8888888.88"),
+                             QStringLiteral("8888888.88"), QStringLiteral("8888888.88"),
+                             QStringLiteral("88888888"),   QStringLiteral("888,8")};
     const QStringList header = distanceSheetHeader();
     for (int c = 0; c < kColumns; ++c)
-        m_view->setColumnWidth(c, std::max(fm.horizontalAdvance(widest.at(c)), fm.horizontalAdvance(header.at(c)))
-                                      + pad);
+        m_view->setColumnWidth(
+            c, std::max(fm.horizontalAdvance(widest.at(c)), fm.horizontalAdvance(header.at(c))) + pad);
     m_view->horizontalHeader()->setStretchLastSection(true);
 
     m_status = new QLabel(this);
@@ -204,8 +211,8 @@ toolkit::PaintedTable DistanceSheet::paintedTable() const
     table.title = kTitle;
     table.notes << QStringLiteral("Colombier : ") + loftText(m_loft)
                 << QStringLiteral("Édité le ") + longDateText(m_date)
-                       + (m_order == SheetOrder::Distance ? QStringLiteral(", par distance")
-                                                          : QStringLiteral(", par nom"));
+            + (m_order == SheetOrder::Distance ? QStringLiteral(", par distance")
+                                               : QStringLiteral(", par nom"));
     table.header = distanceSheetHeader();
     table.rows = distanceSheetTable(m_model->rows());
     for (int c = 0; c < kColumns; ++c)
@@ -221,8 +228,9 @@ bool DistanceSheet::print()
     else
         why = toolkit::printTable(*m_printer, paintedTable());
     if (!why.isEmpty()) {
-        toolkit::showMessage(this, QStringLiteral("Le carnet des distances n’a pas pu être imprimé : ") + why + u'.',
-                             QMessageBox::Warning);
+        toolkit::showMessage(
+            this, QStringLiteral("Le carnet des distances n’a pas pu être imprimé : ") + why + u'.',
+            QMessageBox::Warning);
         return false;
     }
     m_status->setText(QStringLiteral("Carnet des distances envoyé à l’imprimante."));
@@ -232,19 +240,21 @@ bool DistanceSheet::print()
 bool DistanceSheet::save(const QString &path, const QByteArray &content, const QString &error)
 {
     if (content.isEmpty()) {
-        toolkit::showMessage(this,
-                             QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + error + u'.',
-                             QMessageBox::Warning);
+        toolkit::showMessage(
+            this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + error + u'.',
+            QMessageBox::Warning);
         return false;
     }
     const SaveResult result = checkedSave(path, content);
     if (!result.ok) {
         // The reason names the file.
-        toolkit::showMessage(this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + result.error,
-                             QMessageBox::Warning);
+        toolkit::showMessage(
+            this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + result.error,
+            QMessageBox::Warning);
         return false;
     }
-    m_status->setText(QStringLiteral("Carnet des distances enregistré dans « ") + path + QStringLiteral(" »."));
+    m_status->setText(QStringLiteral("Carnet des distances enregistré dans « ") + path
+                      + QStringLiteral(" »."));
     if (!result.notice.isEmpty())
         toolkit::showMessage(this, result.notice, QMessageBox::Information);
     return true;
@@ -259,7 +269,8 @@ bool DistanceSheet::savePdf(const QString &path)
 
 bool DistanceSheet::saveCsv(const QString &path)
 {
-    return save(path, csv::document(distanceSheetHeader(), distanceSheetTable(m_model->rows()), true), QString());
+    return save(path, csv::document(distanceSheetHeader(), distanceSheetTable(m_model->rows()), true),
+                QString());
 }
 
 void DistanceSheet::askSavePdf()

@@ -36,8 +36,8 @@ QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
 ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : RaceWindow(QStringLiteral("Prévisions d'arrivée"),
-                 QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."), distgenPath, loft, date,
-                 chosen, false, printer, parent)
+                 QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."), distgenPath, loft,
+                 date, chosen, false, printer, parent)
 {
     QVBoxLayout *layout = body();
 
@@ -111,8 +111,8 @@ bool ForecastWindow::calculate()
         *field.value = value;
     }
 
-    const velocity::Forecast f =
-        velocity::arrivalForecast(entries()->loft(), in.point, in.rule, in.release, range);
+    const velocity::Forecast f = velocity::arrivalForecast(entries()->loft(), in.point, in.rule, in.release,
+                                                           range);
     if (!f.ok) {
         clearTable();
         toolkit::showMessage(this, fromStd(f.error), QMessageBox::Warning);
@@ -128,7 +128,8 @@ bool ForecastWindow::calculate()
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 2; ++c) {
             auto *item = new QTableWidgetItem(rows[r][c]);
-            item->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+            item->setTextAlignment(c == 0 ? Qt::AlignRight | Qt::AlignVCenter
+                                          : Qt::AlignLeft | Qt::AlignVCenter);
             m_table->setItem(r, c, item);
         }
     }

@@ -34,8 +34,8 @@ public:
     {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char *const titles[] = {"Ligne", "Lieu", "Résultat", "Latitude", "Longitude est",
-                                             "Longitude ouest", "Motif"};
+        static const char *const titles[] = {
+            "Ligne", "Lieu", "Résultat", "Latitude", "Longitude est", "Longitude ouest", "Motif"};
         return section >= 0 && section < 7 ? QString::fromUtf8(titles[section]) : QVariant();
     }
 
@@ -47,7 +47,7 @@ public:
         if (role == Qt::TextAlignmentRole) {
             const int c = index.column();
             return QVariant::fromValue(c == 0 || (c >= 3 && c <= 5) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+                                                                    : Qt::AlignLeft | Qt::AlignVCenter);
         }
         if (role == Qt::ForegroundRole && e.action == exchange::Action::Refused)
             return QColor(Qt::red);
@@ -57,12 +57,18 @@ public:
             return e.newLine.mid(kNameLength + i * kColumnWidth, kColumnWidth).trimmed();
         };
         switch (index.column()) {
-        case 0: return e.line;
-        case 1: return e.name;
-        case 2: return exchange::actionText(e.action);
-        case 3: return column(0);
-        case 4: return column(1);
-        case 5: return column(2);
+        case 0:
+            return e.line;
+        case 1:
+            return e.name;
+        case 2:
+            return exchange::actionText(e.action);
+        case 3:
+            return column(0);
+        case 4:
+            return column(1);
+        case 5:
+            return column(2);
         default:
             if (e.action == exchange::Action::Refused)
                 return e.reason;
@@ -91,10 +97,11 @@ ImportDialog::ImportDialog(const QString &fileName, const QList<exchange::Source
     setWindowTitle(QStringLiteral("Importer des lieux"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *intro = new QLabel(QStringLiteral("Voici ce que l’importation de %1 ferait. Rien n’est changé avant "
-                                            "« Importer ».")
-                                 .arg(QDir::toNativeSeparators(fileName)),
-                             this);
+    auto *intro = new QLabel(
+        QStringLiteral("Voici ce que l’importation de %1 ferait. Rien n’est changé avant "
+                       "« Importer ».")
+            .arg(QDir::toNativeSeparators(fileName)),
+        this);
     intro->setObjectName(QStringLiteral("intro"));
     intro->setWordWrap(true);
     layout->addWidget(intro);

@@ -21,15 +21,17 @@ LoftDialog::LoftDialog(const Loft &shown, QWidget *parent)
 
     const bool west = usesWestLongitude(shown);
 
-    auto *hint = new QLabel(QStringLiteral("Degrés, minutes et secondes à la suite, avec les centièmes de seconde "
-                                           "après la virgule : 485000,00 pour 48° 50' 00,00''."),
-                            this);
+    auto *hint = new QLabel(
+        QStringLiteral("Degrés, minutes et secondes à la suite, avec les centièmes de seconde "
+                       "après la virgule : 485000,00 pour 48° 50' 00,00''."),
+        this);
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
 
     m_latitude = new QLineEdit(keptloft::angleText(hundredthsOfDdmmss(shown.lat)), this);
     m_latitude->setObjectName(QStringLiteral("latitude"));
-    m_longitude = new QLineEdit(keptloft::angleText(hundredthsOfDdmmss(west ? shown.ouest : shown.est)), this);
+    m_longitude = new QLineEdit(keptloft::angleText(hundredthsOfDdmmss(west ? shown.ouest : shown.est)),
+                                this);
     m_longitude->setObjectName(QStringLiteral("longitude"));
     for (QLineEdit *box : {m_latitude, m_longitude})
         box->setMaxLength(20);
@@ -68,8 +70,8 @@ LoftDialog::LoftDialog(const Loft &shown, QWidget *parent)
 
 void LoftDialog::accept()
 {
-    const keptloft::LoftReading reading =
-        keptloft::readLoft(m_latitude->text(), m_longitude->text(), m_west->isChecked());
+    const keptloft::LoftReading reading = keptloft::readLoft(m_latitude->text(), m_longitude->text(),
+                                                             m_west->isChecked());
     if (!reading.loft) {
         toolkit::showMessage(this, reading.error, QMessageBox::Warning);
         toolkit::selectAllAndFocus(reading.field == 0 ? m_latitude : m_longitude);

@@ -62,9 +62,10 @@ RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate
     m_rule = new QComboBox(this);
     m_rule->setObjectName(QStringLiteral("neutralisation"));
     m_rule->addItems({QStringLiteral("colombier (FERMETURE et OUVERTURE personnalisées)"),
-                      QStringLiteral("Paris (FERMETURE et OUVERTURE à PARIS)"), QStringLiteral("heures fixes"),
-                      QStringLiteral("aucune")});
-    m_nightStart = box(QStringLiteral("debutNuit"), QStringLiteral("22:00"), QStringLiteral("HH:MM"), 5, this);
+                      QStringLiteral("Paris (FERMETURE et OUVERTURE à PARIS)"),
+                      QStringLiteral("heures fixes"), QStringLiteral("aucune")});
+    m_nightStart = box(QStringLiteral("debutNuit"), QStringLiteral("22:00"), QStringLiteral("HH:MM"), 5,
+                       this);
     m_nightEnd = box(QStringLiteral("finNuit"), QStringLiteral("05:00"), QStringLiteral("HH:MM"), 5, this);
     auto *ruleRow = new QHBoxLayout;
     ruleRow->addWidget(m_rule);
@@ -155,9 +156,10 @@ void RaceEntries::updateSummerWarning()
         const auto date = velocity::readDate(dateBox->text().toStdString());
         if (!date || velocity::inFrenchSummerTime(*date))
             continue;
-        const QString line = QStringLiteral("Attention : le %1 est hors de l'heure d'été française (du dernier "
-                                            "dimanche de mars au dernier dimanche d'octobre) ; les heures restent "
-                                            "comptées en UT + 2 h.")
+        const QString line = QStringLiteral(
+                                 "Attention : le %1 est hors de l'heure d'été française (du dernier "
+                                 "dimanche de mars au dernier dimanche d'octobre) ; les heures restent "
+                                 "comptées en UT + 2 h.")
                                  .arg(fromStd(velocity::longDateText(*date)));
         if (!lines.contains(line))
             lines << line;
@@ -176,9 +178,10 @@ bool RaceEntries::refuse(QLineEdit *box, const QString &message)
 bool RaceEntries::read(Reading *reading)
 {
     if (m_point->currentIndex() < 0) {
-        toolkit::showMessage(window(),
-                             QStringLiteral("Aucun lieu de lâcher dans la liste : ajoutez-en par « Fichier des LIEUX »."),
-                             QMessageBox::Warning);
+        toolkit::showMessage(
+            window(),
+            QStringLiteral("Aucun lieu de lâcher dans la liste : ajoutez-en par « Fichier des LIEUX »."),
+            QMessageBox::Warning);
         m_point->setFocus();
         return false;
     }
@@ -186,17 +189,19 @@ bool RaceEntries::read(Reading *reading)
         *date = velocity::readDate(box->text().toStdString());
         if (*date)
             return true;
-        return refuse(box, QStringLiteral("La date %1 « %2 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
-                                          "par exemple 24/07/2027.")
-                               .arg(what, box->text()));
+        return refuse(box,
+                      QStringLiteral("La date %1 « %2 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
+                                     "par exemple 24/07/2027.")
+                          .arg(what, box->text()));
     };
     const auto timeOf = [this](QLineEdit *box, const QString &what, std::optional<std::int32_t> *time) {
         *time = velocity::readClock(box->text().toStdString());
         if (*time)
             return true;
-        return refuse(box, QStringLiteral("L'heure %1 « %2 » n'est pas une heure : écrivez-la HH:MM:SS, "
-                                          "par exemple 07:15:00.")
-                               .arg(what, box->text()));
+        return refuse(box,
+                      QStringLiteral("L'heure %1 « %2 » n'est pas une heure : écrivez-la HH:MM:SS, "
+                                     "par exemple 07:15:00.")
+                          .arg(what, box->text()));
     };
 
     std::optional<CivilDate> releaseDate, arrivalDate;
@@ -213,13 +218,13 @@ bool RaceEntries::read(Reading *reading)
     if (m_rule->currentIndex() == FixedHours) {
         for (QLineEdit *hours : {m_nightStart, m_nightEnd}) {
             if (!velocity::readHourMinute(hours->text().toStdString()))
-                return refuse(hours, QStringLiteral("%1 de la nuit « %2 » n'est pas une heure : écrivez-la HH:MM, "
-                                                    "par exemple %3.")
-                                         .arg(hours == m_nightStart ? QStringLiteral("Le début")
-                                                                    : QStringLiteral("La fin"),
-                                              hours->text(),
-                                              hours == m_nightStart ? QStringLiteral("22:00")
-                                                                    : QStringLiteral("05:00")));
+                return refuse(
+                    hours,
+                    QStringLiteral("%1 de la nuit « %2 » n'est pas une heure : écrivez-la HH:MM, "
+                                   "par exemple %3.")
+                        .arg(hours == m_nightStart ? QStringLiteral("Le début") : QStringLiteral("La fin"),
+                             hours->text(),
+                             hours == m_nightStart ? QStringLiteral("22:00") : QStringLiteral("05:00")));
         }
     }
     const velocity::RuleReading ruleReading = velocity::readNightRule(ruleText().toStdString());

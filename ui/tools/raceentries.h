@@ -30,10 +30,10 @@ public:
                 const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent = nullptr);
 
     struct Reading {
-        QString name;                       // the point's name, blanks trimmed
+        QString name; // the point's name, blanks trimmed
         velocity::PointCoordinates point;
         velocity::Instant release = 0;
-        velocity::Instant arrival = 0;      // with the arrival boxes only
+        velocity::Instant arrival = 0; // with the arrival boxes only
         velocity::NightRule rule;
     };
     // Reads every box; false after a refusal (message shown, focus in the box).

@@ -41,9 +41,9 @@ protected:
     // French reason given when there is no result yet. The other arguments
     // are RaceEntries' (`withArrival`: the arrival boxes are shown) and the
     // program's printer (may be null: nothing to print on).
-    RaceWindow(const QString &title, const QString &nothingToPrint, const QString &distgenPath, const Loft &loft,
-               CivilDate date, const std::optional<ReleasePoint> &chosen, bool withArrival, QPrinter *printer,
-               QWidget *parent);
+    RaceWindow(const QString &title, const QString &nothingToPrint, const QString &distgenPath,
+               const Loft &loft, CivilDate date, const std::optional<ReleasePoint> &chosen, bool withArrival,
+               QPrinter *printer, QWidget *parent);
 
     // The window's layout, where a window adds its result below the entries.
     QVBoxLayout *body() const { return m_body; }

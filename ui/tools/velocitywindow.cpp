@@ -26,8 +26,9 @@ QLabel *resultLabel(const QString &name, QWidget *parent)
 
 VelocityWindow::VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
-    : RaceWindow(QStringLiteral("Calcul de vitesse"), QStringLiteral("Rien à imprimer : calculez d'abord la vitesse."),
-                 distgenPath, loft, date, chosen, true, printer, parent)
+    : RaceWindow(QStringLiteral("Calcul de vitesse"),
+                 QStringLiteral("Rien à imprimer : calculez d'abord la vitesse."), distgenPath, loft, date,
+                 chosen, true, printer, parent)
 {
     m_distance = resultLabel(QStringLiteral("distance"), this);
     m_nights = resultLabel(QStringLiteral("nuits"), this);
@@ -55,8 +56,8 @@ bool VelocityWindow::calculate()
     RaceEntries::Reading in;
     if (!entries()->read(&in))
         return false;
-    const velocity::VelocityResult v =
-        velocity::raceVelocity(entries()->loft(), in.point, in.rule, in.release, in.arrival);
+    const velocity::VelocityResult v = velocity::raceVelocity(entries()->loft(), in.point, in.rule,
+                                                              in.release, in.arrival);
     if (!v.ok) {
         clearResult();
         toolkit::showMessage(this, fromStd(v.error), QMessageBox::Warning);
@@ -70,7 +71,8 @@ bool VelocityWindow::calculate()
         const QString start = fromStd(velocity::instantText(part.night.start));
         const QString end = fromStd(velocity::instantText(part.night.end));
         const QString neutralised = fromStd(velocity::durationText(part.seconds()));
-        nights << QStringLiteral("Nuit du %1 : du %2 au %3, neutralisé %4").arg(evening, start, end, neutralised);
+        nights << QStringLiteral("Nuit du %1 : du %2 au %3, neutralisé %4")
+                      .arg(evening, start, end, neutralised);
         rows << QStringList{evening, start, end, neutralised};
     }
     if (nights.isEmpty())
@@ -80,14 +82,15 @@ bool VelocityWindow::calculate()
 
     m_distance->setText(QStringLiteral("Distance de %1 : %2 m").arg(in.name).arg(v.distance));
     m_nights->setText(nights.join(u'\n'));
-    m_total->setText(QStringLiteral("Total neutralisé : ") + fromStd(velocity::durationText(v.flight.neutralised)));
+    m_total->setText(QStringLiteral("Total neutralisé : ")
+                     + fromStd(velocity::durationText(v.flight.neutralised)));
     m_flight->setText(QStringLiteral("Temps de vol : ") + fromStd(velocity::durationText(v.flight.flight)));
     m_velocity->setText(QStringLiteral("Vitesse : ") + fromStd(velocity::velocityText(v.thousandths))
                         + QStringLiteral(" m/min"));
 
     toolkit::PaintedTable printout;
     printout.notes = printoutHead(in, in.name)
-                   << m_distance->text() << m_total->text() << m_flight->text() << m_velocity->text();
+        << m_distance->text() << m_total->text() << m_flight->text() << m_velocity->text();
     printout.header = QStringList{QStringLiteral("Nuit du"), QStringLiteral("Début"), QStringLiteral("Fin"),
                                   QStringLiteral("Neutralisé")};
     printout.rows = rows;
