@@ -15,6 +15,8 @@ packages=(
     fonts-liberation fontconfig
     # tests, benchmarks and fuzzing
     libbenchmark-dev clang libclang-rt-14-dev
+    # the code's format, checked by the test command: clang-format 14, pinned
+    clang-format-14
     xvfb xauth poppler-utils imagemagick libxml2-utils
     # packaging and its checks
     dpkg-dev file desktop-file-utils appstream man-db

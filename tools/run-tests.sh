@@ -14,6 +14,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc)
 
+echo "== Format: every C++ file as .clang-format says (clang-format 14) =="
+bash tools/check-format.sh
+
 echo "== Build with -Wall -Wextra -Wpedantic -Werror =="
 cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_WERROR=ON >/dev/null
 cmake --build build/werror -j "$jobs"
