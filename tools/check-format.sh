@@ -11,7 +11,7 @@ if ! command -v "$format" >/dev/null; then
     exit 1
 fi
 
-mapfile -t files < <(find app bench calc cli fuzz map resources sheets store tests ui \
+mapfile -t files < <(find app bench calc cli fuzz map points resources sheets store tests ui \
     \( -name '*.cpp' -o -name '*.h' \) -type f | sort)
 
 if [ "${1:-}" = "--fix" ]; then
