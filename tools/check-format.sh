@@ -11,8 +11,9 @@ if ! command -v "$format" >/dev/null; then
     exit 1
 fi
 
-mapfile -t files < <(find app bench calc cli fuzz map points resources sheets store tests ui \
-    \( -name '*.cpp' -o -name '*.h' \) -type f | sort)
+# Every C++ file of the project, the build folders left out.
+mapfile -t files < <(find . \( -path ./build -o -path './build-*' -o -path ./.git \) -prune -o \
+    \( -name '*.cpp' -o -name '*.h' \) -type f -print | sort)
 
 if [ "${1:-}" = "--fix" ]; then
     "$format" -i "${files[@]}"
