@@ -909,6 +909,18 @@ void TestClubWindow::seasonTab()
     QCOMPARE(sheet.notes.constFirst(), u"Saison 2027 : 3 concours, catégorie vitesse"_s);
     QCOMPARE(sheet.notes.constLast(), u"2 classé(s) ; imprimé le 01/10/2027"_s);
     QVERIFY(sheet.notes.contains(u"K = 2 meilleurs concours comptés par amateur"_s));
+    // The CSV says the same head, then the table.
+    const QString csvPath = m_dir->filePath(u"championnat.csv"_s);
+    QVERIFY(m_window->findChild<SeasonPanel *>()->saveCsv(csvPath));
+    const QStringList csvLines = QString::fromUtf8(bytesOf(csvPath)).remove(QChar(0xFEFF)).split(u'\n');
+    QCOMPARE(csvLines.mid(0, 2),
+             (QStringList{u"Championnat des désignés — saison 2027"_s,
+                          u"Saison 2027 : 3 concours, catégorie vitesse"_s}));
+    const qsizetype blank = csvLines.indexOf(QString());
+    QVERIFY(blank > 2);
+    QCOMPARE(csvLines.mid(blank + 1, 3),
+             (QStringList{u"Place;Numéro;Amateur;Prix;Coefficients"_s, u"1;2;Bernard;4;48,1250"_s,
+                          u"2;1;Alain;3;15,6667"_s}));
 
     // The ace pigeons, two prizes each; a double click on a ring opens its record.
     child<QComboBox>("seasonChampionship")->setCurrentIndex(2);

@@ -304,7 +304,16 @@ bool SeasonPanel::saveCsv(const QString &path)
     const QString error = m_sheet.header.isEmpty() ? QStringLiteral("la saison n’est pas encore classée")
                                                    : QString();
     QByteArray content;
-    if (error.isEmpty())
-        content = csv::document(m_sheet.header, m_sheet.rows, true);
+    if (error.isEmpty()) {
+        // The sheet's head (the club, the season, the rule, K, the date) on
+        // its first lines, then a blank line and the table.
+        const toolkit::PaintedTable sheet = paintedTable();
+        QList<QStringList> lines;
+        for (const QString &note : sheet.notes)
+            lines << QStringList{note};
+        lines << QStringList{} << sheet.header;
+        lines += sheet.rows;
+        content = csv::document({sheet.title}, lines, true);
+    }
     return save(path, content, error);
 }

@@ -3,7 +3,8 @@
 // member's or pigeon's races beside it, the counted ones marked; a double
 // click on a ring opens that pigeon's record. The ranking is printed, or
 // saved as PDF or CSV, headed by the club, the season, the category, the
-// championship's rule and K, and the date printed.
+// championship's rule and K, and the date printed (in the CSV, on its first
+// lines, before a blank line and the table).
 //
 // It reads the club's database through the window's Database, which holds no
 // connection between two actions.
