@@ -115,9 +115,9 @@ std::vector<RankedRace> workedSeason()
 
 // A ranking given by hand, for the ties: "NAME@DAY P; member:ring:designation:place:coefficient, ..."
 // (a pigeon is prized when its place is at most P; the day is in May 2027).
-RankedRace handRace(const QString &spec)
+RankedRace handRace(const QString &text)
 {
-    const QStringList halves = spec.split(u';');
+    const QStringList halves = text.split(u';');
     const QStringList head = halves.at(0).trimmed().split(u' ');
     const QStringList nameDay = head.at(0).split(u'@');
     RankedRace r;
@@ -141,10 +141,10 @@ RankedRace handRace(const QString &spec)
     return r;
 }
 
-std::vector<RankedRace> handSeason(const QString &spec)
+std::vector<RankedRace> handSeason(const QString &text)
 {
     std::vector<RankedRace> races;
-    for (const QString &race : spec.split(u'|'))
+    for (const QString &race : text.split(u'|'))
         races.push_back(handRace(race));
     return races;
 }
