@@ -644,6 +644,126 @@ std::optional<Tenths> readClockTenths(const std::string &text)
     return Tenths(*t) * kTenthsPerSecond + tenth;
 }
 
+std::vector<MemberEntries> entriesByMember(const RaceEntries &entries)
+{
+    std::vector<MemberEntries> out;
+    out.reserve(entries.members.size());
+    std::unordered_map<int, std::size_t> at;
+    for (const Member &m : entries.members) {
+        at.emplace(m.number, out.size());
+        out.push_back({m, std::nullopt, std::nullopt, {}, {}});
+    }
+    const auto of = [&](int number) -> MemberEntries * {
+        const auto found = at.find(number);
+        return found == at.end() ? nullptr : &out[found->second];
+    };
+    for (const PublishedDistance &d : entries.distances)
+        if (MemberEntries *m = of(d.member))
+            m->distance = d;
+    for (const ClockRecord &c : entries.clocks)
+        if (MemberEntries *m = of(c.member))
+            m->clock = c;
+    std::unordered_map<std::string_view, MemberEntries *> owners;
+    for (const Basketed &b : entries.basketed) {
+        if (MemberEntries *m = of(b.member)) {
+            m->basketed.push_back(b);
+            owners.emplace(b.ring, m);
+        }
+    }
+    for (MemberEntries &m : out)
+        std::stable_sort(m.basketed.begin(), m.basketed.end(),
+                         [](const Basketed &a, const Basketed &b) { return a.designation < b.designation; });
+    for (const Arrival &a : entries.arrivals)
+        if (const auto found = owners.find(a.ring); found != owners.end())
+            found->second->arrivals.push_back(a);
+    return out;
+}
+
+MemberEntries memberEntries(const RaceEntries &entries, int number)
+{
+    MemberEntries out;
+    out.member.number = number;
+    for (const Member &m : entries.members)
+        if (m.number == number)
+            out.member = m;
+    for (const PublishedDistance &d : entries.distances)
+        if (d.member == number)
+            out.distance = d;
+    for (const ClockRecord &c : entries.clocks)
+        if (c.member == number)
+            out.clock = c;
+    std::unordered_map<std::string_view, bool> rings;
+    for (const Basketed &b : entries.basketed) {
+        if (b.member == number) {
+            out.basketed.push_back(b);
+            rings.emplace(b.ring, true);
+        }
+    }
+    std::stable_sort(out.basketed.begin(), out.basketed.end(),
+                     [](const Basketed &a, const Basketed &b) { return a.designation < b.designation; });
+    for (const Arrival &a : entries.arrivals)
+        if (rings.contains(a.ring))
+            out.arrivals.push_back(a);
+    return out;
+}
+
+void setMemberEntries(RaceEntries &entries, const MemberEntries &member)
+{
+    const int number = member.member.number;
+    std::unordered_map<std::string, bool> ownRings;
+    for (const Basketed &b : entries.basketed)
+        if (b.member == number)
+            ownRings.emplace(b.ring, true);
+    std::erase_if(entries.arrivals, [&](const Arrival &a) { return ownRings.contains(a.ring); });
+    std::erase_if(entries.basketed, [&](const Basketed &b) { return b.member == number; });
+    std::erase_if(entries.clocks, [&](const ClockRecord &c) { return c.member == number; });
+    std::erase_if(entries.distances, [&](const PublishedDistance &d) { return d.member == number; });
+
+    const auto at = std::find_if(entries.members.begin(), entries.members.end(),
+                                 [&](const Member &m) { return m.number >= number; });
+    if (at == entries.members.end() || at->number != number)
+        entries.members.insert(at, member.member);
+    if (member.distance) {
+        PublishedDistance d = *member.distance;
+        d.member = number;
+        entries.distances.push_back(d);
+    }
+    if (member.clock) {
+        ClockRecord c = *member.clock;
+        c.member = number;
+        entries.clocks.push_back(c);
+    }
+    for (Basketed b : member.basketed) {
+        b.member = number;
+        entries.basketed.push_back(std::move(b));
+    }
+    entries.arrivals.insert(entries.arrivals.end(), member.arrivals.begin(), member.arrivals.end());
+}
+
+RaceEntries basketingEntries(const RaceEntries &entries)
+{
+    std::unordered_map<int, bool> basketing;
+    for (const Basketed &b : entries.basketed)
+        basketing.emplace(b.member, true);
+    if (std::all_of(entries.members.begin(), entries.members.end(),
+                    [&](const Member &m) { return basketing.contains(m.number); }))
+        return entries;
+    RaceEntries out;
+    out.race = entries.race;
+    for (const Member &m : entries.members)
+        if (basketing.contains(m.number))
+            out.members.push_back(m);
+    for (const ClockRecord &c : entries.clocks)
+        if (basketing.contains(c.member))
+            out.clocks.push_back(c);
+    for (const PublishedDistance &d : entries.distances)
+        if (basketing.contains(d.member))
+            out.distances.push_back(d);
+    out.basketed = entries.basketed;
+    out.arrivals = entries.arrivals;
+    return out;
+}
+
 std::vector<MemberDistance> memberDistances(const RaceEntries &entries)
 {
     std::unordered_map<int, const PublishedDistance *> published;

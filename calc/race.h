@@ -98,6 +98,7 @@ struct Race {
     int decimals = 3;                         // of the velocity: 3 (cut) or 4 (rounded)
     std::optional<season::Category> category; // absent: season::derivedCategory gives it
     int line = 0;
+    friend bool operator==(const Race &, const Race &) = default;
 };
 
 // AMATEUR
@@ -106,6 +107,7 @@ struct Member {
     std::string name;
     Loft loft; // DDMMSS; the unused longitude 0
     int line = 0;
+    friend bool operator==(const Member &, const Member &) = default;
 };
 
 // ENGAGE: one basketed pigeon.
@@ -114,6 +116,7 @@ struct Basketed {
     std::string ring;
     int designation = 0; // 1 .. the member's count
     int line = 0;
+    friend bool operator==(const Basketed &, const Basketed &) = default;
 };
 
 // HORLOGE: the member's clock against the master clock.
@@ -124,6 +127,7 @@ struct ClockRecord {
     Tenths masterOpen = 0; // master clock at opening
     Tenths clockOpen = 0;  // O: the member's clock at opening
     int line = 0;
+    friend bool operator==(const ClockRecord &, const ClockRecord &) = default;
 };
 
 // CONSTAT: the clock's reading of one arrival.
@@ -131,6 +135,7 @@ struct Arrival {
     std::string ring;
     Tenths reading = 0; // T
     int line = 0;
+    friend bool operator==(const Arrival &, const Arrival &) = default;
 };
 
 // DISTANCE: the distance a federation publishes for the member and this race.
@@ -138,6 +143,7 @@ struct PublishedDistance {
     int member = 0;
     std::int64_t metres = 0;
     int line = 0;
+    friend bool operator==(const PublishedDistance &, const PublishedDistance &) = default;
 };
 
 // A whole race as entered.
@@ -148,7 +154,29 @@ struct RaceEntries {
     std::vector<ClockRecord> clocks;
     std::vector<Arrival> arrivals;
     std::vector<PublishedDistance> distances;
+    friend bool operator==(const RaceEntries &, const RaceEntries &) = default;
 };
+
+// One member's records in a race, gathered: what the club's window changes
+// at once for him.
+struct MemberEntries {
+    Member member;                             // his number; his name and loft as the race keeps them
+    std::optional<PublishedDistance> distance; // the federation's, when given
+    std::optional<ClockRecord> clock;
+    std::vector<Basketed> basketed; // by designation
+    std::vector<Arrival> arrivals;  // of his basketed pigeons that arrived
+    friend bool operator==(const MemberEntries &, const MemberEntries &) = default;
+};
+// Every member's records, in the order of entries.members.
+std::vector<MemberEntries> entriesByMember(const RaceEntries &entries);
+// The member's records in `entries` (only his number when he is not in it).
+MemberEntries memberEntries(const RaceEntries &entries, int number);
+// Replaces the member's records in `entries` by `member`'s; a member not in
+// the race yet joins it, in the order of the numbers.
+void setMemberEntries(RaceEntries &entries, const MemberEntries &member);
+// The race without its members who basketed no pigeon (nor their clock or
+// published distance): what the ranking and the race file take.
+RaceEntries basketingEntries(const RaceEntries &entries);
 
 // Why a race cannot be ranked.
 struct Refusal {

@@ -64,6 +64,7 @@ struct Loft {
     double est = 0;
     double ouest = 0;
     LongitudeInUse inUse = LongitudeInUse::ByValues;
+    friend bool operator==(const Loft &, const Loft &) = default;
 };
 
 // Whether a loft's figures (its distance, its sun times, its cap de vol, its

@@ -97,6 +97,7 @@ struct NightRule {
     NightRuleKind kind = NightRuleKind::Colombier;
     std::int32_t start = 0; // fixed hours: clock time of the evening, seconds
     std::int32_t end = 0;   // fixed hours: clock time of the next morning, seconds
+    friend bool operator==(const NightRule &, const NightRule &) = default;
 };
 
 struct RuleReading {
@@ -180,6 +181,7 @@ struct PointCoordinates {
     double lat = 0;
     double est = 0;
     double ouest = 0;
+    friend bool operator==(const PointCoordinates &, const PointCoordinates &) = default;
 };
 
 struct DistanceReading {

@@ -46,21 +46,13 @@ int importRace(const QString &path, const Environment &env, Streams streams)
     // same, with a warning.
     for (const std::string &warning : race::distanceWarnings(reading.entries))
         streams.err << QString::fromStdString(warning) << u'\n';
-    const club::Race race = club::raceOf(reading.entries);
     club::Database db;
     if (!db.open(club::databasePathFor(env.distgenPath), club::Database::Mode::Write))
         return failed(streams, db.error());
     club::ImportReport report;
-    if (!db.importRace(race, &report))
+    if (!db.importRace(reading.entries, &report))
         return failed(streams, db.error());
 
-    int pigeons = 0;
-    int arrivals = 0;
-    for (const club::RaceMember &m : race.members) {
-        pigeons += int(m.pigeons.size());
-        for (const club::Pigeon &p : m.pigeons)
-            arrivals += p.arrival ? 1 : 0;
-    }
     for (const club::Member &kept : report.keptCards) {
         streams.err << QStringLiteral(
                            "L’amateur %1 est déjà dans la base du club sous le nom « %2 » : sa fiche "
@@ -72,11 +64,11 @@ int importRace(const QString &path, const Environment &env, Streams streams)
     streams.out << QStringLiteral(
                        "Concours « %1 » importé : %2 amateur(s) dont %3 nouveau(x), %4 pigeon(s) engagé(s), "
                        "%5 constat(s).")
-                       .arg(race.header.name)
-                       .arg(race.members.size())
+                       .arg(QString::fromStdString(reading.entries.race.name))
+                       .arg(reading.entries.members.size())
                        .arg(report.newMembers)
-                       .arg(pigeons)
-                       .arg(arrivals)
+                       .arg(reading.entries.basketed.size())
+                       .arg(reading.entries.arrivals.size())
                 << u'\n';
     return kOk;
 }
@@ -97,7 +89,7 @@ int exportRace(const QString &name, const QString &path, const Environment &env,
             return failed(streams, db.error());
         return failed(streams, QStringLiteral("Aucun concours nommé « %1 » dans la base du club.").arg(name));
     }
-    const SaveResult saved = racefile::saveRaceFile(path, club::entriesOf(*race).entries);
+    const SaveResult saved = racefile::saveRaceFile(path, club::entriesOf(race->entries).entries);
     if (!saved.ok)
         return failed(streams, saved.error);
     if (!saved.notice.isEmpty())
@@ -138,10 +130,11 @@ int listRaces(const Environment &env, Streams streams)
                              QStringLiteral("Constats")};
     QList<QStringList> rows;
     for (const club::RaceSummary &r : *races) {
-        rows.append({r.header.name, r.header.pointName.trimmed(),
-                     QString::fromStdString(velocity::instantText(r.header.release / race::kTenthsPerSecond)),
-                     r.header.nightRule, QString::number(r.memberCount), QString::number(r.pigeonCount),
-                     QString::number(r.arrivalCount)});
+        rows.append(
+            {QString::fromStdString(r.header.name), QString::fromStdString(r.header.pointName).trimmed(),
+             QString::fromStdString(velocity::instantText(r.header.release)),
+             QString::fromStdString(velocity::nightRuleText(r.header.rule)), QString::number(r.memberCount),
+             QString::number(r.pigeonCount), QString::number(r.arrivalCount)});
     }
     streams.out << QString::fromUtf8(csv::document(header, rows, false));
     return kOk;

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(races || !db.error().isEmpty());
     if (races) {
         for (const club::RaceSummary &r : *races) {
-            const std::optional<club::Race> race = db.race(r.header.name);
+            const std::optional<club::Race> race = db.race(QString::fromStdString(r.header.name));
             check(race || !db.error().isEmpty());
         }
     }

@@ -63,23 +63,25 @@ std::optional<std::vector<season::RankedRace>> rankedSeason(club::Database &db, 
     std::vector<season::RankedRace> out;
     std::optional<PendingRace> pending;
     for (const club::RaceSummary &summary : *races) {
-        const velocity::Instant release = summary.header.release / race::kTenthsPerSecond;
-        if (choice.year && !season::inSeason(release, summary.header.category, *choice.year, choice.category))
+        const QString name = QString::fromStdString(summary.header.name);
+        if (choice.year
+            && !season::inSeason(summary.header.release, summary.header.category, *choice.year,
+                                 choice.category))
             continue;
-        const std::optional<club::Race> r = db.race(summary.header.name);
+        const std::optional<club::Race> r = db.race(name);
         if (!r) {
             if (pending)
                 pending->result.wait();
             *error = db.error().isEmpty()
                 ? QStringLiteral("Le concours « %1 » a disparu de la base du club pendant la lecture.")
-                      .arg(summary.header.name)
+                      .arg(name)
                 : db.error();
             return std::nullopt;
         }
-        club::RaceEntriesOf entries = club::entriesOf(*r);
+        club::RaceEntriesOf entries = club::entriesOf(r->entries);
         if (pending && !takeRanked(*pending, withBasketed, &out, error))
             return std::nullopt;
-        pending.emplace(PendingRace{summary.header.name, summary.header.category, std::move(entries), {}});
+        pending.emplace(PendingRace{name, summary.header.category, std::move(entries), {}});
         const race::RaceEntries &ready = pending->entries.entries;
         pending->result = std::async(std::launch::async, [&ready] { return race::computeResult(ready); });
     }

@@ -3,6 +3,7 @@
 #include "checkedsave.h"
 #include "clubrace.h"
 #include "race.h"
+#include "season.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,7 +211,7 @@ QString deriveCategories(sqlite3 *db)
         while (s.ok() && s.step() == SQLITE_ROW) {
             Race r;
             r.id = s.integer(0);
-            r.header.point = {s.integer(1), s.integer(2), s.integer(3) != 0};
+            r.entries.race.point = pointOf({s.integer(1), s.integer(2), s.integer(3) != 0});
             races.append(r);
         }
         if (!s.done())
@@ -225,19 +226,19 @@ QString deriveCategories(sqlite3 *db)
         m.reset();
         m.bind(1, r.id);
         while (m.ok() && m.step() == SQLITE_ROW) {
-            RaceMember rm;
-            rm.number = int(m.integer(0));
-            rm.loft = {m.integer(1), m.integer(2), m.integer(3) != 0};
-            rm.distance = m.optionalInteger(4);
+            const int number = int(m.integer(0));
+            r.entries.members.push_back(
+                {number, {}, loftOf({m.integer(1), m.integer(2), m.integer(3) != 0}), 0});
+            if (const std::optional<std::int64_t> metres = m.optionalInteger(4))
+                r.entries.distances.push_back({number, *metres, 0});
             if (m.integer(5) != 0)
-                rm.pigeons.append({QStringLiteral("-"), 1, std::nullopt});
-            r.members.append(rm);
+                r.entries.basketed.push_back({number, "-", 1, 0});
         }
         if (!m.done())
             return sqliteReason(sqlite3_extended_errcode(db));
         u.reset();
         u.bind(1, r.id);
-        bindCategory(u, 2, derivedCategory(r));
+        bindCategory(u, 2, season::derivedCategory(r.entries));
         if (!u.ok() || u.step() != SQLITE_DONE)
             return sqliteReason(sqlite3_extended_errcode(db));
     }
@@ -702,7 +703,7 @@ bool Database::raceStillThere(std::int64_t raceId, const QString &raceName)
 
 namespace {
 
-Place placeOf(const Statement &s, int first)
+Place placeAt(const Statement &s, int first)
 {
     return {s.integer(first), s.integer(first + 1), s.integer(first + 2) != 0};
 }
@@ -714,20 +715,38 @@ void bindPlace(Statement &s, int first, const Place &p)
     s.bind(first + 2, std::int64_t(p.west ? 1 : 0));
 }
 
-RaceHeader headerOf(const Statement &s, int first)
+// A race's settings, from the columns of kHeaderColumns.
+race::Race headerOf(const Statement &s, int first)
 {
-    RaceHeader h;
-    h.name = s.text(first);
-    h.pointName = s.text(first + 1);
-    h.point = placeOf(s, first + 2);
-    h.release = s.integer(first + 5);
-    h.nightRule = s.text(first + 6);
+    race::Race h;
+    h.name = s.text(first).toStdString();
+    h.pointName = s.text(first + 1).toStdString();
+    h.point = pointOf(placeAt(s, first + 2));
+    h.release = s.integer(first + 5) / race::kTenthsPerSecond;
+    // A rule the program did not write leaves the race's own default.
+    if (const velocity::RuleReading rule = velocity::readNightRule(s.text(first + 6).toStdString()); rule.ok)
+        h.rule = rule.rule;
     h.prizeDivisor = int(s.integer(first + 7));
     h.rounding = race::roundingOf(s.integer(first + 8) != 0);
     h.decimals = int(s.integer(first + 9));
     if (!s.isNull(first + 10))
         h.category = season::categoryOfToken(s.text(first + 10).toStdString());
     return h;
+}
+
+// Binds a race's settings to ?first .. ?first + 9, in the order of
+// kHeaderColumns.
+void bindHeader(Statement &s, int first, const race::Race &h)
+{
+    s.bind(first, QString::fromStdString(h.name));
+    s.bind(first + 1, QString::fromStdString(h.pointName));
+    bindPlace(s, first + 2, placeOf(h.point.lat, h.point.est, h.point.ouest));
+    s.bind(first + 5, h.release * race::kTenthsPerSecond);
+    s.bind(first + 6, QString::fromStdString(velocity::nightRuleText(h.rule)));
+    s.bind(first + 7, std::int64_t(h.prizeDivisor));
+    s.bind(first + 8, std::int64_t(h.rounding == race::PrizeRounding::Up ? 1 : 0));
+    s.bind(first + 9, std::int64_t(h.decimals));
+    bindCategory(s, first + 10, h.category);
 }
 
 const char *const kHeaderColumns =
@@ -744,7 +763,7 @@ std::optional<QList<Member>> Database::members()
         return use.reach() == Reach::Absent ? std::optional(list) : std::nullopt;
     Statement s(m_db, "SELECT number, name, lat, lon, west FROM members ORDER BY number");
     while (s.ok() && s.step() == SQLITE_ROW)
-        list.append({int(s.integer(0)), s.text(1), placeOf(s, 2)});
+        list.append({int(s.integer(0)), s.text(1), placeAt(s, 2)});
     if (!s.done()) {
         sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
         return std::nullopt;
@@ -827,34 +846,31 @@ std::optional<Race> Database::race(const QString &name)
             sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
             return std::nullopt;
         }
-        race.header = headerOf(s, 0);
+        race.entries.race = headerOf(s, 0);
     }
+    race::RaceEntries &e = race.entries;
     Statement m(
         m_db,
         "SELECT member, name, lat, lon, west, distance, master_set, clock_set, master_open, clock_open "
         "FROM race_members WHERE race = ?1 ORDER BY member");
     m.bind(1, race.id);
     while (m.ok() && m.step() == SQLITE_ROW) {
-        RaceMember rm;
-        rm.number = int(m.integer(0));
-        rm.name = m.text(1);
-        rm.loft = placeOf(m, 2);
-        rm.distance = m.optionalInteger(5);
+        const int number = int(m.integer(0));
+        e.members.push_back({number, m.text(1).toStdString(), loftOf(placeAt(m, 2)), 0});
+        if (const std::optional<std::int64_t> metres = m.optionalInteger(5))
+            e.distances.push_back({number, *metres, 0});
         if (!m.isNull(6))
-            rm.clock = ClockRecord{m.integer(6), m.integer(7), m.integer(8), m.integer(9)};
-        race.members.append(rm);
+            e.clocks.push_back({number, m.integer(6), m.integer(7), m.integer(8), m.integer(9), 0});
     }
     Statement p(m_db,
                 "SELECT member, ring, designation, arrival FROM pigeons WHERE race = ?1 "
                 "ORDER BY member, designation");
     p.bind(1, race.id);
-    qsizetype at = 0;
     while (p.ok() && p.step() == SQLITE_ROW) {
-        const int number = int(p.integer(0));
-        while (at < race.members.size() && race.members.at(at).number < number)
-            ++at;
-        if (at < race.members.size() && race.members.at(at).number == number)
-            race.members[at].pigeons.append({p.text(1), int(p.integer(2)), p.optionalInteger(3)});
+        std::string ring = p.text(1).toStdString();
+        if (const std::optional<std::int64_t> arrival = p.optionalInteger(3))
+            e.arrivals.push_back({ring, *arrival, 0});
+        e.basketed.push_back({int(p.integer(0)), std::move(ring), int(p.integer(2)), 0});
     }
     if (!m.done() || !p.done()) {
         sqlFailed(QStringLiteral("la lecture n’a pas été faite"));
@@ -1042,20 +1058,12 @@ bool Database::deleteMember(int number)
 
 namespace {
 
-bool insertRace(sqlite3 *db, const RaceHeader &h, std::int64_t *id)
+bool insertRace(sqlite3 *db, const race::Race &h, std::int64_t *id)
 {
-    Statement s(db,
-                "INSERT INTO races(name, point_name, lat, lon, west, release, night_rule, prize_ratio, "
-                "round_up, decimals, category) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    s.bind(1, h.name);
-    s.bind(2, h.pointName);
-    bindPlace(s, 3, h.point);
-    s.bind(6, h.release);
-    s.bind(7, h.nightRule);
-    s.bind(8, std::int64_t(h.prizeDivisor));
-    s.bind(9, std::int64_t(h.rounding == race::PrizeRounding::Up ? 1 : 0));
-    s.bind(10, std::int64_t(h.decimals));
-    bindCategory(s, 11, h.category);
+    const QByteArray sql = QByteArrayLiteral("INSERT INTO races(") + kHeaderColumns
+        + QByteArrayLiteral(") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+    Statement s(db, sql.constData());
+    bindHeader(s, 1, h);
     if (!s.ok() || s.step() != SQLITE_DONE)
         return false;
     *id = sqlite3_last_insert_rowid(db);
@@ -1075,39 +1083,42 @@ QString raceNameTaken(sqlite3 *db, const QString &name)
 }
 
 // Writes a member's entries in a race (the race_members row exists).
-bool writeEntries(sqlite3 *db, std::int64_t raceId, const RaceMember &rm)
+bool writeEntries(sqlite3 *db, std::int64_t raceId, const race::MemberEntries &entries)
 {
+    const std::int64_t number = entries.member.number;
     Statement u(db,
                 "UPDATE race_members SET distance = ?3, master_set = ?4, clock_set = ?5, master_open = ?6, "
                 "clock_open = ?7 WHERE race = ?1 AND member = ?2");
     u.bind(1, raceId);
-    u.bind(2, std::int64_t(rm.number));
-    u.bind(3, rm.distance);
-    const auto part = [&](std::int64_t ClockRecord::*field) -> std::optional<std::int64_t> {
-        if (!rm.clock)
+    u.bind(2, number);
+    u.bind(3, entries.distance ? std::optional(entries.distance->metres) : std::nullopt);
+    const auto part = [&](race::Tenths race::ClockRecord::*field) -> std::optional<std::int64_t> {
+        if (!entries.clock)
             return std::nullopt;
-        return (*rm.clock).*field;
+        return (*entries.clock).*field;
     };
-    u.bind(4, part(&ClockRecord::masterSet));
-    u.bind(5, part(&ClockRecord::clockSet));
-    u.bind(6, part(&ClockRecord::masterOpen));
-    u.bind(7, part(&ClockRecord::clockOpen));
+    u.bind(4, part(&race::ClockRecord::masterSet));
+    u.bind(5, part(&race::ClockRecord::clockSet));
+    u.bind(6, part(&race::ClockRecord::masterOpen));
+    u.bind(7, part(&race::ClockRecord::clockOpen));
     if (!u.ok() || u.step() != SQLITE_DONE)
         return false;
     Statement d(db, "DELETE FROM pigeons WHERE race = ?1 AND member = ?2");
     d.bind(1, raceId);
-    d.bind(2, std::int64_t(rm.number));
+    d.bind(2, number);
     if (!d.ok() || d.step() != SQLITE_DONE)
         return false;
     Statement p(db,
                 "INSERT INTO pigeons(race, member, ring, designation, arrival) VALUES(?1, ?2, ?3, ?4, ?5)");
-    for (const Pigeon &pigeon : rm.pigeons) {
+    for (const race::Basketed &pigeon : entries.basketed) {
+        const auto arrival = std::find_if(entries.arrivals.cbegin(), entries.arrivals.cend(),
+                                          [&](const race::Arrival &a) { return a.ring == pigeon.ring; });
         p.reset();
         p.bind(1, raceId);
-        p.bind(2, std::int64_t(rm.number));
-        p.bind(3, pigeon.ring);
+        p.bind(2, number);
+        p.bind(3, QString::fromStdString(pigeon.ring));
         p.bind(4, std::int64_t(pigeon.designation));
-        p.bind(5, pigeon.arrival);
+        p.bind(5, arrival == entries.arrivals.cend() ? std::nullopt : std::optional(arrival->reading));
         if (!p.ok() || p.step() != SQLITE_DONE)
             return false;
     }
@@ -1116,13 +1127,14 @@ bool writeEntries(sqlite3 *db, std::int64_t raceId, const RaceMember &rm)
 
 } // namespace
 
-bool Database::createRace(const RaceHeader &header)
+bool Database::createRace(const race::Race &header)
 {
-    if (header.name.trimmed().isEmpty())
+    const QString name = QString::fromStdString(header.name);
+    if (name.trimmed().isEmpty())
         return fail(QStringLiteral("Le concours doit avoir un nom."));
     const QString outcome = QStringLiteral("la création du concours n’a pas été faite");
     return change(outcome, [&] {
-        if (const QString taken = raceNameTaken(m_db, header.name); !taken.isEmpty())
+        if (const QString taken = raceNameTaken(m_db, name); !taken.isEmpty())
             return fail(QStringLiteral("Un concours nommé « %1 » existe déjà.").arg(taken));
         std::int64_t id = 0;
         bool ok = insertRace(m_db, header, &id);
@@ -1137,13 +1149,14 @@ bool Database::createRace(const RaceHeader &header)
     });
 }
 
-bool Database::importRace(const Race &race, ImportReport *report)
+bool Database::importRace(const race::RaceEntries &race, ImportReport *report)
 {
     const QString outcome = QStringLiteral("l’importation du concours n’a pas été faite");
     ImportReport counted;
     const bool done = change(outcome, [&] {
         counted = {};
-        if (const QString taken = raceNameTaken(m_db, race.header.name); !taken.isEmpty())
+        if (const QString taken = raceNameTaken(m_db, QString::fromStdString(race.race.name));
+            !taken.isEmpty())
             return fail(
                 QStringLiteral(
                     "Un concours nommé « %1 » existe déjà dans la base du club : rien n’a été importé.")
@@ -1153,9 +1166,9 @@ bool Database::importRace(const Race &race, ImportReport *report)
                 afterImportRow();
         };
         // A race without a category gets the one its distances give, once.
-        RaceHeader header = race.header;
+        race::Race header = race.race;
         if (!header.category)
-            header.category = derivedCategory(race);
+            header.category = season::derivedCategory(race);
         std::int64_t id = 0;
         bool ok = insertRace(m_db, header, &id);
         row();
@@ -1165,21 +1178,24 @@ bool Database::importRace(const Race &race, ImportReport *report)
         Statement copy(
             m_db,
             "INSERT INTO race_members(race, member, name, lat, lon, west) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-        for (const RaceMember &rm : race.members) {
+        for (const race::MemberEntries &entries : race::entriesByMember(race)) {
             if (!ok)
                 break;
+            const race::Member &rm = entries.member;
+            const QString name = QString::fromStdString(rm.name);
+            const Place loft = placeOf(rm.loft.lat, rm.loft.est, rm.loft.ouest);
             known.reset();
             known.bind(1, std::int64_t(rm.number));
             const int found = known.step();
             if (found == SQLITE_ROW) {
-                const Member card{rm.number, known.text(0), placeOf(known, 1)};
-                if (card.name != rm.name || card.loft != rm.loft)
+                const Member card{rm.number, known.text(0), placeAt(known, 1)};
+                if (card.name != name || card.loft != loft)
                     counted.keptCards << card;
             } else if (found == SQLITE_DONE) {
                 member.reset();
                 member.bind(1, std::int64_t(rm.number));
-                member.bind(2, rm.name);
-                bindPlace(member, 3, rm.loft);
+                member.bind(2, name);
+                bindPlace(member, 3, loft);
                 ok = member.ok() && member.step() == SQLITE_DONE;
                 ++counted.newMembers;
             } else {
@@ -1188,9 +1204,10 @@ bool Database::importRace(const Race &race, ImportReport *report)
             copy.reset();
             copy.bind(1, id);
             copy.bind(2, std::int64_t(rm.number));
-            copy.bind(3, rm.name);
-            bindPlace(copy, 4, rm.loft);
-            ok = ok && known.ok() && copy.ok() && copy.step() == SQLITE_DONE && writeEntries(m_db, id, rm);
+            copy.bind(3, name);
+            bindPlace(copy, 4, loft);
+            ok = ok && known.ok() && copy.ok() && copy.step() == SQLITE_DONE
+                && writeEntries(m_db, id, entries);
             row();
         }
         return ok || sqlFailed(outcome);
@@ -1200,15 +1217,16 @@ bool Database::importRace(const Race &race, ImportReport *report)
     return done;
 }
 
-bool Database::setRaceMember(std::int64_t raceId, const QString &raceName, const RaceMember &entries)
+bool Database::setRaceMember(std::int64_t raceId, const QString &raceName, const race::MemberEntries &entries)
 {
+    const int number = entries.member.number;
     // A ring is basketed once in a race, also by one member.
-    for (qsizetype i = 0; i < entries.pigeons.size(); ++i) {
-        for (qsizetype j = 0; j < i; ++j) {
-            if (entries.pigeons.at(i).ring == entries.pigeons.at(j).ring)
+    for (std::size_t i = 0; i < entries.basketed.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (entries.basketed[i].ring == entries.basketed[j].ring)
                 return fail(QStringLiteral("La bague %1 est déjà engagée dans ce concours par l’amateur %2.")
-                                .arg(entries.pigeons.at(i).ring)
-                                .arg(entries.number));
+                                .arg(QString::fromStdString(entries.basketed[i].ring))
+                                .arg(number));
         }
     }
     const QString outcome = QStringLiteral("l’enregistrement n’a pas été fait");
@@ -1219,57 +1237,51 @@ bool Database::setRaceMember(std::int64_t raceId, const QString &raceName, const
                        "INSERT OR IGNORE INTO race_members(race, member, name, lat, lon, west) "
                        "SELECT ?1, number, name, lat, lon, west FROM members WHERE number = ?2");
         join.bind(1, raceId);
-        join.bind(2, std::int64_t(entries.number));
+        join.bind(2, std::int64_t(number));
         if (!join.ok() || join.step() != SQLITE_DONE)
             return sqlFailed(outcome);
         Statement there(m_db, "SELECT 1 FROM race_members WHERE race = ?1 AND member = ?2");
         there.bind(1, raceId);
-        there.bind(2, std::int64_t(entries.number));
+        there.bind(2, std::int64_t(number));
         if (there.step() != SQLITE_ROW)
-            return fail(QStringLiteral("L’amateur %1 n’existe pas.").arg(entries.number));
+            return fail(QStringLiteral("L’amateur %1 n’existe pas.").arg(number));
         // Two pigeons of a race never share a ring.
         Statement ring(m_db, "SELECT member FROM pigeons WHERE race = ?1 AND ring = ?2 AND member <> ?3");
-        for (const Pigeon &p : entries.pigeons) {
+        for (const race::Basketed &p : entries.basketed) {
+            const QString text = QString::fromStdString(p.ring);
             ring.reset();
             ring.bind(1, raceId);
-            ring.bind(2, p.ring);
-            ring.bind(3, std::int64_t(entries.number));
+            ring.bind(2, text);
+            ring.bind(3, std::int64_t(number));
             if (ring.step() == SQLITE_ROW)
                 return fail(QStringLiteral("La bague %1 est déjà engagée dans ce concours par l’amateur %2.")
-                                .arg(p.ring)
+                                .arg(text)
                                 .arg(ring.integer(0)));
         }
         return writeEntries(m_db, raceId, entries) || sqlFailed(outcome);
     });
 }
 
-bool Database::changeRace(std::int64_t raceId, const QString &raceName, const RaceHeader &header)
+bool Database::changeRace(std::int64_t raceId, const QString &raceName, const race::Race &header)
 {
-    if (header.name.trimmed().isEmpty())
+    const QString name = QString::fromStdString(header.name);
+    if (name.trimmed().isEmpty())
         return fail(QStringLiteral("Le concours doit avoir un nom."));
     const QString outcome = QStringLiteral("la modification du concours n’a pas été faite");
     return change(outcome, [&] {
         if (!raceStillThere(raceId, raceName))
             return false;
-        if (header.name.compare(raceName, Qt::CaseInsensitive) != 0) {
-            if (const QString taken = raceNameTaken(m_db, header.name); !taken.isEmpty())
+        if (name.compare(raceName, Qt::CaseInsensitive) != 0) {
+            if (const QString taken = raceNameTaken(m_db, name); !taken.isEmpty())
                 return fail(QStringLiteral("Un concours nommé « %1 » existe déjà.").arg(taken));
         }
         Statement s(
             m_db,
             "UPDATE races SET name = ?2, point_name = ?3, lat = ?4, lon = ?5, west = ?6, release = ?7, "
-            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11, category = ?12 WHERE id = "
-            "?1");
+            "night_rule = ?8, prize_ratio = ?9, round_up = ?10, decimals = ?11, category = ?12 "
+            "WHERE id = ?1");
         s.bind(1, raceId);
-        s.bind(2, header.name);
-        s.bind(3, header.pointName);
-        bindPlace(s, 4, header.point);
-        s.bind(7, header.release);
-        s.bind(8, header.nightRule);
-        s.bind(9, std::int64_t(header.prizeDivisor));
-        s.bind(10, std::int64_t(header.rounding == race::PrizeRounding::Up ? 1 : 0));
-        s.bind(11, std::int64_t(header.decimals));
-        bindCategory(s, 12, header.category);
+        bindHeader(s, 2, header);
         return (s.ok() && s.step() == SQLITE_DONE) || sqlFailed(outcome);
     });
 }

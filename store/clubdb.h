@@ -33,9 +33,11 @@
 // Another Pelvaro writing the file is waited for kBusyTimeoutMs, then the
 // change is refused with a French message and nothing changes.
 //
-// Units: coordinates in hundredths of a second of arc (as keptloft reads
-// them); times of the program (UT + 2 h) in tenths of a second since
-// 01/01/1970 00:00:00; distances in whole metres.
+// Units: a race is calc's race value (race.h); the club's members have
+// their lofts in hundredths of a second of arc (as keptloft reads them).
+// The file keeps coordinates in hundredths of a second of arc, times of the
+// program (UT + 2 h) in tenths of a second since 01/01/1970 00:00:00 and
+// distances in whole metres.
 //
 // QtCore and the SQLite C library.
 #pragma once
@@ -83,55 +85,13 @@ struct Member {
     friend bool operator==(const Member &, const Member &) = default;
 };
 
-// A clock's check against the master clock, at setting and at opening.
-struct ClockRecord {
-    std::int64_t masterSet = 0;
-    std::int64_t clockSet = 0;
-    std::int64_t masterOpen = 0;
-    std::int64_t clockOpen = 0;
-    friend bool operator==(const ClockRecord &, const ClockRecord &) = default;
-};
-
-struct Pigeon {
-    QString ring;
-    int designation = 0;                 // 1..n within its member
-    std::optional<std::int64_t> arrival; // the clock's reading, when clocked
-    friend bool operator==(const Pigeon &, const Pigeon &) = default;
-};
-
-// A member as a race keeps him: his name and loft as they were when he
-// joined the race, and his entries.
-struct RaceMember {
-    int number = 0;
-    QString name;
-    Place loft;
-    std::optional<std::int64_t> distance; // published distance in metres
-    std::optional<ClockRecord> clock;
-    QList<Pigeon> pigeons; // by designation
-    friend bool operator==(const RaceMember &, const RaceMember &) = default;
-};
-
-// The race's own settings.
-struct RaceHeader {
-    QString name;
-    QString pointName;                             // the release point, as named when the race was created
-    Place point;                                   // its coordinates, kept with the race
-    std::int64_t release = 0;                      // tenths of a second, whole seconds
-    QString nightRule;                             // "colombier", "paris", "aucune" or "HH:MM-HH:MM"
-    int prizeDivisor = race::kDefaultPrizeDivisor; // N: one prize per N basketed pigeons
-    race::PrizeRounding rounding = race::PrizeRounding::Down; // of the number of prizes
-    int decimals = 3; // 3: truncated to the thousandth; 4: rounded to the ten-thousandth
-    // Kept as given by createRace (absent: none); importRace derives it when
-    // absent (club::derivedCategory). Schema 2 derived it for older races.
-    std::optional<season::Category> category;
-    friend bool operator==(const RaceHeader &, const RaceHeader &) = default;
-};
-
+// A race as the club keeps it: the race arithmetic's own value, with every
+// member of the race (those who basketed nothing too) under the name and
+// loft the race keeps for him, and the file's number for the race. Records
+// read from the file carry no line (0).
 struct Race {
     std::int64_t id = 0;
-    RaceHeader header;
-    QList<RaceMember> members; // by number
-    friend bool operator==(const Race &, const Race &) = default;
+    race::RaceEntries entries;
 };
 
 // What an import found, counted inside its transaction.
@@ -143,7 +103,7 @@ struct ImportReport {
 // A race as lists show it.
 struct RaceSummary {
     std::int64_t id = 0;
-    RaceHeader header;
+    race::Race header;
     int memberCount = 0; // members who basketed
     int pigeonCount = 0; // basketed pigeons
     int arrivalCount = 0;
@@ -212,21 +172,23 @@ public:
     bool deleteMember(int number);
     // A new race with the given settings, keeping a copy of every current
     // member's name and loft. Refused when the name exists already.
-    bool createRace(const RaceHeader &header);
+    bool createRace(const race::Race &header);
     // A whole race at once (from a race file): its new members are added to
     // the club, members already known are kept as they are, and the race
     // keeps the names and lofts the file gives. Refused when the name exists.
-    bool importRace(const Race &race, ImportReport *report = nullptr);
-    // Replaces what a member entered in a race (distance, clock, pigeons),
-    // adding him to the race with his current loft when he was not in it.
+    bool importRace(const race::RaceEntries &race, ImportReport *report = nullptr);
+    // Replaces what a member entered in a race (distance, clock, pigeons and
+    // their arrivals), adding him to the race with his current name and loft
+    // when he was not in it (the race keeps its own copy of both: those of
+    // `entries.member` are not written).
     // `raceName` is the race's name as the caller knows it: a race deleted
     // meanwhile (or another one under its number) is refused, naming it.
-    bool setRaceMember(std::int64_t raceId, const QString &raceName, const RaceMember &entries);
+    bool setRaceMember(std::int64_t raceId, const QString &raceName, const race::MemberEntries &entries);
     bool deleteRace(std::int64_t raceId, const QString &raceName);
     // Changes a race's settings (name, release point, release, night rule,
     // prizes, decimals); its members and their entries stay as they are.
     // Refused when the new name is another race's, whatever its case.
-    bool changeRace(std::int64_t raceId, const QString &raceName, const RaceHeader &header);
+    bool changeRace(std::int64_t raceId, const QString &raceName, const race::Race &header);
 
     // For tests: a callback run inside importRace's transaction after each row.
     std::function<void()> afterImportRow;

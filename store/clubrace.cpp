@@ -3,22 +3,12 @@
 #include "season.h"
 #include "stdtext.h"
 
-#include <QHash>
-#include <QSet>
-
 #include <algorithm>
-#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace club {
-
-namespace {
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-} // namespace
 
 Place placeOf(double lat, double est, double ouest)
 {
@@ -43,133 +33,53 @@ velocity::PointCoordinates pointOf(const Place &place)
     return {loft.lat, loft.est, loft.ouest};
 }
 
-std::vector<race::MemberDistance> memberDistances(const Race &r)
+RaceEntriesOf entriesOf(const race::RaceEntries &race)
 {
-    race::RaceEntries entries;
-    entries.race.point = pointOf(r.header.point);
-    for (const RaceMember &m : r.members) {
-        entries.members.push_back({m.number, {}, loftOf(m.loft), 0});
-        if (m.distance)
-            entries.distances.push_back({m.number, *m.distance, 0});
-    }
-    return race::memberDistances(entries);
-}
-
-RaceEntriesOf entriesOf(const Race &r)
-{
-    RaceEntriesOf out;
+    RaceEntriesOf out{race::basketingEntries(race), {}};
+    race::RaceEntries &e = out.entries;
+    out.lines.reserve(1 + e.members.size() * 3 + e.basketed.size() + e.arrivals.size());
     out.lines.push_back({}); // line 0: not from a record
     const auto line = [&out](LineTarget target) {
         out.lines.push_back(std::move(target));
         return int(out.lines.size() - 1);
     };
-
-    race::Race &h = out.entries.race;
-    h.name = utf8(r.header.name);
-    h.pointName = utf8(r.header.pointName);
-    h.point = pointOf(r.header.point);
-    h.release = r.header.release / race::kTenthsPerSecond;
-    const velocity::RuleReading rule = velocity::readNightRule(utf8(r.header.nightRule));
-    if (rule.ok)
-        h.rule = rule.rule;
-    h.prizeDivisor = r.header.prizeDivisor;
-    h.rounding = r.header.rounding;
-    h.decimals = r.header.decimals;
-    h.category = r.header.category;
-    h.line = line({LineTarget::Settings, 0, {}});
-
-    for (const RaceMember &m : r.members) {
-        if (m.pigeons.isEmpty())
-            continue;
-        out.entries.members.push_back(
-            {m.number, utf8(m.name), loftOf(m.loft), line({LineTarget::Member, m.number, {}})});
-        if (m.distance)
-            out.entries.distances.push_back(
-                {m.number, *m.distance, line({LineTarget::Distance, m.number, {}})});
-        if (m.clock) {
-            out.entries.clocks.push_back({m.number, m.clock->masterSet, m.clock->clockSet,
-                                          m.clock->masterOpen, m.clock->clockOpen,
-                                          line({LineTarget::Clock, m.number, {}})});
-        }
-        for (const Pigeon &p : m.pigeons) {
-            out.entries.basketed.push_back(
-                {m.number, utf8(p.ring), p.designation, line({LineTarget::Pigeon, m.number, p.ring})});
-        }
+    e.race.line = line({LineTarget::Settings, 0, {}});
+    // Each member, then his distance, his clock and his pigeons; then every arrival.
+    std::unordered_map<int, std::vector<race::PublishedDistance *>> distances;
+    std::unordered_map<int, std::vector<race::ClockRecord *>> clocks;
+    std::unordered_map<int, std::vector<race::Basketed *>> pigeons;
+    std::unordered_map<std::string_view, int> owners;
+    for (race::PublishedDistance &d : e.distances)
+        distances[d.member].push_back(&d);
+    for (race::ClockRecord &c : e.clocks)
+        clocks[c.member].push_back(&c);
+    for (race::Basketed &b : e.basketed) {
+        pigeons[b.member].push_back(&b);
+        owners.emplace(b.ring, b.member);
     }
-    for (const RaceMember &m : r.members) {
-        for (const Pigeon &p : m.pigeons) {
-            if (p.arrival)
-                out.entries.arrivals.push_back(
-                    {utf8(p.ring), *p.arrival, line({LineTarget::Arrival, m.number, p.ring})});
-        }
+    for (race::Member &m : e.members) {
+        m.line = line({LineTarget::Member, m.number, {}});
+        for (race::PublishedDistance *d : distances[m.number])
+            d->line = line({LineTarget::Distance, m.number, {}});
+        for (race::ClockRecord *c : clocks[m.number])
+            c->line = line({LineTarget::Clock, m.number, {}});
+        for (race::Basketed *b : pigeons[m.number])
+            b->line = line({LineTarget::Pigeon, m.number, fromStd(b->ring)});
+    }
+    for (race::Arrival &a : e.arrivals) {
+        const auto owner = owners.find(a.ring);
+        a.line = line({LineTarget::Arrival, owner == owners.end() ? 0 : owner->second, fromStd(a.ring)});
     }
     return out;
 }
 
-Race raceOf(const race::RaceEntries &e)
-{
-    Race r;
-    r.header.name = fromStd(e.race.name);
-    r.header.pointName = fromStd(e.race.pointName);
-    r.header.point = placeOf(e.race.point.lat, e.race.point.est, e.race.point.ouest);
-    r.header.release = e.race.release * race::kTenthsPerSecond;
-    r.header.nightRule = fromStd(velocity::nightRuleText(e.race.rule));
-    r.header.prizeDivisor = e.race.prizeDivisor;
-    r.header.rounding = e.race.rounding;
-    r.header.decimals = e.race.decimals;
-    r.header.category = e.race.category;
-
-    std::map<int, RaceMember> members;
-    for (const race::Member &m : e.members) {
-        RaceMember &rm = members[m.number];
-        rm.number = m.number;
-        rm.name = fromStd(m.name);
-        rm.loft = placeOf(m.loft.lat, m.loft.est, m.loft.ouest);
-    }
-    for (const race::PublishedDistance &d : e.distances)
-        members[d.member].distance = d.metres;
-    for (const race::ClockRecord &c : e.clocks)
-        members[c.member].clock = ClockRecord{c.masterSet, c.clockSet, c.masterOpen, c.clockOpen};
-    QHash<QString, std::int64_t> arrivals;
-    for (const race::Arrival &a : e.arrivals)
-        arrivals.insert(fromStd(a.ring), a.reading);
-    for (const race::Basketed &b : e.basketed) {
-        Pigeon p;
-        p.ring = fromStd(b.ring);
-        p.designation = b.designation;
-        if (const auto found = arrivals.constFind(p.ring); found != arrivals.constEnd())
-            p.arrival = *found;
-        members[b.member].pigeons.append(p);
-    }
-    for (auto &[number, rm] : members) {
-        std::sort(rm.pigeons.begin(), rm.pigeons.end(),
-                  [](const Pigeon &a, const Pigeon &b) { return a.designation < b.designation; });
-        r.members.append(rm);
-    }
-    return r;
-}
-
-std::optional<season::Category> derivedCategory(const Race &r)
+std::optional<season::Category> proposedCategory(const race::Race &header, const QList<Member> &members)
 {
     race::RaceEntries e;
-    e.race.point = pointOf(r.header.point);
-    for (const RaceMember &m : r.members) {
-        e.members.push_back({m.number, {}, loftOf(m.loft), 0});
-        if (m.distance)
-            e.distances.push_back({m.number, *m.distance, 0});
-        for (const Pigeon &p : m.pigeons)
-            e.basketed.push_back({m.number, utf8(p.ring), p.designation, 0});
-    }
-    return season::derivedCategory(e);
-}
-
-std::optional<season::Category> proposedCategory(const RaceHeader &header, const QList<Member> &members)
-{
-    Race r;
-    r.header = header;
+    e.race = header;
     for (const Member &m : members)
-        r.members.append({m.number, m.name, m.loft, std::nullopt, std::nullopt, {}});
-    return derivedCategory(r);
+        e.members.push_back({m.number, {}, loftOf(m.loft), 0});
+    return season::derivedCategory(e);
 }
 
 QStringList sheetHeader()
@@ -256,43 +166,40 @@ QStringList unrankedHeader()
             QStringLiteral("Désignation")};
 }
 
-QList<QStringList> unrankedRows(const Race &r, const race::RaceResult &result)
+QList<QStringList> unrankedRows(const race::RaceEntries &race, const race::RaceResult &result)
 {
     QList<QStringList> rows;
     if (!result.ok)
         return rows;
-    QSet<QString> ranked;
+    std::unordered_set<std::string_view> ranked;
     for (const race::RankedLine &line : result.all.lines)
-        ranked.insert(fromStd(line.ring));
-    for (const RaceMember &m : r.members) {
-        for (const Pigeon &p : m.pigeons) {
+        ranked.insert(line.ring);
+    for (const race::MemberEntries &m : race::entriesByMember(race)) {
+        for (const race::Basketed &p : m.basketed) {
             if (!ranked.contains(p.ring))
-                rows << QStringList{QString::number(m.number), m.name, p.ring,
-                                    QStringLiteral("%1/%2").arg(p.designation).arg(m.pigeons.size())};
+                rows << QStringList{QString::number(m.member.number), fromStd(m.member.name), fromStd(p.ring),
+                                    QStringLiteral("%1/%2").arg(p.designation).arg(m.basketed.size())};
         }
     }
     return rows;
 }
 
-QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)
+QStringList sheetNotes(const race::RaceEntries &race, const race::RaceResult &result, SheetLines lines)
 {
-    const RaceHeader &h = r.header;
-    int pigeons = 0;
-    int members = 0;
-    for (const RaceMember &m : r.members) {
-        pigeons += int(m.pigeons.size());
-        members += m.pigeons.isEmpty() ? 0 : 1;
-    }
+    const race::Race &h = race.race;
+    std::unordered_set<int> members;
+    for (const race::Basketed &b : race.basketed)
+        members.insert(b.member);
     const race::Ranking &shown = lines.firstDesignated ? result.firsts : result.all;
+    const Place point = placeOf(h.point.lat, h.point.est, h.point.ouest);
     QStringList notes;
     notes << QStringLiteral("Lâcher : %1 (%2, %3), le %4")
-                 .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
-                      fromStd(velocity::instantText(h.release / race::kTenthsPerSecond))
-                          .replace(u' ', QStringLiteral(" à ")));
+                 .arg(fromStd(h.pointName).trimmed(), latitudeText(point), longitudeText(point),
+                      fromStd(velocity::instantText(h.release)).replace(u' ', QStringLiteral(" à ")));
     notes << QStringLiteral(
                  "Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
-                 .arg(pigeons)
-                 .arg(members)
+                 .arg(race.basketed.size())
+                 .arg(members.size())
                  .arg(result.all.prizes)
                  .arg(h.prizeDivisor)
                  .arg(fromStd(race::roundingShownText(h.rounding)));
@@ -300,11 +207,13 @@ QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines
         notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
                      .arg(shown.entrants)
                      .arg(shown.prizes);
-    const QString rule = h.nightRule == u"colombier" ? QStringLiteral("nuit du colombier de chaque amateur")
-        : h.nightRule == u"paris"                    ? QStringLiteral("nuit de Paris")
-        : h.nightRule == u"aucune"
+    const QString ruleText = fromStd(velocity::nightRuleText(h.rule));
+    const QString rule = h.rule.kind == velocity::NightRuleKind::Colombier
+        ? QStringLiteral("nuit du colombier de chaque amateur")
+        : h.rule.kind == velocity::NightRuleKind::Paris ? QStringLiteral("nuit de Paris")
+        : h.rule.kind == velocity::NightRuleKind::None
         ? QStringLiteral("aucune")
-        : QStringLiteral("de %1").arg(h.nightRule).replace(u'-', QStringLiteral(" à "));
+        : QStringLiteral("de %1").arg(ruleText).replace(u'-', QStringLiteral(" à "));
     notes << QStringLiteral("Neutralisation : %1 ; vitesses en m/min %2")
                  .arg(rule,
                       h.decimals == 4 ? QStringLiteral("à 4 décimales, arrondies au plus près")

@@ -1,7 +1,7 @@
-// A race of the club's database as the race arithmetic and the race file
-// see it, and back.
+// A race of the club's database as the ranking and the race file take it,
+// and its result sheet.
 //
-// The records built from the database carry made-up line numbers: each one
+// The records given to the ranking carry made-up line numbers: each one
 // names a record of the race (its settings, a member, a basketed pigeon, a
 // clock record, an arrival or a published distance), so that a refusal of
 // the arithmetic can be shown beside what the user typed.
@@ -28,24 +28,14 @@ struct RaceEntriesOf {
     std::vector<LineTarget> lines; // lines[n] is what line n stands for (line 0 unused)
 };
 
-// The race as entered, ready for race::computeResult and the race file.
-// Members who basketed no pigeon are left out.
-RaceEntriesOf entriesOf(const Race &race);
+// The race as entered, ready for race::computeResult and the race file:
+// members who basketed no pigeon are left out (race::basketingEntries), and
+// every record is numbered as lines[] says.
+RaceEntriesOf entriesOf(const race::RaceEntries &race);
 
-// Each member's computed and published distance for the race, every member
-// of the race (those who basketed nothing too), in the race's order.
-std::vector<race::MemberDistance> memberDistances(const Race &race);
-
-// A race read from a race file, as the database keeps it.
-Race raceOf(const race::RaceEntries &entries);
-
-// The category of a race as entered (season::derivedCategory): from the
-// smallest distance of a member who basketed pigeons, or of every member of
-// the race when none did.
-std::optional<season::Category> derivedCategory(const Race &race);
 // The category proposed for a new race from `header`'s point: the club's
 // members, who all join it, none having basketed yet.
-std::optional<season::Category> proposedCategory(const RaceHeader &header, const QList<Member> &members);
+std::optional<season::Category> proposedCategory(const race::Race &header, const QList<Member> &members);
 
 // ---- the result sheet ------------------------------------------------------------------
 // Which lines of a result a sheet holds: by default the prized pigeons (the
@@ -65,10 +55,10 @@ QString sheetCell(const race::RankedLine &line, int column, int decimals);
 // The basketed pigeons that a result which is ok does not rank (they have no
 // arrival), by member and designation: number, name, ring, designation "d/n".
 QStringList unrankedHeader();
-QList<QStringList> unrankedRows(const Race &race, const race::RaceResult &result);
+QList<QStringList> unrankedRows(const race::RaceEntries &race, const race::RaceResult &result);
 // The lines above the table: the race, the release point and time, the
 // basketed pigeons and members, the prizes, and the rules used.
-QStringList sheetNotes(const Race &race, const race::RaceResult &result, SheetLines lines);
+QStringList sheetNotes(const race::RaceEntries &race, const race::RaceResult &result, SheetLines lines);
 
 // "48:50:00,00 N", "02:20:11,00 E" / "O": a place's two coordinates as shown.
 QString latitudeText(const Place &place);

@@ -40,7 +40,7 @@ QString distgenPath()
         QFile(path).open(QIODevice::WriteOnly);
         club::Database db;
         if (!db.open(club::databasePathFor(path), club::Database::Mode::Write)
-            || !db.importRace(club::raceOf(bench::nationalRace())))
+            || !db.importRace(bench::nationalRace()))
             qFatal("cannot make the club: %s", qPrintable(db.error()));
     }
     return path;

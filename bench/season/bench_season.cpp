@@ -177,7 +177,7 @@ int writeDatabase(const char *folder)
         return 1;
     }
     for (const race::RaceEntries &e : theRaces()) {
-        if (!db.importRace(club::raceOf(e))) {
+        if (!db.importRace(e)) {
             std::cerr << db.error().toStdString() << '\n';
             return 1;
         }

@@ -82,50 +82,62 @@ constexpr club::Place kArras{(50 * 3600 + 17 * 60 + 24) * 100, (2 * 3600 + 46 * 
 // 24/07/2027 08:00:00: day 20658 since 01/01/1970, in tenths of a second.
 constexpr std::int64_t kRelease = (20658LL * 86400 + 8 * 3600) * 10;
 
-club::RaceHeader header(const QString &name)
+// A race's settings: released from Arras at kRelease, the colombier rule.
+race::Race header(const QString &name)
 {
-    club::RaceHeader h;
-    h.name = name;
-    h.pointName = u"ARRAS"_s;
-    h.point = kArras;
-    h.release = kRelease;
-    h.nightRule = u"colombier"_s;
+    race::Race h;
+    h.name = name.toStdString();
+    h.pointName = "ARRAS";
+    h.point = club::pointOf(kArras);
+    h.release = kRelease / race::kTenthsPerSecond;
     return h;
 }
 
 // A race of `members` members of `pigeons` pigeons each, half of them clocked.
-club::Race bigRace(const QString &name, int members, int pigeons, int firstNumber = 1001)
+race::RaceEntries bigRace(const QString &name, int members, int pigeons, int firstNumber = 1001)
 {
-    club::Race r;
-    r.header = header(name);
-    r.header.category = season::Category::Vitesse; // its lofts lie about 160 km from Arras
+    race::RaceEntries r;
+    r.race = header(name);
+    r.race.category = season::Category::Vitesse; // its lofts lie about 160 km from Arras
     for (int m = 1; m <= members; ++m) {
-        club::RaceMember rm;
-        rm.number = firstNumber - 1 + m;
-        rm.name = u"Amateur %1"_s.arg(m);
-        rm.loft = {kParisLoft.lat + m * 100, kParisLoft.lon, false};
+        const int number = firstNumber - 1 + m;
+        r.members.push_back({number, u"Amateur %1"_s.arg(m).toStdString(),
+                             club::loftOf({kParisLoft.lat + m * 100, kParisLoft.lon, false}), 0});
         if (m % 3 == 0)
-            rm.distance = 200000 + m;
+            r.distances.push_back({number, 200000 + m, 0});
         if (m % 2 == 0)
-            rm.clock = club::ClockRecord{kRelease - 120000, kRelease - 119980, kRelease + 100000,
-                                         kRelease + 100200};
+            r.clocks.push_back(
+                {number, kRelease - 120000, kRelease - 119980, kRelease + 100000, kRelease + 100200, 0});
         for (int p = 1; p <= pigeons; ++p) {
-            club::Pigeon pigeon;
-            pigeon.ring = u"FR-%1-%2"_s.arg(m).arg(p);
-            pigeon.designation = p;
+            const std::string ring = u"FR-%1-%2"_s.arg(m).arg(p).toStdString();
+            r.basketed.push_back({number, ring, p, 0});
             if (p % 2 == 1)
-                pigeon.arrival = kRelease + 36000 + m * 10 + p;
-            rm.pigeons.append(pigeon);
+                r.arrivals.push_back({ring, kRelease + 36000 + m * 10 + p, 0});
         }
-        r.members.append(rm);
     }
     return r;
 }
 
-club::Race withoutId(club::Race r)
+// A race as kept, whatever number the file gave it.
+race::RaceEntries withoutId(const club::Race &r)
 {
-    r.id = 0;
-    return r;
+    return r.entries;
+}
+
+// A member basketing `rings` in this order, none clocked.
+race::MemberEntries basketing(int number, const QStringList &rings)
+{
+    race::MemberEntries m;
+    m.member.number = number;
+    for (const QString &ring : rings)
+        m.basketed.push_back({number, ring.toStdString(), int(m.basketed.size()) + 1, 0});
+    return m;
+}
+
+// How many pigeons a member basketed in a race.
+std::size_t basketedBy(const club::Race &r, int number)
+{
+    return race::memberEntries(r.entries, number).basketed.size();
 }
 
 constexpr char kCrashChild[] = "PELVARO_CLUB_CRASH_CHILD";
@@ -401,28 +413,26 @@ void TestClubDb::raceKeepsItsCopies()
     QVERIFY(db.createRace(header(u"Arras 2"_s)));
 
     const club::Race first = db.race(u"Arras 1"_s).value();
-    QCOMPARE(first.header, header(u"Arras 1"_s));
-    QCOMPARE(first.members.size(), 2);
-    QCOMPARE(first.members.at(0).number, 12);
-    QCOMPARE(first.members.at(0).name, u"Dupont"_s);
-    QCOMPARE(first.members.at(0).loft, kParisLoft);
-    QCOMPARE(first.members.at(1).loft, kBrestLoft);
+    QCOMPARE(first.entries.race, header(u"Arras 1"_s));
+    QCOMPARE(first.entries.members.size(), 2);
+    QCOMPARE(first.entries.members.at(0).number, 12);
+    QCOMPARE(QString::fromStdString(first.entries.members.at(0).name), u"Dupont"_s);
+    QCOMPARE(first.entries.members.at(0).loft, club::loftOf(kParisLoft));
+    QCOMPARE(first.entries.members.at(1).loft, club::loftOf(kBrestLoft));
     const club::Race second = db.race(u"Arras 2"_s).value();
-    QCOMPARE(second.members.at(0).name, u"Dupont-Durand"_s);
-    QCOMPARE(second.members.at(0).loft, kBrestLoft);
+    QCOMPARE(QString::fromStdString(second.entries.members.at(0).name), u"Dupont-Durand"_s);
+    QCOMPARE(second.entries.members.at(0).loft, club::loftOf(kBrestLoft));
 
     // A member who joins the club later joins a race by basketing, with
     // his loft of that moment.
     QVERIFY(db.addMember({77, u"Nouveau"_s, kArras}));
-    club::RaceMember entries;
-    entries.number = 77;
-    entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
+    const race::MemberEntries entries = basketing(77, {u"FR-1"_s});
     QVERIFY2(db.setRaceMember(first.id, u"Arras 1"_s, entries), qPrintable(db.error()));
     QVERIFY(db.changeMember({77, u"Nouveau"_s, kParisLoft}));
     const club::Race after = db.race(u"Arras 1"_s).value();
-    QCOMPARE(after.members.size(), 3);
-    QCOMPARE(after.members.at(2).loft, kArras);
-    QCOMPARE(after.members.at(2).pigeons, entries.pigeons);
+    QCOMPARE(after.entries.members.size(), 3);
+    QCOMPARE(after.entries.members.at(2).loft, club::loftOf(kArras));
+    QCOMPARE(race::memberEntries(after.entries, 77).basketed, entries.basketed);
 }
 
 void TestClubDb::memberWhoRacedIsKept()
@@ -433,9 +443,7 @@ void TestClubDb::memberWhoRacedIsKept()
     QVERIFY(db.addMember({40, u"Le Gall"_s, kBrestLoft}));
     for (const QString &name : {u"Arras 1"_s, u"Arras 2"_s, u"Orléans"_s})
         QVERIFY(db.createRace(header(name)));
-    club::RaceMember entries;
-    entries.number = 12;
-    entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
+    const race::MemberEntries entries = basketing(12, {u"FR-1"_s});
     QVERIFY(db.setRaceMember(db.race(u"Arras 2"_s)->id, u"Arras 2"_s, entries));
     QVERIFY(db.setRaceMember(db.race(u"Orléans"_s)->id, u"Orléans"_s, entries));
 
@@ -447,7 +455,7 @@ void TestClubDb::memberWhoRacedIsKept()
     // One who was copied into the races but basketed nothing can go.
     QVERIFY2(db.deleteMember(40), qPrintable(db.error()));
     QCOMPARE(db.members()->size(), 1);
-    QCOMPARE(db.race(u"Arras 1"_s)->members.size(), 1);
+    QCOMPARE(db.race(u"Arras 1"_s)->entries.members.size(), 1);
 }
 
 void TestClubDb::raceNameIsUnique()
@@ -472,46 +480,42 @@ void TestClubDb::ringIsUniqueInARace()
     QVERIFY(db.addMember({40, u"Le Gall"_s, kBrestLoft}));
     QVERIFY(db.createRace(header(u"Arras"_s)));
     const std::int64_t id = db.race(u"Arras"_s)->id;
-    club::RaceMember a;
-    a.number = 12;
-    a.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
-    QVERIFY(db.setRaceMember(id, u"Arras"_s, a));
-    club::RaceMember b;
-    b.number = 40;
-    b.pigeons = {{u"FR-2"_s, 1, std::nullopt}, {u"FR-1"_s, 2, std::nullopt}};
-    QVERIFY(!db.setRaceMember(id, u"Arras"_s, b));
+    QVERIFY(db.setRaceMember(id, u"Arras"_s, basketing(12, {u"FR-1"_s})));
+    QVERIFY(!db.setRaceMember(id, u"Arras"_s, basketing(40, {u"FR-2"_s, u"FR-1"_s})));
     QCOMPARE(db.error(), u"La bague FR-1 est déjà engagée dans ce concours par l’amateur 12."_s);
-    QCOMPARE(db.race(u"Arras"_s)->members.at(1).pigeons.size(), 0);
+    QCOMPARE(basketedBy(db.race(u"Arras"_s).value(), 40), 0);
 }
 
 void TestClubDb::importRoundTrip()
 {
-    club::Race race = bigRace(u"Orléans"_s, 5, 3);
-    race.header.category.reset();
+    race::RaceEntries race = bigRace(u"Orléans"_s, 5, 3);
+    race.race.category.reset();
     club::Database db;
     QVERIFY(db.open(m_path, club::Database::Mode::Write));
     QVERIFY(db.addMember({1002, u"Déjà là"_s, kBrestLoft}));
     QVERIFY2(db.importRace(race), qPrintable(db.error()));
     // Imported without a category, the race gets the one of its smallest
     // distance: its lofts lie about 160 km from Arras, "vitesse".
-    club::Race kept = race;
-    kept.header.category = season::Category::Vitesse;
+    race::RaceEntries kept = race;
+    kept.race.category = season::Category::Vitesse;
     QCOMPARE(withoutId(db.race(u"Orléans"_s).value()), kept);
     // The member known before keeps his own card.
     const QList<club::Member> members = db.members().value();
     QCOMPARE(members.size(), 5);
     QCOMPARE(members.at(1), (club::Member{1002, u"Déjà là"_s, kBrestLoft}));
-    QCOMPARE(members.at(0), (club::Member{1001, u"Amateur 1"_s, race.members.at(0).loft}));
+    const Loft first = race.members.at(0).loft;
+    QCOMPARE(members.at(0),
+             (club::Member{1001, u"Amateur 1"_s, club::placeOf(first.lat, first.est, first.ouest)}));
     const QList<club::RaceSummary> races = db.races().value();
     QCOMPARE(races.size(), 1);
     QCOMPARE(races.at(0).memberCount, 5);
     QCOMPARE(races.at(0).pigeonCount, 15);
     QCOMPARE(races.at(0).arrivalCount, 10);
     // A race that comes with its category keeps it.
-    club::Race fond = bigRace(u"Orléans fond"_s, 2, 1);
-    fond.header.category = season::Category::Fond;
+    race::RaceEntries fond = bigRace(u"Orléans fond"_s, 2, 1);
+    fond.race.category = season::Category::Fond;
     QVERIFY2(db.importRace(fond), qPrintable(db.error()));
-    QCOMPARE(db.race(u"Orléans fond"_s)->header.category, std::optional(season::Category::Fond));
+    QCOMPARE(db.race(u"Orléans fond"_s)->entries.race.category, std::optional(season::Category::Fond));
 }
 
 // A club file of schema 1 gets each race's category once, from what the
@@ -546,9 +550,9 @@ void TestClubDb::schemaTwoDerivesTheCategories()
     club::Database db;
     QVERIFY2(db.open(m_path, club::Database::Mode::Read), qPrintable(db.error()));
     QCOMPARE(rawInteger(m_path, "PRAGMA user_version"), 2);
-    QCOMPARE(db.race(u"Engagés"_s)->header.category, std::optional(season::Category::DemiFond));
-    QCOMPARE(db.race(u"Personne"_s)->header.category, std::optional(season::Category::PetitDemiFond));
-    QCOMPARE(db.race(u"Vide"_s)->header.category, std::optional<season::Category>());
+    QCOMPARE(db.race(u"Engagés"_s)->entries.race.category, std::optional(season::Category::DemiFond));
+    QCOMPARE(db.race(u"Personne"_s)->entries.race.category, std::optional(season::Category::PetitDemiFond));
+    QCOMPARE(db.race(u"Vide"_s)->entries.race.category, std::optional<season::Category>());
     QCOMPARE(db.races()->at(0).header.category, std::optional(season::Category::DemiFond));
 
     // Proposed for a new race from Arras: Brest lies about 570 km away,
@@ -698,15 +702,12 @@ void TestClubDb::raceGoneMeanwhileIsRefused()
     QVERIFY(other.createRace(header(u"Orléans"_s)));
     QCOMPARE(other.race(u"Orléans"_s)->id, id);
 
-    club::RaceMember entries;
-    entries.number = 12;
-    entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}};
-    QVERIFY(!db.setRaceMember(id, u"Arras"_s, entries));
+    QVERIFY(!db.setRaceMember(id, u"Arras"_s, basketing(12, {u"FR-1"_s})));
     QCOMPARE(db.error(),
              u"Le concours « Arras » n’existe plus dans la base du club (un autre programme l’a supprimé "
              "ou renommé) : rien n’a été changé."_s);
     QVERIFY(!db.deleteRace(id, u"Arras"_s));
-    QCOMPARE(db.race(u"Orléans"_s)->members.at(0).pigeons.size(), 0);
+    QCOMPARE(basketedBy(db.race(u"Orléans"_s).value(), 12), 0);
     QCOMPARE(db.races()->size(), 1);
 }
 
@@ -719,7 +720,8 @@ void TestClubDb::raceNamesIgnoreCase()
     QCOMPARE(db.error(), u"Un concours nommé « Orléans vitesse » existe déjà."_s);
     QVERIFY(!db.importRace(bigRace(u"orléans Vitesse"_s, 2, 1)));
     QCOMPARE(db.races()->size(), 1);
-    QCOMPARE(db.race(u"ORLÉANS VITESSE"_s).value().header.name, u"Orléans vitesse"_s);
+    QCOMPARE(QString::fromStdString(db.race(u"ORLÉANS VITESSE"_s).value().entries.race.name),
+             u"Orléans vitesse"_s);
     QVERIFY(!db.race(u"Orléans"_s));
 }
 
@@ -730,12 +732,9 @@ void TestClubDb::ringTwiceForOneMember()
     QVERIFY(db.addMember({12, u"Dupont"_s, kParisLoft}));
     QVERIFY(db.createRace(header(u"Arras"_s)));
     const std::int64_t id = db.race(u"Arras"_s)->id;
-    club::RaceMember entries;
-    entries.number = 12;
-    entries.pigeons = {{u"FR-1"_s, 1, std::nullopt}, {u"FR-1"_s, 2, std::nullopt}};
-    QVERIFY(!db.setRaceMember(id, u"Arras"_s, entries));
+    QVERIFY(!db.setRaceMember(id, u"Arras"_s, basketing(12, {u"FR-1"_s, u"FR-1"_s})));
     QCOMPARE(db.error(), u"La bague FR-1 est déjà engagée dans ce concours par l’amateur 12."_s);
-    QCOMPARE(db.race(u"Arras"_s)->members.at(0).pigeons.size(), 0);
+    QCOMPARE(basketedBy(db.race(u"Arras"_s).value(), 12), 0);
 }
 
 void TestClubDb::importCountsItsNewMembers()
@@ -743,7 +742,8 @@ void TestClubDb::importCountsItsNewMembers()
     club::Database db;
     QVERIFY(db.open(m_path, club::Database::Mode::Write));
     QVERIFY(db.addMember({1002, u"Déjà là"_s, kBrestLoft}));
-    QVERIFY(db.addMember({1003, u"Amateur 3"_s, bigRace(u"x"_s, 3, 1).members.at(2).loft}));
+    const Loft third = bigRace(u"x"_s, 3, 1).members.at(2).loft;
+    QVERIFY(db.addMember({1003, u"Amateur 3"_s, club::placeOf(third.lat, third.est, third.ouest)}));
     club::ImportReport report;
     QVERIFY(db.importRace(bigRace(u"Orléans"_s, 4, 1), &report));
     QCOMPARE(report.newMembers, 2); // 1001 and 1004
@@ -827,7 +827,7 @@ void TestClubDb::importKilledAtAnyPoint()
         membersBefore = db.members().value();
         raceBefore = db.race(u"Avant"_s).value();
     }
-    const club::Race imported = bigRace(u"Course 0"_s, 60, 4);
+    const race::RaceEntries imported = bigRace(u"Course 0"_s, 60, 4);
     const int rows = 1 + 60; // the race, then each member
 
     QRandomGenerator random(20270724);

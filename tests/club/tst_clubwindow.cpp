@@ -419,8 +419,8 @@ void TestClubWindow::raceKeepsItsReleasePoint()
     child<QLineEdit>("raceTime")->setText(u"07:30:00"_s);
     child<QPushButton>("createRace")->click();
     QCOMPARE(child<QLabel>("raceMessage")->text(), QString());
-    const club::Place arras = m_window->race()->header.point;
-    QCOMPARE(club::latitudeText(arras), u"50:17:24,00 N"_s);
+    const velocity::PointCoordinates arras = m_window->race()->entries.race.point;
+    QCOMPARE(arras.lat, 501724.0);
 
     // The release point is moved in the release-point file afterwards.
     m_window.reset();
@@ -431,7 +431,7 @@ void TestClubWindow::raceKeepsItsReleasePoint()
 
     m_window = open();
     QVERIFY(m_window->selectRace(u"Arras"_s));
-    QCOMPARE(m_window->race()->header.point, arras);
+    QCOMPARE(m_window->race()->entries.race.point, arras);
     QVERIFY2(child<QLabel>("raceTitle")
                  ->text()
                  .contains(u"ARRAS (50:17:24,00 N, 02:46:38,00 E) le 01/05/2027 07:30:00"_s),
@@ -949,23 +949,21 @@ static int writerChild(const QString &clubPath, const QString &racePath)
     QByteArray text = file.readAll();
     // The race file reader is the command line's; here the few records of
     // raceFile() are read by hand.
-    club::Race race;
+    race::RaceEntries race;
     for (const QByteArray &line : text.split('\n')) {
         const QList<QByteArray> f = line.split(';');
         if (f.value(0) == "CONCOURS") {
-            race.header.name = QString::fromUtf8(f.at(1));
-            race.header.pointName = QString::fromUtf8(f.at(2));
-            race.header.point = club::placeOf(f.at(3).toDouble(), f.at(4).toDouble(), 0);
-            race.header.release = (20659LL * 86400 + 8 * 3600) * 10;
-            race.header.nightRule = u"aucune"_s;
+            race.race.name = f.at(1).toStdString();
+            race.race.pointName = f.at(2).toStdString();
+            race.race.point = {f.at(3).toDouble(), f.at(4).toDouble(), 0};
+            race.race.release = 20659LL * 86400 + 8 * 3600;
+            race.race.rule = {velocity::NightRuleKind::None, 0, 0};
         } else if (f.value(0) == "AMATEUR") {
-            club::RaceMember m;
-            m.number = f.at(1).toInt();
-            m.name = QString::fromUtf8(f.at(2));
-            m.loft = club::placeOf(f.at(3).toDouble(), f.at(4).toDouble(), 0);
-            race.members.append(m);
+            race.members.push_back({f.at(1).toInt(), f.at(2).toStdString(), {}, 0});
+            race.members.back().loft.lat = f.at(3).toDouble();
+            race.members.back().loft.est = f.at(4).toDouble();
         } else if (f.value(0) == "ENGAGE") {
-            race.members.last().pigeons.append({QString::fromUtf8(f.at(2)), f.at(3).toInt(), std::nullopt});
+            race.basketed.push_back({f.at(1).toInt(), f.at(2).toStdString(), f.at(3).toInt(), 0});
         }
     }
     club::Database db;

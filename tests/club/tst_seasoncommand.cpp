@@ -322,10 +322,12 @@ void TestSeasonCommand::aRaceThatCannotBeRanked()
         club::Database db;
         QVERIFY(db.open(club::databasePathFor(QDir(dir.path()).filePath(u"distgen"_s)),
                         club::Database::Mode::Write));
-        club::Race race = db.race(u"Rapide"_s).value();
-        club::RaceMember member = race.members.at(0);
-        member.pigeons[0].arrival = race.header.release + 300; // 30 s after the release, in tenths
-        QVERIFY2(db.setRaceMember(race.id, race.header.name, member), qPrintable(db.error()));
+        const club::Race race = db.race(u"Rapide"_s).value();
+        race::MemberEntries member = race::memberEntries(race.entries, 1);
+        // 30 s after the release, in tenths of a second.
+        member.arrivals.at(0).reading = race.entries.race.release * race::kTenthsPerSecond + 300;
+        QVERIFY2(db.setRaceMember(race.id, QString::fromStdString(race.entries.race.name), member),
+                 qPrintable(db.error()));
     }
     for (const QStringList &arguments :
          {QStringList{u"--saison"_s, u"2027"_s}, QStringList{u"--pigeon"_s, u"A1"_s}}) {

@@ -25,6 +25,7 @@ using race::RaceEntries;
 using race::RaceResult;
 using race::RankedLine;
 using race::Tenths;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -134,6 +135,8 @@ private slots:
     void texts();
     void publishedDistanceAgainstComputed_data();
     void publishedDistanceAgainstComputed();
+    void oneMemberChanged_data();
+    void oneMemberChanged();
 };
 
 // Release 24/07/2027 08:00:00, rule aucune, 400000 m. Clock set at 23/07
@@ -739,6 +742,99 @@ void TestRaceArithmetic::publishedDistanceAgainstComputed()
     // Without a computed distance nothing can be said of the published one.
     QVERIFY(!distances.at(1).computed);
     QVERIFY(!distances.at(1).suspect);
+}
+
+// What one member's records look like, written by hand: his clock and
+// distance, then "ring/designation" for each pigeon, "@" when it arrived.
+QString memberText(const RaceEntries &e, int number)
+{
+    const race::MemberEntries m = race::memberEntries(e, number);
+    QStringList parts;
+    parts << (m.clock ? u"horloge"_s : u"-"_s) << (m.distance ? QString::number(m.distance->metres) : u"-"_s);
+    for (const race::Basketed &b : m.basketed) {
+        const bool arrived = std::any_of(m.arrivals.cbegin(), m.arrivals.cend(),
+                                         [&b](const race::Arrival &a) { return a.ring == b.ring; });
+        parts << QString::fromStdString(b.ring) + u'/' + QString::number(b.designation)
+                + (arrived ? u"@"_s : u""_s);
+    }
+    return parts.join(u' ');
+}
+
+QString membersText(const RaceEntries &e)
+{
+    QStringList numbers;
+    for (const race::Member &m : e.members)
+        numbers << QString::number(m.number);
+    return numbers.join(u',');
+}
+
+void TestRaceArithmetic::oneMemberChanged_data()
+{
+    QTest::addColumn<int>("member");
+    QTest::addColumn<QStringList>("rings"); // his pigeons after the change, by designation
+    QTest::addColumn<QStringList>("arrived");
+    QTest::addColumn<QString>("members");          // the race's members afterwards
+    QTest::addColumn<QString>("basketingMembers"); // those the ranking takes
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("other"); // member 30, never changed
+
+    // Before: 10 basketed A1 (arrived) and A2, with a clock and a published
+    // distance; 30 basketed B1 (arrived); 40 is in the race with nothing.
+    QTest::newRow("a pigeon taken back, its arrival with it")
+        << 10 << QStringList{u"A2"_s} << QStringList{} << u"10,30,40"_s << u"10,30"_s << u"- - A2/1"_s
+        << u"- - B1/1@"_s;
+    QTest::newRow("an arrival recorded")
+        << 10 << QStringList{u"A1"_s, u"A2"_s} << QStringList{u"A1"_s, u"A2"_s} << u"10,30,40"_s << u"10,30"_s
+        << u"- - A1/1@ A2/2@"_s << u"- - B1/1@"_s;
+    QTest::newRow("a member new to the race joins in the order of the numbers")
+        << 20 << QStringList{u"C1"_s} << QStringList{} << u"10,20,30,40"_s << u"10,20,30"_s << u"- - C1/1"_s
+        << u"- - B1/1@"_s;
+    QTest::newRow("a member without pigeons stays in the race, out of the ranking")
+        << 10 << QStringList{} << QStringList{} << u"10,30,40"_s << u"30"_s << u"- -"_s << u"- - B1/1@"_s;
+}
+
+void TestRaceArithmetic::oneMemberChanged()
+{
+    QFETCH(int, member);
+    QFETCH(QStringList, rings);
+    QFETCH(QStringList, arrived);
+    QFETCH(QString, members);
+    QFETCH(QString, basketingMembers);
+    QFETCH(QString, changed);
+    QFETCH(QString, other);
+
+    RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune");
+    addMember(e, 10, "Alain", kEastLoft, 500000);
+    addMember(e, 30, "Bernard", kWestLoft);
+    addMember(e, 40, "Claude", kWestLoft, 400000);
+    basket(e, 10, "A", 2);
+    basket(e, 30, "B", 1);
+    e.clocks.push_back({10, at("24/07/2027 06:00:00"), at("24/07/2027 06:00:00"), at("24/07/2027 20:00:00"),
+                        at("24/07/2027 20:00:00"), 0});
+    e.arrivals.push_back({"B1", at("24/07/2027 12:00:00"), 0});
+    e.arrivals.push_back({"A1", at("24/07/2027 12:30:00"), 0});
+    QCOMPARE(memberText(e, 10), u"horloge 500000 A1/1@ A2/2"_s);
+
+    race::MemberEntries m;
+    m.member = {member, "Nouveau", kEastLoft, 0};
+    for (const QString &ring : rings)
+        m.basketed.push_back({member, ring.toStdString(), int(m.basketed.size()) + 1, 0});
+    for (const QString &ring : arrived)
+        m.arrivals.push_back({ring.toStdString(), at("24/07/2027 13:00:00"), 0});
+    race::setMemberEntries(e, m);
+
+    QCOMPARE(membersText(e), members);
+    QCOMPARE(membersText(race::basketingEntries(e)), basketingMembers);
+    QCOMPARE(memberText(e, member), changed);
+    QCOMPARE(memberText(e, 30), other);
+    // The ranking takes what is left as it would take it from a file.
+    QVERIFY(race::computeResult(race::basketingEntries(e)).ok);
+    // Gathered by member, the records are those of memberEntries, in the
+    // race's order.
+    const std::vector<race::MemberEntries> byMember = race::entriesByMember(e);
+    QCOMPARE(int(byMember.size()), int(e.members.size()));
+    for (const race::MemberEntries &each : byMember)
+        QCOMPARE(each, race::memberEntries(e, each.member.number));
 }
 
 QTEST_APPLESS_MAIN(TestRaceArithmetic)

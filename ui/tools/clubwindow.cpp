@@ -158,6 +158,12 @@ QString placeText(const club::Place &p)
     return club::latitudeText(p) + QStringLiteral(", ") + club::longitudeText(p);
 }
 
+// A loft or a release point as a race keeps it.
+QString placeText(double lat, double est, double ouest)
+{
+    return placeText(club::placeOf(lat, est, ouest));
+}
+
 QString tenthsText(std::int64_t t)
 {
     return fromStd(race::constatText(t));
@@ -608,11 +614,11 @@ QWidget *ClubWindow::makeRacePanel()
     connect(m_raceMemberTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 const int row = current.row();
-                if (!m_race || row < 0 || row >= m_race->members.size())
+                if (!m_race || row < 0 || std::size_t(row) >= m_byMember.size())
                     return;
-                const club::RaceMember &m = m_race->members.at(row);
-                m_clockMember->setText(QString::number(m.number));
-                m_distance->setText(m.distance ? QString::number(*m.distance) : QString());
+                const race::MemberEntries &m = m_byMember.at(std::size_t(row));
+                m_clockMember->setText(QString::number(m.member.number));
+                m_distance->setText(m.distance ? QString::number(m.distance->metres) : QString());
                 m_masterSet->setText(m.clock ? tenthsText(m.clock->masterSet) : QString());
                 m_clockSet->setText(m.clock ? tenthsText(m.clock->clockSet) : QString());
                 m_masterOpen->setText(m.clock ? tenthsText(m.clock->masterOpen) : QString());
@@ -686,7 +692,7 @@ void ClubWindow::reloadRaces(const QString &keep)
         const QSignalBlocker block(m_raceList);
         m_raceList->clear();
         for (const club::RaceSummary &r : *races)
-            m_raceList->addItem(r.header.name);
+            m_raceList->addItem(fromStd(r.header.name));
     }
     const QList<QListWidgetItem *> found = m_raceList->findItems(keep, Qt::MatchExactly);
     if (!keep.isEmpty() && !found.isEmpty()) {
@@ -725,7 +731,7 @@ bool ClubWindow::selectRace(const QString &name)
     return true;
 }
 
-std::optional<club::RaceHeader> ClubWindow::typedRaceHeader()
+std::optional<race::Race> ClubWindow::typedRaceHeader()
 {
     const QString name = m_raceName->text().trimmed();
     if (name.isEmpty()) {
@@ -759,12 +765,12 @@ std::optional<club::RaceHeader> ClubWindow::typedRaceHeader()
         return std::nullopt;
     }
     const ReleasePoint &p = m_racePoints.at(point);
-    club::RaceHeader header;
-    header.name = name;
-    header.pointName = p.trimmedName();
-    header.point = club::placeOf(p.lat, p.est, p.ouest);
-    header.release = velocity::instantOf(*date, *clock) * race::kTenthsPerSecond;
-    header.nightRule = fromStd(velocity::nightRuleText(rule.rule));
+    race::Race header;
+    header.name = name.toStdString();
+    header.pointName = p.trimmedName().toStdString();
+    header.point = {p.lat, p.est, p.ouest};
+    header.release = velocity::instantOf(*date, *clock);
+    header.rule = rule.rule;
     header.prizeDivisor = m_racePrizeRatio->value();
     header.rounding = race::roundingOf(m_raceRounding->currentIndex() == 1);
     header.decimals = m_raceDecimals->currentIndex() == 1 ? 4 : 3;
@@ -777,18 +783,19 @@ void ClubWindow::createRace()
 {
     m_raceMessage->clear();
     refreshIfChanged();
-    const std::optional<club::RaceHeader> header = typedRaceHeader();
+    const std::optional<race::Race> header = typedRaceHeader();
     if (!header)
         return;
     if (!m_db.createRace(*header)) {
         m_raceMessage->setText(m_db.error());
         return;
     }
-    m_status->setText(QStringLiteral("Concours « %1 » créé.").arg(header->name));
+    const QString name = fromStd(header->name);
+    m_status->setText(QStringLiteral("Concours « %1 » créé.").arg(name));
     m_raceName->clear();
     m_stamp = m_db.fileStamp();
     reloadMembers();
-    reloadRaces(header->name);
+    reloadRaces(name);
     toolkit::selectAllAndFocus(m_basketMember);
 }
 
@@ -798,8 +805,8 @@ void ClubWindow::proposeCategory()
     if (point < 0 || point >= m_racePoints.size())
         return;
     const ReleasePoint &p = m_racePoints.at(point);
-    club::RaceHeader header;
-    header.point = club::placeOf(p.lat, p.est, p.ouest);
+    race::Race header;
+    header.point = {p.lat, p.est, p.ouest};
     if (const std::optional<season::Category> proposed = club::proposedCategory(header, m_members))
         m_raceCategory->setCurrentIndex(int(*proposed));
 }
@@ -812,12 +819,12 @@ void ClubWindow::loadRaceSettings()
         m_raceMessage->setText(QStringLiteral("Choisissez d’abord le concours à modifier dans la liste."));
         return;
     }
-    const club::RaceHeader &h = m_race->header;
-    m_raceName->setText(h.name);
+    const race::Race &h = m_race->entries.race;
+    m_raceName->setText(fromStd(h.name));
     // The race's own release point, as the race keeps it, even when the
     // release-point file no longer has it or has moved it.
-    const Loft kept = club::loftOf(h.point);
-    const ReleasePoint own = ReleasePoint::fromValues(h.pointName.trimmed(), kept.lat, kept.est, kept.ouest);
+    const ReleasePoint own = ReleasePoint::fromValues(fromStd(h.pointName).trimmed(), h.point.lat,
+                                                      h.point.est, h.point.ouest);
     int at = -1;
     for (int i = 0; i < m_racePoints.size(); ++i) {
         if (m_racePoints.at(i).trimmedName() == own.trimmedName() && m_racePoints.at(i).lat == own.lat
@@ -830,10 +837,10 @@ void ClubWindow::loadRaceSettings()
         at = 0;
     }
     m_racePoint->setCurrentIndex(at);
-    const QString release = fromStd(velocity::instantText(h.release / race::kTenthsPerSecond));
+    const QString release = fromStd(velocity::instantText(h.release));
     m_raceDate->setText(release.section(u' ', 0, 0));
     m_raceTime->setText(release.section(u' ', 1, 1));
-    m_raceRule->setCurrentText(h.nightRule);
+    m_raceRule->setCurrentText(fromStd(velocity::nightRuleText(h.rule)));
     m_racePrizeRatio->setValue(h.prizeDivisor);
     m_raceRounding->setCurrentIndex(h.rounding == race::PrizeRounding::Up ? 1 : 0);
     m_raceDecimals->setCurrentIndex(h.decimals == 4 ? 1 : 0);
@@ -850,23 +857,23 @@ void ClubWindow::changeRace()
         m_raceMessage->setText(QStringLiteral("Choisissez d’abord le concours à modifier dans la liste."));
         return;
     }
-    const std::optional<club::RaceHeader> header = typedRaceHeader();
+    const std::optional<race::Race> header = typedRaceHeader();
     if (!header)
         return;
-    const QString before = m_race->header.name;
+    const QString before = fromStd(m_race->entries.race.name);
+    const QString after = fromStd(header->name);
     if (!m_db.changeRace(m_race->id, before, *header)) {
         const QString why = m_db.error();
         reloadAll();
         m_raceMessage->setText(why);
         return;
     }
-    m_status->setText(
-        before == header->name
-            ? QStringLiteral("Concours « %1 » modifié.").arg(before)
-            : QStringLiteral("Concours « %1 » modifié, renommé « %2 ».").arg(before, header->name));
+    m_status->setText(before == after
+                          ? QStringLiteral("Concours « %1 » modifié.").arg(before)
+                          : QStringLiteral("Concours « %1 » modifié, renommé « %2 ».").arg(before, after));
     m_raceName->clear();
     m_stamp = m_db.fileStamp();
-    reloadRaces(header->name);
+    reloadRaces(after);
 }
 
 // A race goes with all its entries: the first click asks for a second one,
@@ -875,7 +882,7 @@ void ClubWindow::deleteRace()
 {
     if (!m_race)
         return;
-    const QString name = m_race->header.name;
+    const QString name = fromStd(m_race->entries.race.name);
     if (m_deleteArmedFor != name) {
         m_deleteArmedFor = name;
         m_deleteRace->setText(QStringLiteral("Confirmer la suppression de « %1 »").arg(name));
@@ -921,15 +928,15 @@ bool ClubWindow::importRaceFile(const QString &path)
         m_raceMessage->setText(lines.join(u'\n'));
         return false;
     }
-    const club::Race race = club::raceOf(reading.entries);
-    if (!m_db.importRace(race)) {
+    if (!m_db.importRace(reading.entries)) {
         m_raceMessage->setText(m_db.error());
         return false;
     }
-    m_status->setText(QStringLiteral("Concours « %1 » importé.").arg(race.header.name));
+    const QString name = fromStd(reading.entries.race.name);
+    m_status->setText(QStringLiteral("Concours « %1 » importé.").arg(name));
     m_stamp = m_db.fileStamp();
     reloadMembers();
-    reloadRaces(race.header.name);
+    reloadRaces(name);
     return true;
 }
 
@@ -970,12 +977,10 @@ void ClubWindow::askSaveCopy()
 
 // ---- the chosen race ----------------------------------------------------------------------------
 
-const club::RaceMember *ClubWindow::raceMember(int number) const
+const race::MemberEntries *ClubWindow::raceMember(int number) const
 {
-    if (!m_race)
-        return nullptr;
-    for (const club::RaceMember &m : m_race->members) {
-        if (m.number == number)
+    for (const race::MemberEntries &m : m_byMember) {
+        if (m.member.number == number)
             return &m;
     }
     return nullptr;
@@ -1003,6 +1008,7 @@ void ClubWindow::refreshRace()
     for (toolkit::CellTableModel *model : {m_pigeonModel, m_raceMemberModel, m_resultModel, m_unrankedModel})
         model->clear();
     m_race.reset();
+    m_byMember.clear();
     m_entries = {};
     m_result = {};
     m_lineRefusals.clear();
@@ -1019,7 +1025,8 @@ void ClubWindow::refreshRace()
         m_unrankedTitle->clear();
         return;
     }
-    m_entries = club::entriesOf(*m_race);
+    m_byMember = race::entriesByMember(m_race->entries);
+    m_entries = club::entriesOf(m_race->entries);
     m_result = race::computeResult(m_entries.entries);
     if (!m_result.ok) {
         for (const race::Refusal &r : m_result.refusals) {
@@ -1030,12 +1037,13 @@ void ClubWindow::refreshRace()
         }
     }
 
-    const club::RaceHeader &h = m_race->header;
+    const race::Race &h = m_race->entries.race;
     m_raceTitle->setText(
         QStringLiteral("%1 : lâcher à %2 (%3) le %4 ; neutralisation %5 ; 1 prix pour %6, arrondi %7 ; "
                        "vitesses à %8 décimales")
-            .arg(h.name, h.pointName.trimmed(), placeText(h.point),
-                 fromStd(velocity::instantText(h.release / race::kTenthsPerSecond)), h.nightRule)
+            .arg(fromStd(h.name), fromStd(h.pointName).trimmed(),
+                 placeText(h.point.lat, h.point.est, h.point.ouest),
+                 fromStd(velocity::instantText(h.release)), fromStd(velocity::nightRuleText(h.rule)))
             .arg(h.prizeDivisor)
             .arg(fromStd(race::roundingShownText(h.rounding)))
             .arg(h.decimals)
@@ -1058,30 +1066,33 @@ void ClubWindow::refreshRace()
 void ClubWindow::fillPigeons()
 {
     m_pigeonRows.clear();
-    for (int mi = 0; mi < m_race->members.size(); ++mi) {
-        for (int pi = 0; pi < m_race->members.at(mi).pigeons.size(); ++pi)
-            m_pigeonRows.emplace_back(mi, pi);
+    for (std::size_t mi = 0; mi < m_byMember.size(); ++mi) {
+        for (std::size_t pi = 0; pi < m_byMember[mi].basketed.size(); ++pi)
+            m_pigeonRows.emplace_back(int(mi), int(pi));
     }
     m_pigeonModel->setRows(
         int(m_pigeonRows.size()),
         [this](int row, int column) {
             const auto [mi, pi] = m_pigeonRows.at(std::size_t(row));
-            const club::RaceMember &m = m_race->members.at(mi);
-            const club::Pigeon &p = m.pigeons.at(pi);
+            const race::MemberEntries &m = m_byMember.at(std::size_t(mi));
+            const race::Basketed &p = m.basketed.at(std::size_t(pi));
             switch (column) {
             case 0:
-                return QString::number(m.number);
+                return QString::number(m.member.number);
             case 1:
-                return m.name;
+                return fromStd(m.member.name);
             case 2:
-                return p.ring;
+                return fromStd(p.ring);
             case 3:
                 return QString::number(p.designation);
-            case 4:
-                return p.arrival ? tenthsText(*p.arrival) : QString();
+            case 4: {
+                const auto arrival = std::find_if(m.arrivals.cbegin(), m.arrivals.cend(),
+                                                  [&p](const race::Arrival &a) { return a.ring == p.ring; });
+                return arrival == m.arrivals.cend() ? QString() : tenthsText(arrival->reading);
+            }
             default:
-                return (refusalsFor(club::LineTarget::Pigeon, m.number, p.ring)
-                        + refusalsFor(club::LineTarget::Arrival, m.number, p.ring))
+                return (refusalsFor(club::LineTarget::Pigeon, m.member.number, fromStd(p.ring))
+                        + refusalsFor(club::LineTarget::Arrival, m.member.number, fromStd(p.ring)))
                     .join(QStringLiteral(" "));
             }
         },
@@ -1091,23 +1102,24 @@ void ClubWindow::fillPigeons()
 
 void ClubWindow::fillRaceMembers()
 {
-    m_distances = club::memberDistances(*m_race);
+    m_distances = race::memberDistances(m_race->entries);
     m_raceMemberModel->setRows(
-        int(m_race->members.size()),
+        int(m_byMember.size()),
         [this](int row, int column) {
-            const club::RaceMember &m = m_race->members.at(row);
+            const race::MemberEntries &m = m_byMember.at(std::size_t(row));
             const race::MemberDistance &d = m_distances.at(std::size_t(row));
+            const int number = m.member.number;
             switch (column) {
             case 0:
-                return QString::number(m.number);
+                return QString::number(number);
             case 1:
-                return m.name;
+                return fromStd(m.member.name);
             case 2:
-                return placeText(m.loft);
+                return placeText(m.member.loft.lat, m.member.loft.est, m.member.loft.ouest);
             case 3:
-                return QString::number(m.pigeons.size());
+                return QString::number(m.basketed.size());
             case 4:
-                return m.distance ? QString::number(*m.distance) : QString();
+                return m.distance ? QString::number(m.distance->metres) : QString();
             case 5: {
                 QString computed = d.computed ? QString::number(*d.computed) : QString();
                 if (d.suspect) {
@@ -1126,9 +1138,9 @@ void ClubWindow::fillRaceMembers()
                     ? tenthsText(m.clock->masterOpen) + QStringLiteral(" / ") + tenthsText(m.clock->clockOpen)
                     : QString();
             default:
-                return (refusalsFor(club::LineTarget::Member, m.number, QString())
-                        + refusalsFor(club::LineTarget::Clock, m.number, QString())
-                        + refusalsFor(club::LineTarget::Distance, m.number, QString()))
+                return (refusalsFor(club::LineTarget::Member, number, QString())
+                        + refusalsFor(club::LineTarget::Clock, number, QString())
+                        + refusalsFor(club::LineTarget::Distance, number, QString()))
                     .join(QStringLiteral(" "));
             }
         },
@@ -1151,7 +1163,7 @@ void ClubWindow::fillResult()
 {
     m_resultModel->clear();
     m_unrankedModel->clear();
-    m_unranked = m_race ? club::unrankedRows(*m_race, m_result) : QList<QStringList>();
+    m_unranked = m_race ? club::unrankedRows(m_race->entries, m_result) : QList<QStringList>();
     m_unrankedTitle->setText(
         QStringLiteral("Non classés : %1 pigeon(s) engagé(s) sans constat").arg(m_unranked.size()));
     m_unrankedModel->setRows(int(m_unranked.size()),
@@ -1159,10 +1171,7 @@ void ClubWindow::fillResult()
     m_unrankedTable->resizeColumnsToContents();
     if (!m_race)
         return;
-    int pigeons = 0;
-    for (const club::RaceMember &m : m_race->members)
-        pigeons += int(m.pigeons.size());
-    if (pigeons == 0) {
+    if (m_race->entries.basketed.empty()) {
         m_resultMessage->setText(QStringLiteral("Aucun pigeon engagé."));
         return;
     }
@@ -1189,9 +1198,9 @@ void ClubWindow::fillResult()
     m_resultTable->resizeColumnsToContents();
 }
 
-bool ClubWindow::writeRaceMember(const club::RaceMember &entries, QLabel *message)
+bool ClubWindow::writeRaceMember(const race::MemberEntries &entries, QLabel *message)
 {
-    if (!m_db.setRaceMember(m_race->id, m_race->header.name, entries)) {
+    if (!m_db.setRaceMember(m_race->id, fromStd(m_race->entries.race.name), entries)) {
         const QString why = m_db.error();
         reloadAll();
         message->setText(why);
@@ -1202,14 +1211,11 @@ bool ClubWindow::writeRaceMember(const club::RaceMember &entries, QLabel *messag
     return true;
 }
 
-QStringList ClubWindow::refusalsIfWritten(const club::RaceMember &entries, club::LineTarget::Kind kind,
+QStringList ClubWindow::refusalsIfWritten(const race::MemberEntries &entries, club::LineTarget::Kind kind,
                                           const QString &ring) const
 {
-    club::Race prospective = *m_race;
-    for (club::RaceMember &m : prospective.members) {
-        if (m.number == entries.number)
-            m = entries;
-    }
+    race::RaceEntries prospective = m_race->entries;
+    race::setMemberEntries(prospective, entries);
     const club::RaceEntriesOf of = club::entriesOf(prospective);
     const race::RaceResult result = race::computeResult(of.entries);
     QStringList texts;
@@ -1217,7 +1223,7 @@ QStringList ClubWindow::refusalsIfWritten(const club::RaceMember &entries, club:
         if (r.line <= 0 || std::size_t(r.line) >= of.lines.size())
             continue;
         const club::LineTarget &t = of.lines.at(std::size_t(r.line));
-        if (t.kind == kind && t.member == entries.number && (ring.isEmpty() || t.ring == ring))
+        if (t.kind == kind && t.member == entries.member.number && (ring.isEmpty() || t.ring == ring))
             texts << fromStd(r.message);
     }
     return texts;
@@ -1241,8 +1247,8 @@ void ClubWindow::basketPigeon()
         toolkit::selectAllAndFocus(m_basketMember);
         return;
     }
-    club::RaceMember entries;
-    if (const club::RaceMember *known = raceMember(*number)) {
+    race::MemberEntries entries;
+    if (const race::MemberEntries *known = raceMember(*number)) {
         entries = *known;
     } else if (std::none_of(m_members.cbegin(), m_members.cend(),
                             [&](const club::Member &m) { return m.number == *number; })) {
@@ -1253,9 +1259,9 @@ void ClubWindow::basketPigeon()
         toolkit::selectAllAndFocus(m_basketMember);
         return;
     } else {
-        entries.number = *number;
+        entries.member.number = *number;
     }
-    entries.pigeons.append({ring, int(entries.pigeons.size()) + 1, std::nullopt});
+    entries.basketed.push_back({*number, ring.toStdString(), int(entries.basketed.size()) + 1, 0});
     if (!writeRaceMember(entries, m_pigeonMessage)) {
         toolkit::selectAllAndFocus(m_basketRing);
         return;
@@ -1274,15 +1280,12 @@ void ClubWindow::recordArrival()
     if (!m_race)
         return;
     const QString ring = m_arrivalRing->text().trimmed();
-    const club::RaceMember *owner = nullptr;
-    qsizetype index = -1;
-    for (const club::RaceMember &m : m_race->members) {
-        for (qsizetype i = 0; i < m.pigeons.size(); ++i) {
-            if (m.pigeons.at(i).ring == ring) {
-                owner = &m;
-                index = i;
-            }
-        }
+    const std::string ringText = ring.toStdString();
+    const race::MemberEntries *owner = nullptr;
+    for (const race::MemberEntries &m : m_byMember) {
+        if (std::any_of(m.basketed.cbegin(), m.basketed.cend(),
+                        [&](const race::Basketed &b) { return b.ring == ringText; }))
+            owner = &m;
     }
     if (!owner) {
         m_pigeonMessage->setText(
@@ -1290,17 +1293,17 @@ void ClubWindow::recordArrival()
         toolkit::selectAllAndFocus(m_arrivalRing);
         return;
     }
-    club::RaceMember entries = *owner;
+    race::MemberEntries entries = *owner;
+    // An empty reading takes the arrival back.
+    std::erase_if(entries.arrivals, [&](const race::Arrival &a) { return a.ring == ringText; });
     const QString typed = m_arrivalTime->text().trimmed();
-    if (typed.isEmpty()) {
-        entries.pigeons[index].arrival.reset(); // an empty reading takes the arrival back
-    } else {
+    if (!typed.isEmpty()) {
         std::optional<std::int64_t> reading = readInstantBox(typed);
         if (!reading) {
             // A reading of the clock alone is on the day of the release.
             if (const std::optional<race::Tenths> clock = race::readClockTenths(typed.toStdString())) {
-                const std::int64_t day = velocity::instantOf(
-                    velocity::dateOf(m_race->header.release / race::kTenthsPerSecond), 0);
+                const std::int64_t day = velocity::instantOf(velocity::dateOf(m_race->entries.race.release),
+                                                             0);
                 reading = day * race::kTenthsPerSecond + *clock;
             }
         }
@@ -1311,7 +1314,7 @@ void ClubWindow::recordArrival()
             toolkit::selectAllAndFocus(m_arrivalTime);
             return;
         }
-        entries.pigeons[index].arrival = *reading;
+        entries.arrivals.push_back({ringText, *reading, 0});
         // A reading the ranking would refuse is said here and not kept.
         const QStringList refused = refusalsIfWritten(entries, club::LineTarget::Arrival, ring);
         if (!refused.isEmpty()) {
@@ -1339,10 +1342,10 @@ void ClubWindow::removePigeon()
     const int number = m_pigeonModel->text(row, 0).toInt();
     const QString ring = m_pigeonModel->text(row, 2);
     refreshIfChanged();
-    const club::RaceMember *owner = raceMember(number);
-    if (!owner
-        || std::none_of(owner->pigeons.cbegin(), owner->pigeons.cend(),
-                        [&ring](const club::Pigeon &p) { return p.ring == ring; })) {
+    const std::string ringText = ring.toStdString();
+    const auto hasRing = [&ringText](const race::Basketed &p) { return p.ring == ringText; };
+    const race::MemberEntries *owner = raceMember(number);
+    if (!owner || std::none_of(owner->basketed.cbegin(), owner->basketed.cend(), hasRing)) {
         m_pigeonMessage->setText(
             QStringLiteral("La bague %1 n’est plus engagée dans ce concours : rien n’a été "
                            "retiré.")
@@ -1353,18 +1356,19 @@ void ClubWindow::removePigeon()
                            QStringLiteral("Retirer la bague %1 de l’amateur %2, %3, du concours « %4 » ?")
                                .arg(ring)
                                .arg(number)
-                               .arg(owner->name, m_race->header.name)))
+                               .arg(fromStd(owner->member.name), fromStd(m_race->entries.race.name))))
         return;
     // The race may have changed while the question was open.
     refreshIfChanged();
     owner = raceMember(number);
     if (!owner)
         return;
-    club::RaceMember entries = *owner;
-    entries.pigeons.removeIf([&ring](const club::Pigeon &p) { return p.ring == ring; });
+    race::MemberEntries entries = *owner;
+    std::erase_if(entries.basketed, hasRing);
+    std::erase_if(entries.arrivals, [&ringText](const race::Arrival &a) { return a.ring == ringText; });
     // The member's other pigeons keep their order and are designated 1..n again.
-    for (qsizetype i = 0; i < entries.pigeons.size(); ++i)
-        entries.pigeons[i].designation = int(i) + 1;
+    for (std::size_t i = 0; i < entries.basketed.size(); ++i)
+        entries.basketed[i].designation = int(i) + 1;
     if (writeRaceMember(entries, m_pigeonMessage))
         m_status->setText(QStringLiteral("Bague %1 retirée du concours.").arg(ring));
 }
@@ -1381,14 +1385,14 @@ void ClubWindow::saveClock()
         toolkit::selectAllAndFocus(m_clockMember);
         return;
     }
-    const club::RaceMember *known = raceMember(*number);
-    if (!known || known->pigeons.isEmpty()) {
+    const race::MemberEntries *known = raceMember(*number);
+    if (!known || known->basketed.empty()) {
         m_clockMessage->setText(
             QStringLiteral("L’amateur %1 n’a engagé aucun pigeon dans ce concours.").arg(*number));
         toolkit::selectAllAndFocus(m_clockMember);
         return;
     }
-    club::RaceMember entries = *known;
+    race::MemberEntries entries = *known;
     const QList<KeyPressLineEdit *> boxes{m_masterSet, m_clockSet, m_masterOpen, m_clockOpen};
     const bool noClock = std::all_of(boxes.cbegin(), boxes.cend(),
                                      [](const KeyPressLineEdit *b) { return b->text().trimmed().isEmpty(); });
@@ -1407,7 +1411,7 @@ void ClubWindow::saveClock()
             }
             values[i] = *v;
         }
-        entries.clock = club::ClockRecord{values[0], values[1], values[2], values[3]};
+        entries.clock = race::ClockRecord{*number, values[0], values[1], values[2], values[3], 0};
     }
     const QString distance = m_distance->text().trimmed();
     if (distance.isEmpty()) {
@@ -1423,7 +1427,7 @@ void ClubWindow::saveClock()
             toolkit::selectAllAndFocus(m_distance);
             return;
         }
-        entries.distance = metres;
+        entries.distance = race::PublishedDistance{*number, metres, 0};
     }
     // A clock or a distance the ranking would refuse is said here and not kept.
     QStringList refused = refusalsIfWritten(entries, club::LineTarget::Clock, QString());
@@ -1451,10 +1455,10 @@ toolkit::PaintedTable ClubWindow::paintedTable() const
     if (!m_race)
         return table;
     const club::SheetLines lines = sheetLines();
-    table.title = QStringLiteral("Résultat du concours « %1 »").arg(m_race->header.name);
+    table.title = QStringLiteral("Résultat du concours « %1 »").arg(fromStd(m_race->entries.race.name));
     if (!m_clubName.isEmpty())
         table.title = m_clubName + QStringLiteral(" — ") + table.title;
-    table.notes = club::sheetNotes(*m_race, m_result, lines);
+    table.notes = club::sheetNotes(m_race->entries, m_result, lines);
     const race::Ranking &shown = lines.firstDesignated ? m_result.firsts : m_result.all;
     table.notes << QStringLiteral("%1 pigeon(s) classé(s) ; imprimé le %2")
                        .arg(m_result.ok ? shown.lines.size() : 0)

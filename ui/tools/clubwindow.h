@@ -101,7 +101,7 @@ private:
     void deleteMember();
     // The settings typed in the race's boxes; none, with the reason shown,
     // when one is refused.
-    std::optional<club::RaceHeader> typedRaceHeader();
+    std::optional<race::Race> typedRaceHeader();
     void createRace();
     // Proposes the category that the release point gives the club's lofts.
     void proposeCategory();
@@ -118,13 +118,13 @@ private:
     void removePigeon();
     void saveClock();
     // Writes a member's entries in the chosen race; false with the reason shown.
-    bool writeRaceMember(const club::RaceMember &entries, QLabel *message);
+    bool writeRaceMember(const race::MemberEntries &entries, QLabel *message);
     // The refusals that the race would have, for lines of the given kind of
     // that member (and ring), if `entries` were written.
-    QStringList refusalsIfWritten(const club::RaceMember &entries, club::LineTarget::Kind kind,
+    QStringList refusalsIfWritten(const race::MemberEntries &entries, club::LineTarget::Kind kind,
                                   const QString &ring) const;
 
-    const club::RaceMember *raceMember(int number) const;
+    const race::MemberEntries *raceMember(int number) const;
     // The refusals of the result that concern a line of the given kind.
     QStringList refusalsFor(club::LineTarget::Kind kind, int member, const QString &ring) const;
     // The refusals of the result by the line they concern (kind, member, ring).
@@ -143,6 +143,7 @@ private:
     QString m_shownRace; // the race whose messages are shown
     QList<club::Member> m_members;
     std::optional<club::Race> m_race;
+    std::vector<race::MemberEntries> m_byMember; // m_race's records, by member, in its order
     club::RaceEntriesOf m_entries;
     race::RaceResult m_result;
 
