@@ -423,6 +423,34 @@ bool Database::open(const QString &path, Mode mode, const QList<UpgradeStep> &st
 Database::Reach Database::connect(Mode mode, Check check)
 {
     m_error.clear();
+    if (const std::optional<Reach> before = reachBeforeOpening())
+        return *before;
+    const QString shown = nativePath(m_path);
+    if (const Reach opened = openConnection(shown); opened != Reach::Open)
+        return opened;
+    // Nothing is written before the file is known to be ours.
+    const std::optional<Identity> identity = readIdentity(shown);
+    if (!identity)
+        return Reach::Refused;
+    if (identity->blank() && mode == Mode::Read) {
+        // An empty file holds no club yet; reading leaves it as it is.
+        disconnect();
+        return Reach::Absent;
+    }
+    if (!acceptIdentity(*identity, shown))
+        return Reach::Refused;
+    if (!identity->blank() && check == Check::Whole && !pagesAreSound(mode, shown))
+        return Reach::Refused;
+    return makeReady(int(identity->version), shown);
+}
+
+int Database::newestVersion() const
+{
+    return m_steps.isEmpty() ? 0 : m_steps.constLast().version;
+}
+
+std::optional<Database::Reach> Database::reachBeforeOpening()
+{
     if (m_path.isEmpty()) {
         fail(QStringLiteral("Aucune base du club n’est ouverte."));
         return Reach::Refused;
@@ -431,15 +459,19 @@ Database::Reach Database::connect(Mode mode, Check check)
         fail(m_refusal);
         return Reach::Refused;
     }
-    const QString shown = nativePath(m_path);
     const QFileInfo info(m_path);
     if (info.exists() && !info.isFile()) {
-        fail(QStringLiteral("%1 n’est pas un fichier : la base du club ne peut pas y être lue.").arg(shown));
+        fail(QStringLiteral("%1 n’est pas un fichier : la base du club ne peut pas y être lue.")
+                 .arg(nativePath(m_path)));
         return Reach::Refused;
     }
     if (!info.exists())
         return Reach::Absent; // an empty club; nothing is created
+    return std::nullopt;
+}
 
+Database::Reach Database::openConnection(const QString &shown)
+{
     // Never created here: a file that disappears meanwhile is not made anew.
     const QByteArray name = QFile::encodeName(m_path);
     int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -460,8 +492,11 @@ Database::Reach Database::connect(Mode mode, Check check)
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
+    return Reach::Open;
+}
 
-    // Nothing is written before the file is known to be ours.
+std::optional<Database::Identity> Database::readIdentity(const QString &shown)
+{
     int code = SQLITE_OK;
     const std::optional<std::int64_t> appId = pragmaInteger(m_db, "PRAGMA application_id", &code);
     if (!appId) {
@@ -477,7 +512,7 @@ Database::Reach Database::connect(Mode mode, Check check)
             refuse(
                 QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
                     .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
-        return Reach::Refused;
+        return std::nullopt;
     }
     const std::optional<std::int64_t> version = pragmaInteger(m_db, "PRAGMA user_version", &code);
     const std::optional<std::int64_t> objects = pragmaInteger(m_db, "SELECT count(*) FROM sqlite_schema",
@@ -485,51 +520,51 @@ Database::Reach Database::connect(Mode mode, Check check)
     if (!version || !objects) {
         refuse(QStringLiteral("La base du club %1 ne peut pas être lue (%2). Elle est laissée telle quelle.")
                    .arg(shown, sqliteReason(sqlite3_extended_errcode(m_db))));
-        return Reach::Refused;
+        return std::nullopt;
     }
-    const bool blank = *appId == 0 && *version == 0 && *objects == 0;
-    if (blank && mode == Mode::Read) {
-        // An empty file holds no club yet; reading leaves it as it is.
-        disconnect();
-        return Reach::Absent;
-    }
-    if (!blank && *appId != kApplicationId) {
-        refuse(QStringLiteral("%1 est une base SQLite d’une autre application, pas la base du club de "
-                              "Pelvaro. Elle est laissée telle quelle.")
-                   .arg(shown));
-        return Reach::Refused;
-    }
-    const int newest = m_steps.isEmpty() ? 0 : m_steps.constLast().version;
-    if (*version > newest) {
-        refuse(QStringLiteral("La base du club %1 vient d’une version plus récente de Pelvaro (schéma %2, "
-                              "celle-ci connaît le schéma %3). Elle est laissée telle quelle.")
-                   .arg(shown)
-                   .arg(*version)
-                   .arg(newest));
-        return Reach::Refused;
-    }
-    if (!blank && check == Check::Whole) {
-        // Reading checks every page of the file (quick_check); a change also
-        // checks that the indexes agree with the tables (integrity_check).
-        Statement integrity(m_db, mode == Mode::Write ? "PRAGMA integrity_check" : "PRAGMA quick_check");
-        QStringList problems;
-        int step = SQLITE_ROW;
-        while (integrity.ok() && (step = integrity.step()) == SQLITE_ROW) {
-            const QString row = integrity.text(0);
-            if (row != QStringLiteral("ok"))
-                problems << row;
-        }
-        if (!integrity.ok() || step != SQLITE_DONE || !problems.isEmpty()) {
-            refuse(QStringLiteral("La base du club %1 est endommagée (la vérification de SQLite a échoué). "
-                                  "Elle est laissée telle quelle ; gardez-en une copie.")
-                       .arg(shown));
-            return Reach::Refused;
-        }
-    }
+    return Identity{*appId, *version, *objects};
+}
 
+bool Database::acceptIdentity(const Identity &identity, const QString &shown)
+{
+    if (!identity.blank() && identity.applicationId != kApplicationId)
+        return refuse(QStringLiteral("%1 est une base SQLite d’une autre application, pas la base du club de "
+                                     "Pelvaro. Elle est laissée telle quelle.")
+                          .arg(shown));
+    if (identity.version > newestVersion())
+        return refuse(QStringLiteral("La base du club %1 vient d’une version plus récente de Pelvaro (schéma "
+                                     "%2, celle-ci connaît le schéma %3). Elle est laissée telle quelle.")
+                          .arg(shown)
+                          .arg(identity.version)
+                          .arg(newestVersion()));
+    return true;
+}
+
+bool Database::pagesAreSound(Mode mode, const QString &shown)
+{
+    // Reading checks every page of the file (quick_check); a change also
+    // checks that the indexes agree with the tables (integrity_check).
+    Statement integrity(m_db, mode == Mode::Write ? "PRAGMA integrity_check" : "PRAGMA quick_check");
+    QStringList problems;
+    int step = SQLITE_ROW;
+    while (integrity.ok() && (step = integrity.step()) == SQLITE_ROW) {
+        const QString row = integrity.text(0);
+        if (row != QStringLiteral("ok"))
+            problems << row;
+    }
+    if (!integrity.ok() || step != SQLITE_DONE || !problems.isEmpty())
+        return refuse(
+            QStringLiteral("La base du club %1 est endommagée (la vérification de SQLite a échoué). "
+                           "Elle est laissée telle quelle ; gardez-en une copie.")
+                .arg(shown));
+    return true;
+}
+
+Database::Reach Database::makeReady(int version, const QString &shown)
+{
     execute(m_db, "PRAGMA foreign_keys = ON");
     if (sqlite3_db_readonly(m_db, "main") == 1) {
-        if (*version < newest) {
+        if (version < newestVersion()) {
             refuse(QStringLiteral("La base du club %1 doit être mise à jour mais ne peut pas être écrite.")
                        .arg(shown));
             return Reach::Refused;
@@ -537,7 +572,7 @@ Database::Reach Database::connect(Mode mode, Check check)
         return Reach::Open;
     }
     execute(m_db, "PRAGMA synchronous = FULL");
-    if (*version < newest && !upgrade(int(*version), shown))
+    if (version < newestVersion() && !upgrade(version, shown))
         return Reach::Refused;
     // The file is ours and up to date: it keeps the rollback journal (a file
     // of an earlier version had a WAL journal). While another program still

@@ -207,6 +207,22 @@ private:
     Reach connect(Mode mode, Check check);
     void disconnect(bool keepJournal = false);
     bool refuse(const QString &message);
+    // The steps of connect(), in their order.
+    struct Identity {
+        std::int64_t applicationId = 0;
+        std::int64_t version = 0; // user_version
+        std::int64_t objects = 0; // tables, indexes, ...
+        bool blank() const { return applicationId == 0 && version == 0 && objects == 0; }
+    };
+    int newestVersion() const;
+    // Absent or Refused when the file cannot be opened at all; none when it can.
+    std::optional<Reach> reachBeforeOpening();
+    Reach openConnection(const QString &shown);
+    std::optional<Identity> readIdentity(const QString &shown);
+    bool acceptIdentity(const Identity &identity, const QString &shown);
+    bool pagesAreSound(Mode mode, const QString &shown);
+    // Foreign keys, synchronous writes, the schema's upgrade and the journal.
+    Reach makeReady(int version, const QString &shown);
     bool upgrade(int from, const QString &shown);
     // Runs `body` as one transaction on a connection of its own; the first
     // change of a club that has no file yet is made in memory and the file
