@@ -4,7 +4,6 @@
 #include "stdtext.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -172,74 +171,6 @@ std::optional<season::Category> proposedCategory(const RaceHeader &header, const
     return derivedCategory(r);
 }
 
-QStringList sheetHeader()
-{
-    return {QStringLiteral("Place"),           QStringLiteral("Numéro"),      QStringLiteral("Amateur"),
-            QStringLiteral("Bague"),           QStringLiteral("Désignation"), QStringLiteral("Distance (m)"),
-            QStringLiteral("Constat"),         QStringLiteral("Neutralisé"),  QStringLiteral("Temps de vol"),
-            QStringLiteral("Vitesse (m/min)"), QStringLiteral("Coefficient"), QStringLiteral("Prix")};
-}
-
-int sheetRowCount(const race::RaceResult &result, SheetLines lines)
-{
-    const race::Ranking &ranking = lines.firstDesignated ? result.firsts : result.all;
-    if (lines.everyPigeon)
-        return int(ranking.lines.size());
-    // The prized come first.
-    const auto end = std::find_if(ranking.lines.cbegin(), ranking.lines.cend(),
-                                  [](const race::RankedLine &line) { return !line.prized; });
-    return int(end - ranking.lines.cbegin());
-}
-
-QString sheetCell(const race::RankedLine &line, int column, int decimals)
-{
-    switch (column) {
-    case 0:
-        return QString::number(line.place);
-    case 1:
-        return QString::number(line.member);
-    case 2:
-        return fromStd(line.memberName);
-    case 3:
-        return fromStd(line.ring);
-    case 4:
-        return fromStd(race::designationText(line));
-    case 5:
-        return QString::number(line.distance);
-    case 6:
-        return fromStd(race::constatText(line.constat));
-    case 7:
-        return fromStd(race::durationText(line.neutralised));
-    case 8:
-        return fromStd(race::durationText(line.flight));
-    case 9:
-        return fromStd(race::velocityText(line.velocity, decimals));
-    case 10:
-        return fromStd(race::coefficientText(line.coefficient));
-    case 11:
-        return line.prized ? QStringLiteral("oui") : QString();
-    default:
-        return {};
-    }
-}
-
-QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines)
-{
-    const race::Ranking &ranking = lines.firstDesignated ? result.firsts : result.all;
-    const int count = sheetRowCount(result, lines);
-    const int columns = int(sheetHeader().size());
-    QList<QStringList> rows;
-    rows.reserve(count);
-    for (int r = 0; r < count; ++r) {
-        QStringList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << sheetCell(ranking.lines.at(std::size_t(r)), c, result.decimals);
-        rows << row;
-    }
-    return rows;
-}
-
 QString latitudeText(const Place &place)
 {
     return fromStd(coordinateText(ddmmssOfHundredths(place.lat), 'N'));
@@ -248,68 +179,6 @@ QString latitudeText(const Place &place)
 QString longitudeText(const Place &place)
 {
     return fromStd(coordinateText(ddmmssOfHundredths(place.lon), place.west ? 'O' : 'E'));
-}
-
-QStringList unrankedHeader()
-{
-    return {QStringLiteral("Numéro"), QStringLiteral("Amateur"), QStringLiteral("Bague"),
-            QStringLiteral("Désignation")};
-}
-
-QList<QStringList> unrankedRows(const Race &r, const race::RaceResult &result)
-{
-    QList<QStringList> rows;
-    if (!result.ok)
-        return rows;
-    QSet<QString> ranked;
-    for (const race::RankedLine &line : result.all.lines)
-        ranked.insert(fromStd(line.ring));
-    for (const RaceMember &m : r.members) {
-        for (const Pigeon &p : m.pigeons) {
-            if (!ranked.contains(p.ring))
-                rows << QStringList{QString::number(m.number), m.name, p.ring,
-                                    QStringLiteral("%1/%2").arg(p.designation).arg(m.pigeons.size())};
-        }
-    }
-    return rows;
-}
-
-QStringList sheetNotes(const Race &r, const race::RaceResult &result, SheetLines lines)
-{
-    const RaceHeader &h = r.header;
-    int pigeons = 0;
-    int members = 0;
-    for (const RaceMember &m : r.members) {
-        pigeons += int(m.pigeons.size());
-        members += m.pigeons.isEmpty() ? 0 : 1;
-    }
-    const race::Ranking &shown = lines.firstDesignated ? result.firsts : result.all;
-    QStringList notes;
-    notes << QStringLiteral("Lâcher : %1 (%2, %3), le %4")
-                 .arg(h.pointName.trimmed(), latitudeText(h.point), longitudeText(h.point),
-                      fromStd(velocity::instantText(h.release / race::kTenthsPerSecond))
-                          .replace(u' ', QStringLiteral(" à ")));
-    notes << QStringLiteral(
-                 "Engagés : %1 pigeon(s) de %2 amateur(s) ; prix : %3 (1 prix pour %4 engagés, arrondi %5)")
-                 .arg(pigeons)
-                 .arg(members)
-                 .arg(result.all.prizes)
-                 .arg(h.prizeDivisor)
-                 .arg(fromStd(race::roundingShownText(h.rounding)));
-    if (lines.firstDesignated)
-        notes << QStringLiteral("Classement des premiers désignés : %1 engagé(s), %2 prix")
-                     .arg(shown.entrants)
-                     .arg(shown.prizes);
-    const QString rule = h.nightRule == u"colombier" ? QStringLiteral("nuit du colombier de chaque amateur")
-        : h.nightRule == u"paris"                    ? QStringLiteral("nuit de Paris")
-        : h.nightRule == u"aucune"
-        ? QStringLiteral("aucune")
-        : QStringLiteral("de %1").arg(h.nightRule).replace(u'-', QStringLiteral(" à "));
-    notes << QStringLiteral("Neutralisation : %1 ; vitesses en m/min %2")
-                 .arg(rule,
-                      h.decimals == 4 ? QStringLiteral("à 4 décimales, arrondies au plus près")
-                                      : QStringLiteral("à 3 décimales, tronquées"));
-    return notes;
 }
 
 } // namespace club
