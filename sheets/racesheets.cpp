@@ -141,7 +141,7 @@ Sheet unrankedSheet(const race::RaceEntries &entries, const race::RaceResult &re
     sheet.columns = {{QStringLiteral("Numéro"), Align::Right},
                      {QStringLiteral("Amateur"), Align::Left},
                      {QStringLiteral("Bague"), Align::Left},
-                     {QStringLiteral("Désignation"), Align::Right}};
+                     {QStringLiteral("Désignation"), Align::Left}};
     if (result.ok) {
         QSet<QString> ranked;
         for (const race::RankedLine &line : result.all.lines)
