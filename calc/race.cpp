@@ -54,11 +54,6 @@ std::string lowerFirst(std::string text)
     return text;
 }
 
-bool bothLongitudes(double est, double ouest)
-{
-    return est != 0 && ouest != 0;
-}
-
 // " (ligne 3)", or nothing for a record that does not come from a file.
 std::string lineRef(int line)
 {
@@ -96,7 +91,7 @@ void checkRace(const Race &r, std::vector<Refusal> &refusals)
 {
     if (r.name.empty())
         refuse(refusals, r.line, "nom", "Le concours n’a pas de nom.");
-    if (bothLongitudes(r.point.est, r.point.ouest))
+    if (hasBothLongitudes(r.point.est, r.point.ouest))
         refuse(refusals, r.line, "ouest",
                "Le lieu de lâcher a une longitude est et une longitude ouest : celle qui ne sert pas doit "
                "valoir 0.");
@@ -129,7 +124,7 @@ void checkMembers(const RaceEntries &entries, Index &index, std::vector<Refusal>
             refuse(refusals, m.line, "numéro",
                    "Le numéro " + number(m.number) + " est déjà celui d’un autre amateur"
                        + lineRef(entries.members[it->second].line) + ".");
-        if (bothLongitudes(m.loft.est, m.loft.ouest))
+        if (hasBothLongitudes(m.loft.est, m.loft.ouest))
             refuse(refusals, m.line, "ouest",
                    "Le colombier a une longitude est et une longitude ouest : celle qui ne sert pas doit "
                    "valoir 0.");

@@ -96,6 +96,11 @@ bool pointUsesWestLongitude(double est, double ouest)
     return est == 0 && ouest != 0;
 }
 
+bool hasBothLongitudes(double est, double ouest)
+{
+    return est != 0 && ouest != 0;
+}
+
 SunPlace sunPlaceOf(const Loft &loft)
 {
     SunPlace place;

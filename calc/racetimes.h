@@ -79,6 +79,9 @@ bool usesWestLongitude(const Loft &loft);
 // one is 0 and its west one is not (a point with both 0 lies on the Greenwich
 // meridian, east).
 bool pointUsesWestLongitude(double est, double ouest);
+// Whether a place gives both its longitudes, east and west, above 0: one of
+// them must be 0 (the race file and the exchange formats refuse such a place).
+bool hasBothLongitudes(double est, double ouest);
 
 // The built-in loft: 48:50:00,00 N, 02:20:11,00 E.
 inline constexpr Loft kBuiltInLoft{485000.0, 22011.0, 0.0};

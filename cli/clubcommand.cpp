@@ -3,8 +3,8 @@
 
 #include "clubdb.h"
 #include "clubrace.h"
-#include "csv.h"
 #include "racefile.h"
+#include "racesheets.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -124,19 +124,7 @@ int listRaces(const Environment &env, Streams streams)
     const std::optional<QList<club::RaceSummary>> races = db.races();
     if (!races)
         return failed(streams, db.error());
-    const QStringList header{QStringLiteral("Concours"), QStringLiteral("Lieu de lâcher"),
-                             QStringLiteral("Lâcher"),   QStringLiteral("Neutralisation"),
-                             QStringLiteral("Amateurs"), QStringLiteral("Engagés"),
-                             QStringLiteral("Constats")};
-    QList<QStringList> rows;
-    for (const club::RaceSummary &r : *races) {
-        rows.append(
-            {QString::fromStdString(r.header.name), QString::fromStdString(r.header.pointName).trimmed(),
-             QString::fromStdString(velocity::instantText(r.header.release)),
-             QString::fromStdString(velocity::nightRuleText(r.header.rule)), QString::number(r.memberCount),
-             QString::number(r.pigeonCount), QString::number(r.arrivalCount)});
-    }
-    streams.out << QString::fromUtf8(csv::document(header, rows, false));
+    streams.out << QString::fromUtf8(sheets::csvDocument(sheets::raceListSheet(*races), false));
     return kOk;
 }
 

@@ -2,9 +2,8 @@
 // Every figure comes from calc/race.h, the file from store/racefile.h.
 #include "rankingcommand.h"
 
-#include "clubrace.h"
-#include "csv.h"
 #include "racefile.h"
+#include "racesheets.h"
 #include "stdtext.h"
 
 #include <QCommandLineOption>
@@ -41,13 +40,6 @@ void addRankingOptions(QCommandLineParser &parser)
 bool isRankingCommand(const QCommandLineParser &parser)
 {
     return parser.isSet(kRanking) || parser.isSet(kEvery) || parser.isSet(kFirsts);
-}
-
-QByteArray rankingCsv(const race::RaceResult &result, RankingChoice choice, bool byteOrderMark)
-{
-    // The same columns and rows as the club window's sheet.
-    const club::SheetLines lines{choice.everyPigeon, choice.firstDesignated};
-    return csv::document(club::sheetHeader(), club::sheetRows(result, lines), byteOrderMark);
 }
 
 int runRankingCommand(const QCommandLineParser &parser, const Environment &, Streams streams)
@@ -106,8 +98,10 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
         streams.err << fromStd(warning) << '\n';
     streams.err.flush();
 
-    const RankingChoice choice{parser.isSet(kEvery), parser.isSet(kFirsts)};
-    streams.out << QString::fromUtf8(rankingCsv(result, choice, false));
+    // The same sheet as the club window's.
+    const sheets::Lines lines{parser.isSet(kEvery), parser.isSet(kFirsts)};
+    streams.out << QString::fromUtf8(
+        sheets::csvDocument(sheets::resultSheet(reading.entries, result, lines), false));
     streams.out.flush();
     return kOk;
 }

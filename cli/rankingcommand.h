@@ -16,10 +16,6 @@
 
 #include "cliapi.h"
 
-#include "race.h"
-
-#include <QByteArray>
-
 class QCommandLineParser;
 
 namespace cli {
@@ -30,14 +26,5 @@ void addRankingOptions(QCommandLineParser &parser);
 // The parsed options ask for a ranking (any of the three options).
 bool isRankingCommand(const QCommandLineParser &parser);
 int runRankingCommand(const QCommandLineParser &parser, const Environment &env, Streams streams);
-
-// Which lines of a result a sheet holds.
-struct RankingChoice {
-    bool everyPigeon = false;     // --tous: every ranked pigeon, not only the prized
-    bool firstDesignated = false; // --premiers: the ranking of the first designated
-};
-// The sheet's header and rows as the command prints them (UTF-8, no
-// byte-order mark unless asked), for a result that is ok.
-QByteArray rankingCsv(const race::RaceResult &result, RankingChoice choice, bool byteOrderMark);
 
 } // namespace cli

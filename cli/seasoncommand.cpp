@@ -3,7 +3,6 @@
 
 #include "clubdb.h"
 #include "clubrace.h"
-#include "csv.h"
 #include "season.h"
 #include "seasonsheets.h"
 #include "stdtext.h"
@@ -177,8 +176,7 @@ int runRecord(club::Database &db, const SeasonChoice &choice, Streams streams)
                            .arg(*choice.member)
                            .arg(seasonsheets::seasonWords(choice))
                     << u'\n';
-    const seasonsheets::Table table = seasonsheets::recordTable(races, lines);
-    streams.out << QString::fromUtf8(csv::document(table.header, table.rows, false));
+    streams.out << QString::fromUtf8(sheets::csvDocument(seasonsheets::recordSheet(races, lines), false));
     return kOk;
 }
 
@@ -254,9 +252,9 @@ int runSeasonCommand(const QCommandLineParser &parser, const Environment &env, S
         streams.err
             << QStringLiteral("Aucun concours%1 dans la base du club.").arg(seasonsheets::seasonWords(choice))
             << u'\n';
-    const seasonsheets::Table table = seasonsheets::championshipTable(seasonsheets::standings(*races, choice),
-                                                                      choice.championship);
-    streams.out << QString::fromUtf8(csv::document(table.header, table.rows, false));
+    const sheets::Sheet sheet = seasonsheets::championshipSheet(seasonsheets::standings(*races, choice),
+                                                                choice, int(races->size()));
+    streams.out << QString::fromUtf8(sheets::csvDocument(sheet, false));
     return kOk;
 }
 

@@ -1,7 +1,6 @@
 // The distance sheet and the calendar on the command line (see sheetcommand.h).
 #include "sheetcommand.h"
 
-#include "csv.h"
 #include "releasepoint.h"
 #include "sheetfiles.h"
 
@@ -52,7 +51,9 @@ int runDistanceSheet(const QCommandLineParser &parser, const Environment &env, S
     }
     QList<DistanceSheetRow> rows = distanceSheetRows(read.points, env.loft);
     sortDistanceSheet(rows, order);
-    streams.out << QString::fromUtf8(csv::document(distanceSheetHeader(), distanceSheetTable(rows), false));
+    // The sheet's head (the date edited) is not written: only its table.
+    const sheets::Sheet sheet = sheets::distanceSheet(rows, env.loft, CivilDate{}, order);
+    streams.out << QString::fromUtf8(sheets::csvDocument(sheet, false));
     streams.out.flush();
     return kOk;
 }
@@ -93,7 +94,8 @@ int runCalendar(const QCommandLineParser &parser, const Environment &env, Stream
         return status;
 
     const std::vector<CalendarRow> rows = calendarRows(first, last, env.loft);
-    streams.out << QString::fromUtf8(csv::document(calendarHeader(), calendarTable(rows), false));
+    streams.out << QString::fromUtf8(
+        sheets::csvDocument(sheets::calendarSheet(rows, env.loft, first, last), false));
     streams.out.flush();
     return kOk;
 }

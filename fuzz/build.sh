@@ -3,7 +3,8 @@
 # (fuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) into fuzz/out/,
 # against the system's QtCore and GeographicLib.
 #
-# Every source of store/ and calc/ (and the map data decoder) is compiled once, instrumented, into one
+# Every source of store/ and calc/ (with the points' order and an import's
+# plan from points/, and the map data decoder) is compiled once, instrumented, into one
 # static library that each target links against: the linker takes what a
 # target needs, so a target keeps building when store/ or calc/ gains a file
 # or a dependency between them.
@@ -24,7 +25,7 @@ read -r -a qt_flags <<< "$(pkg-config --cflags Qt6Core)"
 read -r -a qt_libs <<< "$(pkg-config --libs Qt6Core)"
 read -r -a geo_flags <<< "$(pkg-config --cflags geographiclib)"
 read -r -a geo_libs <<< "$(pkg-config --libs geographiclib)"
-includes=(-I"$root/store" -I"$root/calc" -I"$root/map")
+includes=(-I"$root/store" -I"$root/points" -I"$root/calc" -I"$root/map")
 
 # The targets: every fuzz_*.cpp, or those FUZZ_TARGETS names.
 targets=()
@@ -44,12 +45,13 @@ fi
 # keeps its own flag (no fused multiply-add), so the figures are those of the
 # program. An object is compiled again when its source or a header is newer.
 # Compiled FUZZ_JOBS at a time (default: the number of processors).
-newest_header="$(find "$root/store" "$root/calc" "$root/map" -name '*.h' -printf '%T@\n' | sort -n | tail -1)"
+newest_header="$(find "$root/store" "$root/points" "$root/calc" "$root/map" -name '*.h' -printf '%T@\n' | sort -n | tail -1)"
 jobs_max="${FUZZ_JOBS:-$(nproc)}"
 objects=()
 running=()
 failed=0
-for source in "$root"/store/*.cpp "$root"/calc/*.cpp "$root"/map/mapdata.cpp; do
+for source in "$root"/store/*.cpp "$root"/points/pointorder.cpp "$root"/points/exchangeplan.cpp \
+    "$root"/calc/*.cpp "$root"/map/mapdata.cpp; do
     part="$(basename "$(dirname "$source")")"
     object="$out/objects/$part-$(basename "$source" .cpp).o"
     objects+=("$object")

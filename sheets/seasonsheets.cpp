@@ -104,19 +104,36 @@ std::vector<season::Standing> standings(const std::vector<season::RankedRace> &r
     return season::designatedChampionship(races, choice.best);
 }
 
-Table championshipTable(const std::vector<season::Standing> &standings, Championship championship)
+sheets::Sheet championshipSheet(const std::vector<season::Standing> &standings, const SeasonChoice &choice,
+                                int raceCount, const QString &clubName, const QDate &printed)
 {
-    Table t;
-    t.header = {QStringLiteral("Place"), QStringLiteral("Numéro"), QStringLiteral("Amateur")};
+    using sheets::Align;
+    const Championship championship = choice.championship;
+    sheets::Sheet t;
+    t.title = championshipTitle(championship) + QStringLiteral(" — saison %1").arg(choice.year.value_or(0));
+    if (!clubName.isEmpty())
+        t.title = clubName + QStringLiteral(" — ") + t.title;
+    t.notes = championshipNotes(choice, raceCount);
+    if (printed.isValid())
+        t.notes << QStringLiteral("%1 classé(s) ; imprimé le %2")
+                       .arg(standings.size())
+                       .arg(printed.toString(QStringLiteral("dd/MM/yyyy")));
+    t.columns = {{QStringLiteral("Place"), Align::Right},
+                 {QStringLiteral("Numéro"), Align::Right},
+                 {QStringLiteral("Amateur"), Align::Left}};
     switch (championship) {
     case Championship::Designated:
-        t.header << QStringLiteral("Prix") << QStringLiteral("Coefficients");
+        t.columns << sheets::Column{QStringLiteral("Prix"), Align::Right}
+                  << sheets::Column{QStringLiteral("Coefficients"), Align::Right};
         break;
     case Championship::Points:
-        t.header << QStringLiteral("Prix") << QStringLiteral("Points");
+        t.columns << sheets::Column{QStringLiteral("Prix"), Align::Right}
+                  << sheets::Column{QStringLiteral("Points"), Align::Right};
         break;
     case Championship::Aces:
-        t.header << QStringLiteral("Bague") << QStringLiteral("Prix") << QStringLiteral("Coefficients");
+        t.columns << sheets::Column{QStringLiteral("Bague"), Align::Left}
+                  << sheets::Column{QStringLiteral("Prix"), Align::Right}
+                  << sheets::Column{QStringLiteral("Coefficients"), Align::Right};
         break;
     }
     for (const season::Standing &s : standings) {
@@ -131,13 +148,41 @@ Table championshipTable(const std::vector<season::Standing> &standings, Champion
     return t;
 }
 
-Table recordTable(const std::vector<season::RankedRace> &races, const std::vector<season::RecordLine> &lines)
+sheets::Sheet standingRacesSheet(const std::vector<season::RankedRace> &races,
+                                 const season::Standing &standing, Championship championship)
 {
-    Table t;
-    t.header = {QStringLiteral("Concours"),       QStringLiteral("Date"),        QStringLiteral("Catégorie"),
-                QStringLiteral("Numéro"),         QStringLiteral("Désignation"), QStringLiteral("Place"),
-                QStringLiteral("Engagés"),        QStringLiteral("Coefficient"), QStringLiteral("Prix"),
-                QStringLiteral("Vitesse (m/min)")};
+    using sheets::Align;
+    const bool points = championship == Championship::Points;
+    sheets::Sheet t;
+    t.columns = {{QStringLiteral("Concours"), Align::Left},
+                 {QStringLiteral("Date"), Align::Left},
+                 {QStringLiteral("Prix"), Align::Right},
+                 {points ? QStringLiteral("Points") : QStringLiteral("Coefficients"), Align::Right},
+                 {QStringLiteral("Place"), Align::Right},
+                 {QStringLiteral("Compté"), Align::Left}};
+    for (const season::RaceFigure &f : standing.races) {
+        const season::RankedRace &r = races.at(f.race);
+        t.rows << QStringList{fromStd(r.name),
+                              fromStd(velocity::longDateText(velocity::dateOf(r.release))),
+                              QString::number(f.prizes),
+                              points ? pointsText(f.points) : fromStd(race::coefficientText(f.coefficients)),
+                              QString::number(f.place),
+                              f.counted ? QStringLiteral("oui") : QString()};
+    }
+    return t;
+}
+
+sheets::Sheet recordSheet(const std::vector<season::RankedRace> &races,
+                          const std::vector<season::RecordLine> &lines)
+{
+    using sheets::Align;
+    sheets::Sheet t;
+    t.columns = {
+        {QStringLiteral("Concours"), Align::Left},     {QStringLiteral("Date"), Align::Left},
+        {QStringLiteral("Catégorie"), Align::Left},    {QStringLiteral("Numéro"), Align::Right},
+        {QStringLiteral("Désignation"), Align::Right}, {QStringLiteral("Place"), Align::Right},
+        {QStringLiteral("Engagés"), Align::Right},     {QStringLiteral("Coefficient"), Align::Right},
+        {QStringLiteral("Prix"), Align::Left},         {QStringLiteral("Vitesse (m/min)"), Align::Right}};
     for (const season::RecordLine &l : lines) {
         const season::RankedRace &r = races[l.race];
         const race::RankedLine *ranked = l.ranked;

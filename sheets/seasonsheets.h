@@ -7,6 +7,9 @@
 
 #include "clubdb.h"
 #include "season.h"
+#include "sheet.h"
+
+#include <QDate>
 
 #include <QList>
 #include <QString>
@@ -29,12 +32,6 @@ struct SeasonChoice {
     std::optional<int> best;
 };
 
-// A table as its header and rows of cells.
-struct Table {
-    QStringList header;
-    QList<QStringList> rows;
-};
-
 // The club's races of the season, each ranked, in the season's order (the
 // basketed pigeons kept for the records when `withBasketed`). While a race is
 // ranked on a thread of its own, the next one is read. Nothing, with a French
@@ -42,17 +39,27 @@ struct Table {
 std::optional<std::vector<season::RankedRace>> rankedSeason(club::Database &db, const SeasonChoice &choice,
                                                             bool withBasketed, QString *error);
 
-// The championship's standings, and its table: Place;Numéro;Amateur;Prix;
-// Coefficients (désignés), ...;Prix;Points (points), ...;Bague;Prix;
-// Coefficients (as).
+// The championship's standings, and its sheet: "Championnat des désignés —
+// saison 2027" (after the club's name when there is one), the lines of
+// championshipNotes (then the count ranked and the date printed when
+// `printed` is a date), the columns Place;Numéro;Amateur;Prix;Coefficients
+// (désignés), ...;Prix;Points (points), ...;Bague;Prix;Coefficients (as).
 std::vector<season::Standing> standings(const std::vector<season::RankedRace> &races,
                                         const SeasonChoice &choice);
-Table championshipTable(const std::vector<season::Standing> &standings, Championship championship);
+sheets::Sheet championshipSheet(const std::vector<season::Standing> &standings, const SeasonChoice &choice,
+                                int raceCount, const QString &clubName = QString(),
+                                const QDate &printed = QDate());
 
-// A record's table: Concours;Date;Catégorie;Numéro;Désignation;Place;Engagés;
+// The races of one standing: Concours;Date;Prix;Coefficients (Points for the
+// points championship);Place;Compté ("oui" for a race counted).
+sheets::Sheet standingRacesSheet(const std::vector<season::RankedRace> &races,
+                                 const season::Standing &standing, Championship championship);
+
+// A record's sheet: Concours;Date;Catégorie;Numéro;Désignation;Place;Engagés;
 // Coefficient;Prix;Vitesse (m/min); a pigeon basketed but not ranked has its
 // place and figures empty.
-Table recordTable(const std::vector<season::RankedRace> &races, const std::vector<season::RecordLine> &lines);
+sheets::Sheet recordSheet(const std::vector<season::RankedRace> &races,
+                          const std::vector<season::RecordLine> &lines);
 
 // "petit demi-fond"; empty without a category.
 QString categoryText(const std::optional<season::Category> &category);

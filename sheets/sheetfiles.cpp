@@ -163,9 +163,7 @@ void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order)
 
 QStringList distanceSheetHeader()
 {
-    return {QStringLiteral("Lieu"),          QStringLiteral("Latitude"),
-            QStringLiteral("Longitude est"), QStringLiteral("Longitude ouest"),
-            QStringLiteral("Distance (m)"),  QStringLiteral("Cap (°)")};
+    return sheets::Sheet{{}, {}, sheets::distanceSheetColumns(), {}}.headings();
 }
 
 QString distanceText(double metres)
@@ -185,15 +183,6 @@ QString capDegreesText(int capTenths)
 QStringList distanceSheetCells(const DistanceSheetRow &row)
 {
     return {row.name, row.lat, row.est, row.ouest, distanceText(row.distance), capDegreesText(row.capTenths)};
-}
-
-QList<QStringList> distanceSheetTable(const QList<DistanceSheetRow> &rows)
-{
-    QList<QStringList> table;
-    table.reserve(rows.size());
-    for (const DistanceSheetRow &row : rows)
-        table.append(distanceSheetCells(row));
-    return table;
 }
 
 // ---- calendar ------------------------------------------------------------------------------
@@ -216,15 +205,6 @@ QStringList calendarCells(const CalendarRow &row)
             QString::fromStdString(row.deadTime),
             QString::fromStdString(row.loftClosing),
             QString::fromStdString(row.loftOpening)};
-}
-
-QList<QStringList> calendarTable(const std::vector<CalendarRow> &rows)
-{
-    QList<QStringList> table;
-    table.reserve(qsizetype(rows.size()));
-    for (const CalendarRow &row : rows)
-        table.append(calendarCells(row));
-    return table;
 }
 
 QString longDateText(CivilDate date)
@@ -255,3 +235,45 @@ QString calendarRangeProblem(CivilDate first, CivilDate last)
             .arg(kMaxCalendarDays);
     return QString();
 }
+
+namespace sheets {
+
+QList<Column> distanceSheetColumns()
+{
+    return {
+        {QStringLiteral("Lieu"), Align::Left},           {QStringLiteral("Latitude"), Align::Right},
+        {QStringLiteral("Longitude est"), Align::Right}, {QStringLiteral("Longitude ouest"), Align::Right},
+        {QStringLiteral("Distance (m)"), Align::Right},  {QStringLiteral("Cap (°)"), Align::Right}};
+}
+
+Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const Loft &loft, CivilDate edited, SheetOrder order)
+{
+    Sheet sheet;
+    sheet.title = QStringLiteral("Carnet des distances");
+    sheet.notes << QStringLiteral("Colombier : ") + loftText(loft)
+                << QStringLiteral("Édité le ") + longDateText(edited)
+            + (order == SheetOrder::Distance ? QStringLiteral(", par distance")
+                                             : QStringLiteral(", par nom"));
+    sheet.columns = distanceSheetColumns();
+    sheet.rows.reserve(rows.size());
+    for (const DistanceSheetRow &row : rows)
+        sheet.rows.append(distanceSheetCells(row));
+    return sheet;
+}
+
+Sheet calendarSheet(const std::vector<CalendarRow> &rows, const Loft &loft, CivilDate first, CivilDate last)
+{
+    Sheet sheet;
+    sheet.title = QStringLiteral("Calendrier des heures");
+    sheet.notes
+        << QStringLiteral("Colombier : ") + loftText(loft)
+        << QStringLiteral("Du %1 au %2, heures en TU + 2 h").arg(longDateText(first), longDateText(last));
+    for (const QString &heading : calendarHeader())
+        sheet.columns << Column{heading, Align::Left};
+    sheet.rows.reserve(qsizetype(rows.size()));
+    for (const CalendarRow &row : rows)
+        sheet.rows.append(calendarCells(row));
+    return sheet;
+}
+
+} // namespace sheets

@@ -8,6 +8,7 @@
 
 #include "racetimes.h"
 #include "releasepoint.h"
+#include "sheet.h"
 #include "sheets.h"
 
 #include <QList>
@@ -45,7 +46,6 @@ QStringList distanceSheetHeader();
 QStringList distanceSheetCells(const DistanceSheetRow &row);
 QString distanceText(double metres); // "" for -1
 QString capDegreesText(int capTenths);
-QList<QStringList> distanceSheetTable(const QList<DistanceSheetRow> &rows);
 
 // ---- calendar ---------------------------------------------------------------------------
 // "Date;FERMETURE à PARIS;OUVERTURE à PARIS;Temps mort;FERMETURE personnalisée;
@@ -53,7 +53,6 @@ QList<QStringList> distanceSheetTable(const QList<DistanceSheetRow> &rows);
 QStringList calendarHeader();
 // The six texts of a row, the date written JJ/MM/AAAA.
 QStringList calendarCells(const CalendarRow &row);
-QList<QStringList> calendarTable(const std::vector<CalendarRow> &rows);
 
 // "24/07/2027".
 QString longDateText(CivilDate date);
@@ -63,3 +62,18 @@ bool readLongDate(QStringView text, CivilDate *date);
 
 // Why a calendar range cannot be drawn up, in French, or an empty string.
 QString calendarRangeProblem(CivilDate first, CivilDate last);
+
+namespace sheets {
+
+// The distance sheet's columns: the name left, the coordinates and figures right.
+QList<Column> distanceSheetColumns();
+// "Carnet des distances": the loft, the date it is edited and the order
+// under the title, a row per point (distanceSheetCells) in the rows' order.
+Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const Loft &loft, CivilDate edited,
+                    SheetOrder order);
+
+// "Calendrier des heures": the loft and the range under the title, a row per
+// day (calendarCells).
+Sheet calendarSheet(const std::vector<CalendarRow> &rows, const Loft &loft, CivilDate first, CivilDate last);
+
+} // namespace sheets

@@ -37,29 +37,6 @@ RaceEntriesOf entriesOf(const race::RaceEntries &race);
 // members, who all join it, none having basketed yet.
 std::optional<season::Category> proposedCategory(const race::Race &header, const QList<Member> &members);
 
-// ---- the result sheet ------------------------------------------------------------------
-// Which lines of a result a sheet holds: by default the prized pigeons (the
-// sheet as published).
-struct SheetLines {
-    bool everyPigeon = false;     // every ranked pigeon, not only the prized
-    bool firstDesignated = false; // the ranking of the first designated
-};
-// The columns of the result sheet, as the command line prints them.
-QStringList sheetHeader();
-// The rows of a result that is ok.
-QList<QStringList> sheetRows(const race::RaceResult &result, SheetLines lines);
-// How many rows the sheet has, and one cell of a ranked line (the columns of
-// sheetHeader), for views that make only the rows they show.
-int sheetRowCount(const race::RaceResult &result, SheetLines lines);
-QString sheetCell(const race::RankedLine &line, int column, int decimals);
-// The basketed pigeons that a result which is ok does not rank (they have no
-// arrival), by member and designation: number, name, ring, designation "d/n".
-QStringList unrankedHeader();
-QList<QStringList> unrankedRows(const race::RaceEntries &race, const race::RaceResult &result);
-// The lines above the table: the race, the release point and time, the
-// basketed pigeons and members, the prizes, and the rules used.
-QStringList sheetNotes(const race::RaceEntries &race, const race::RaceResult &result, SheetLines lines);
-
 // "48:50:00,00 N", "02:20:11,00 E" / "O": a place's two coordinates as shown.
 QString latitudeText(const Place &place);
 QString longitudeText(const Place &place);

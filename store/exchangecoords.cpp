@@ -1,6 +1,7 @@
 #include "exchangecoords.h"
 
 #include "lieux.h"
+#include "racetimes.h"
 
 #include <QRegularExpression>
 
@@ -372,7 +373,7 @@ QString inexactReason(const ReleasePoint &point)
         if (h > v.max)
             return QStringLiteral("%1 hors limites").arg(label);
     }
-    if (l.est != 0 && l.ouest != 0)
+    if (hasBothLongitudes(l.est, l.ouest))
         return QStringLiteral("une longitude est et une longitude ouest à la fois");
     return {};
 }

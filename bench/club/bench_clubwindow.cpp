@@ -10,6 +10,7 @@
 #include "clubwindow.h"
 #include "commandline.h"
 #include "nationalrace.h"
+#include "peak.h"
 #include "racefile.h"
 #include "toolkit.h"
 
@@ -110,40 +111,13 @@ void BM_ClubWindow_PdfOfEveryPigeon(benchmark::State &state)
 }
 BENCHMARK(BM_ClubWindow_PdfOfEveryPigeon)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Runs this program again as a child doing `what` (see childMain) and gives
-// the child's highest resident size in kB, or -1.
-long peakOfChild(const char *what)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--peak-child"), QString::fromLatin1(what), distgenPath()});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const long peak = child.readAllStandardOutput().trimmed().toLong(&ok);
-    return ok ? peak : -1;
-}
-
-// The highest resident size of this process so far, in kB, or -1.
-long ownPeak()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 void BM_ClubWindow_Memory(benchmark::State &state)
 {
     long peak = 0;
     long floor = 0;
     for (auto _ : state) {
-        floor = peakOfChild("bare");
-        peak = peakOfChild("window");
+        floor = bench::peakOfChild("bare", distgenPath());
+        peak = bench::peakOfChild("window", distgenPath());
     }
     if (peak <= 0 || floor <= 0) {
         state.SkipWithError("a child failed");
@@ -173,7 +147,7 @@ int childMain(const QByteArray &what, const QString &distgen)
         w->show();
         QApplication::processEvents();
     }
-    const long peak = ownPeak();
+    const long peak = bench::ownPeak();
     if (peak <= 0)
         return 1;
     std::printf("%ld\n", peak);

@@ -8,6 +8,7 @@
 #include "depart.h"
 #include "lieux.h"
 #include "pointfile.h"
+#include "peak.h"
 #include "toolkit.h"
 
 #include <benchmark/benchmark.h>
@@ -167,35 +168,6 @@ void BM_Load_Full(benchmark::State &state)
 }
 BENCHMARK(BM_Load_Full)->Unit(benchmark::kMillisecond);
 
-// Runs this program again as a child doing `what` (see childMain) and gives
-// the child's highest resident size in kB, or -1. The child reports it itself:
-// the kernel's resource usage of a child started from a large parent may
-// carry the parent's size.
-long peakOfChild(const char *what)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--peak-child"), QString::fromLatin1(what), fullFile()});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const long peak = child.readAllStandardOutput().trimmed().toLong(&ok);
-    return ok ? peak : -1;
-}
-
-// The highest resident size of this process so far, in kB, or -1.
-long ownPeak()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The main window over a 32,767-point distgen, shown, against a bare main
 // window of the same size.
 void BM_Memory_Full(benchmark::State &state)
@@ -203,8 +175,8 @@ void BM_Memory_Full(benchmark::State &state)
     long peak = 0;
     long floor = 0;
     for (auto _ : state) {
-        floor = peakOfChild("bare");
-        peak = peakOfChild("window");
+        floor = bench::peakOfChild("bare", fullFile());
+        peak = bench::peakOfChild("window", fullFile());
     }
     if (peak <= 0 || floor <= 0) {
         state.SkipWithError("a child failed");
@@ -235,7 +207,7 @@ int childMain(const QByteArray &what, const QString &file)
         w->show();
         QApplication::processEvents();
     }
-    const long peak = ownPeak();
+    const long peak = bench::ownPeak();
     if (peak <= 0)
         return 1;
     std::printf("%ld\n", peak);

@@ -140,6 +140,32 @@ Layout layOut(QPagedPaintDevice &device, const PaintedTable &table, double width
 
 } // namespace
 
+Qt::Alignment alignmentOf(sheets::Align align)
+{
+    switch (align) {
+    case sheets::Align::Right:
+        return Qt::AlignRight;
+    case sheets::Align::Center:
+        return Qt::AlignHCenter;
+    case sheets::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+PaintedTable paintedTable(const sheets::Sheet &sheet, const QImage &picture)
+{
+    PaintedTable t;
+    t.title = sheet.title;
+    t.notes = sheet.notes;
+    t.header = sheet.headings();
+    t.rows = sheet.rows;
+    for (const sheets::Column &c : sheet.columns)
+        t.alignments << alignmentOf(c.align);
+    t.picture = picture;
+    return t;
+}
+
 bool fitsAcross(QPagedPaintDevice &device, const PaintedTable &table)
 {
     double gap = 0;

@@ -3,6 +3,8 @@
 // the rows. Used by every tool that prints or saves a table as PDF.
 #pragma once
 
+#include "sheet.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -22,6 +24,11 @@ struct PaintedTable {
     QList<Qt::Alignment> alignments; // per column (left when missing)
     QImage picture;                  // optional, after the rows, on a page of its own if needed
 };
+
+// A sheet as printed: its title, notes, headings, rows and alignments, and
+// `picture` after the rows.
+PaintedTable paintedTable(const sheets::Sheet &sheet, const QImage &picture = QImage());
+Qt::Alignment alignmentOf(sheets::Align align);
 
 // Whether the table's columns fit across the device's page with a body of
 // 8 points at least; a table that does not is printed on landscape pages.

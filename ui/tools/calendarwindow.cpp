@@ -1,12 +1,11 @@
 // "Calendrier des heures" (see calendarwindow.h).
 #include "calendarwindow.h"
 
+#include "celltablemodel.h"
 #include "checkedsave.h"
-#include "csv.h"
 #include "sheetfiles.h"
 #include "toolkit.h"
 
-#include <QAbstractTableModel>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -29,44 +28,6 @@
 #include <QTableView>
 #include <QValueAxis>
 #include <QVBoxLayout>
-
-// The calendar's rows as texts, six columns.
-class CalendarTextModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(QList<QStringList> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_rows.size());
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_header.size());
-    }
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows.size())
-            return QVariant();
-        return m_rows.at(index.row()).value(index.column());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
-            && section < m_header.size())
-            return m_header.at(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    QStringList m_header = calendarHeader();
-    QList<QStringList> m_rows;
-};
 
 namespace {
 
@@ -312,7 +273,7 @@ QHBoxLayout *CalendarWindow::makeButtonRow()
 
 QSplitter *CalendarWindow::makeTableAndChart()
 {
-    m_model = new CalendarTextModel(this);
+    m_model = new toolkit::CellTableModel(calendarHeader(), this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("table"));
     m_view->setModel(m_model);
@@ -365,7 +326,7 @@ void CalendarWindow::datesEdited()
 void CalendarWindow::refresh()
 {
     m_rows = m_problem.isEmpty() ? calendarRows(m_first, m_last, m_loft) : std::vector<CalendarRow>();
-    m_model->setRows(calendarTable(m_rows));
+    m_model->setSheet(sheets::calendarSheet(m_rows, m_loft, m_first, m_last));
     m_view->resizeColumnsToContents();
     QChart *old = m_chartView->chart();
     m_chartView->setChart(buildChart(m_rows, m_first, m_last));
@@ -397,16 +358,8 @@ QImage CalendarWindow::chartImage(QSize size, qreal pixelRatio) const
 
 toolkit::PaintedTable CalendarWindow::paintedTable() const
 {
-    toolkit::PaintedTable table;
-    table.title = kTitle;
-    table.notes
-        << QStringLiteral("Colombier : ") + loftText(m_loft)
-        << QStringLiteral("Du %1 au %2, heures en TU + 2 h").arg(longDateText(m_first), longDateText(m_last));
-    table.header = calendarHeader();
-    table.rows = calendarTable(m_rows);
-    if (!m_rows.empty())
-        table.picture = chartImage();
-    return table;
+    return toolkit::paintedTable(sheets::calendarSheet(m_rows, m_loft, m_first, m_last),
+                                 m_rows.empty() ? QImage() : chartImage());
 }
 
 bool CalendarWindow::print()
@@ -466,7 +419,7 @@ bool CalendarWindow::savePdf(const QString &path)
 
 bool CalendarWindow::saveCsv(const QString &path)
 {
-    return save(path, csv::document(calendarHeader(), calendarTable(m_rows), true),
+    return save(path, sheets::csvDocument(sheets::calendarSheet(m_rows, m_loft, m_first, m_last), true),
                 QStringLiteral("Le calendrier des heures"), QString());
 }
 

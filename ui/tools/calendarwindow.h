@@ -27,7 +27,9 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 
-class CalendarTextModel;
+namespace toolkit {
+class CellTableModel;
+}
 
 class CalendarWindow : public QWidget {
     Q_OBJECT
@@ -86,7 +88,7 @@ private:
     QDateEdit *m_to = nullptr;
     QLabel *m_message = nullptr;
     QLabel *m_status = nullptr;
-    CalendarTextModel *m_model = nullptr;
+    toolkit::CellTableModel *m_model = nullptr;
     QTableView *m_view = nullptr;
     QChartView *m_chartView = nullptr;
     QList<QPushButton *> m_outputs;

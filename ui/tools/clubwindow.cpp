@@ -1,14 +1,14 @@
 #include "clubwindow.h"
 
-#include "checkedsave.h"
-#include "csv.h"
 #include "keptloft.h"
 #include "racefile.h"
+#include "racesheets.h"
 #include "seasonpanel.h"
 #include "seasonsheets.h"
 #include "releasepoint.h"
 #include "stdtext.h"
 #include "celltablemodel.h"
+#include "sheetoutput.h"
 #include "toolkit.h"
 
 #include <QComboBox>
@@ -59,13 +59,7 @@ QLabel *makeMessage(QWidget *parent, const char *name)
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(true); // Enter on the focused button presses it
-    return button;
-}
+using toolkit::makeButton;
 
 QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &header)
 {
@@ -92,22 +86,7 @@ void fillTable(QTableWidget *table, const QList<QStringList> &rows)
     table->resizeColumnsToContents();
 }
 
-// A view over a model whose cells are made when shown.
-QTableView *makeView(QWidget *parent, const char *name, toolkit::CellTableModel *model)
-{
-    auto *view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    model->setParent(view);
-    model->setWarningColour(kRefusalColour);
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return view;
-}
+using toolkit::makeView;
 
 // The cells of `column` that are not empty are pointed out, their text as the reason.
 toolkit::CellTableModel::Cell warnNonEmpty(const toolkit::CellTableModel *model, int column)
@@ -646,7 +625,7 @@ QWidget *ClubWindow::makeRacePanel()
     m_resultMessage->setObjectName(QStringLiteral("resultMessage"));
     m_resultMessage->setTextFormat(Qt::PlainText);
     m_resultMessage->setWordWrap(true);
-    m_resultModel = new toolkit::CellTableModel(club::sheetHeader());
+    m_resultModel = new toolkit::CellTableModel(sheets::resultSheet({}, {}, {}).headings());
     m_resultTable = makeView(result, "resultTable", m_resultModel);
     auto *print = makeButton(result, "print", QStringLiteral("Imprimer"));
     auto *pdf = makeButton(result, "savePdf", QStringLiteral("Enregistrer en PDF…"));
@@ -666,7 +645,7 @@ QWidget *ClubWindow::makeRacePanel()
     resultLayout->addWidget(m_resultTable, 3);
     m_unrankedTitle = new QLabel(result);
     m_unrankedTitle->setObjectName(QStringLiteral("unrankedTitle"));
-    m_unrankedModel = new toolkit::CellTableModel(club::unrankedHeader());
+    m_unrankedModel = new toolkit::CellTableModel(sheets::unrankedSheet({}, {}).headings());
     m_unrankedTable = makeView(result, "unrankedTable", m_unrankedModel);
     resultLayout->addWidget(m_unrankedTitle);
     resultLayout->addWidget(m_unrankedTable, 1);
@@ -1153,7 +1132,7 @@ void ClubWindow::fillRaceMembers()
     m_raceMemberTable->resizeColumnsToContents();
 }
 
-club::SheetLines ClubWindow::sheetLines() const
+sheets::Lines ClubWindow::sheetLines() const
 {
     const int choice = m_sheetChoice->currentIndex();
     return {choice == 1 || choice == 3, choice >= 2};
@@ -1162,12 +1141,9 @@ club::SheetLines ClubWindow::sheetLines() const
 void ClubWindow::fillResult()
 {
     m_resultModel->clear();
-    m_unrankedModel->clear();
-    m_unranked = m_race ? club::unrankedRows(m_race->entries, m_result) : QList<QStringList>();
-    m_unrankedTitle->setText(
-        QStringLiteral("Non classés : %1 pigeon(s) engagé(s) sans constat").arg(m_unranked.size()));
-    m_unrankedModel->setRows(int(m_unranked.size()),
-                             [this](int row, int column) { return m_unranked.at(row).value(column); });
+    const sheets::Sheet unranked = sheets::unrankedSheet(m_entries.entries, m_result);
+    m_unrankedTitle->setText(unranked.title);
+    m_unrankedModel->setSheet(unranked);
     m_unrankedTable->resizeColumnsToContents();
     if (!m_race)
         return;
@@ -1185,16 +1161,13 @@ void ClubWindow::fillResult()
                 .arg(m_result.refusals.size()));
         return;
     }
-    const club::SheetLines lines = sheetLines();
+    const sheets::Lines lines = sheetLines();
     const race::Ranking &ranking = lines.firstDesignated ? m_result.firsts : m_result.all;
     m_resultMessage->setText(QStringLiteral("%1 pigeon(s) classé(s) sur %2 engagé(s), %3 prix.")
                                  .arg(ranking.lines.size())
                                  .arg(ranking.entrants)
                                  .arg(ranking.prizes));
-    m_resultModel->setRows(club::sheetRowCount(m_result, lines), [this, lines](int row, int column) {
-        const race::Ranking &shown = lines.firstDesignated ? m_result.firsts : m_result.all;
-        return club::sheetCell(shown.lines.at(std::size_t(row)), column, m_result.decimals);
-    });
+    m_resultModel->setSheet(sheets::resultSheet(m_entries.entries, m_result, lines));
     m_resultTable->resizeColumnsToContents();
 }
 
@@ -1449,28 +1422,16 @@ void ClubWindow::saveClock()
 
 // ---- the sheet -----------------------------------------------------------------------------------
 
+sheets::Sheet ClubWindow::sheet() const
+{
+    if (!m_race)
+        return {};
+    return sheets::resultSheet(m_entries.entries, m_result, sheetLines(), m_clubName, toolkit::today());
+}
+
 toolkit::PaintedTable ClubWindow::paintedTable() const
 {
-    toolkit::PaintedTable table;
-    if (!m_race)
-        return table;
-    const club::SheetLines lines = sheetLines();
-    table.title = QStringLiteral("Résultat du concours « %1 »").arg(fromStd(m_race->entries.race.name));
-    if (!m_clubName.isEmpty())
-        table.title = m_clubName + QStringLiteral(" — ") + table.title;
-    table.notes = club::sheetNotes(m_race->entries, m_result, lines);
-    const race::Ranking &shown = lines.firstDesignated ? m_result.firsts : m_result.all;
-    table.notes << QStringLiteral("%1 pigeon(s) classé(s) ; imprimé le %2")
-                       .arg(m_result.ok ? shown.lines.size() : 0)
-                       .arg(toolkit::today().toString(QStringLiteral("dd/MM/yyyy")));
-    table.header = club::sheetHeader();
-    if (m_result.ok)
-        table.rows = club::sheetRows(m_result, lines);
-    // Place, number, name, ring, designation, then figures.
-    table.alignments = {Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,  Qt::AlignLeft,
-                        Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,  Qt::AlignRight,
-                        Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft};
-    return table;
+    return toolkit::paintedTable(sheet());
 }
 
 namespace {
@@ -1487,56 +1448,24 @@ QString noSheetReason(const std::optional<club::Race> &race, const race::RaceRes
 
 } // namespace
 
-bool ClubWindow::print()
+toolkit::SheetOutput ClubWindow::sheetOutput()
 {
-    QString why = noSheetReason(m_race, m_result);
-    if (why.isEmpty())
-        why = m_printer ? toolkit::printTable(*m_printer, paintedTable())
-                        : QStringLiteral("aucune imprimante n’est installée");
-    if (!why.isEmpty()) {
-        toolkit::showMessage(this, QStringLiteral("Le résultat n’a pas pu être imprimé : ") + why + u'.',
-                             QMessageBox::Warning);
-        return false;
-    }
-    m_status->setText(QStringLiteral("Résultat envoyé à l’imprimante."));
-    return true;
+    return {this, m_printer, {QStringLiteral("Le résultat"), QStringLiteral("Résultat")}, m_status};
 }
 
-bool ClubWindow::save(const QString &path, const QByteArray &content, const QString &error)
+bool ClubWindow::print()
 {
-    if (content.isEmpty()) {
-        toolkit::showMessage(this, QStringLiteral("Le résultat n’a pas pu être enregistré : ") + error + u'.',
-                             QMessageBox::Warning);
-        return false;
-    }
-    const SaveResult result = checkedSave(path, content);
-    if (!result.ok) {
-        toolkit::showMessage(this, QStringLiteral("Le résultat n’a pas pu être enregistré : ") + result.error,
-                             QMessageBox::Warning);
-        return false;
-    }
-    m_status->setText(QStringLiteral("Résultat enregistré dans « %1 ».").arg(QDir::toNativeSeparators(path)));
-    if (!result.notice.isEmpty())
-        toolkit::showMessage(this, result.notice, QMessageBox::Information);
-    return true;
+    return sheetOutput().print(paintedTable(), noSheetReason(m_race, m_result));
 }
 
 bool ClubWindow::savePdf(const QString &path)
 {
-    QString error = noSheetReason(m_race, m_result);
-    QByteArray pdf;
-    if (error.isEmpty())
-        pdf = toolkit::tablePdf(paintedTable(), &error);
-    return save(path, pdf, error);
+    return sheetOutput().savePdf(path, paintedTable(), noSheetReason(m_race, m_result));
 }
 
 bool ClubWindow::saveCsv(const QString &path)
 {
-    const QString error = noSheetReason(m_race, m_result);
-    QByteArray content;
-    if (error.isEmpty())
-        content = csv::document(club::sheetHeader(), club::sheetRows(m_result, sheetLines()), true);
-    return save(path, content, error);
+    return sheetOutput().saveCsv(path, sheet(), sheets::CsvHead::TableOnly, noSheetReason(m_race, m_result));
 }
 
 void ClubWindow::askSavePdf()

@@ -12,7 +12,9 @@
 
 #include "clubdb.h"
 #include "clubrace.h"
+#include "racesheets.h"
 #include "releasepoint.h"
+#include "sheetoutput.h"
 #include "tablepaint.h"
 
 #include <QHash>
@@ -63,7 +65,8 @@ public:
     // reason told.
     bool saveCopy(const QString &path);
 
-    // The sheet as printed.
+    // The result sheet of the chosen race, as printed.
+    sheets::Sheet sheet() const;
     toolkit::PaintedTable paintedTable() const;
     // Each returns true on success; a failure is told in French and loses nothing.
     bool print();
@@ -129,10 +132,10 @@ private:
     QStringList refusalsFor(club::LineTarget::Kind kind, int member, const QString &ring) const;
     // The refusals of the result by the line they concern (kind, member, ring).
     QHash<QString, QStringList> m_lineRefusals;
-    club::SheetLines sheetLines() const;
+    sheets::Lines sheetLines() const;
+    toolkit::SheetOutput sheetOutput();
     void askSavePdf();
     void askSaveCsv();
-    bool save(const QString &path, const QByteArray &content, const QString &error);
 
     QString m_distgenPath;
     QPrinter *m_printer = nullptr;
@@ -208,5 +211,4 @@ private:
     QLabel *m_unrankedTitle = nullptr;
     QTableView *m_unrankedTable = nullptr; // the basketed pigeons not ranked
     toolkit::CellTableModel *m_unrankedModel = nullptr;
-    QList<QStringList> m_unranked;
 };

@@ -1,9 +1,8 @@
 // "Carnet des distances" (see distancesheet.h).
 #include "distancesheet.h"
 
-#include "checkedsave.h"
-#include "csv.h"
 #include "lieux.h"
+#include "sheetoutput.h"
 #include "toolkit.h"
 
 #include <QComboBox>
@@ -24,10 +23,11 @@ const QString kTitle = QStringLiteral("Carnet des distances");
 constexpr int kColumns = 6;
 constexpr int kDistanceColumn = 4;
 
-// Coordinates and figures are right-aligned, the name left-aligned.
+// The sheet's alignment of a column.
 Qt::Alignment columnAlignment(int column)
 {
-    return column == 0 ? Qt::AlignLeft : Qt::AlignRight;
+    static const QList<sheets::Column> columns = sheets::distanceSheetColumns();
+    return toolkit::alignmentOf(columns.at(column).align);
 }
 
 } // namespace
@@ -205,72 +205,37 @@ void DistanceSheet::setOrder(SheetOrder order)
         m_sort->setCurrentIndex(index);
 }
 
+sheets::Sheet DistanceSheet::sheet() const
+{
+    return sheets::distanceSheet(m_model->rows(), m_loft, m_date, m_order);
+}
+
 toolkit::PaintedTable DistanceSheet::paintedTable() const
 {
-    toolkit::PaintedTable table;
-    table.title = kTitle;
-    table.notes << QStringLiteral("Colombier : ") + loftText(m_loft)
-                << QStringLiteral("Édité le ") + longDateText(m_date)
-            + (m_order == SheetOrder::Distance ? QStringLiteral(", par distance")
-                                               : QStringLiteral(", par nom"));
-    table.header = distanceSheetHeader();
-    table.rows = distanceSheetTable(m_model->rows());
-    for (int c = 0; c < kColumns; ++c)
-        table.alignments << columnAlignment(c);
-    return table;
+    return toolkit::paintedTable(sheet());
+}
+
+toolkit::SheetOutput DistanceSheet::sheetOutput()
+{
+    return {this,
+            m_printer,
+            {QStringLiteral("Le carnet des distances"), QStringLiteral("Carnet des distances")},
+            m_status};
 }
 
 bool DistanceSheet::print()
 {
-    QString why;
-    if (!m_printer)
-        why = QStringLiteral("aucune imprimante n’est installée");
-    else
-        why = toolkit::printTable(*m_printer, paintedTable());
-    if (!why.isEmpty()) {
-        toolkit::showMessage(
-            this, QStringLiteral("Le carnet des distances n’a pas pu être imprimé : ") + why + u'.',
-            QMessageBox::Warning);
-        return false;
-    }
-    m_status->setText(QStringLiteral("Carnet des distances envoyé à l’imprimante."));
-    return true;
-}
-
-bool DistanceSheet::save(const QString &path, const QByteArray &content, const QString &error)
-{
-    if (content.isEmpty()) {
-        toolkit::showMessage(
-            this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + error + u'.',
-            QMessageBox::Warning);
-        return false;
-    }
-    const SaveResult result = checkedSave(path, content);
-    if (!result.ok) {
-        // The reason names the file.
-        toolkit::showMessage(
-            this, QStringLiteral("Le carnet des distances n’a pas pu être enregistré : ") + result.error,
-            QMessageBox::Warning);
-        return false;
-    }
-    m_status->setText(QStringLiteral("Carnet des distances enregistré dans « ") + path
-                      + QStringLiteral(" »."));
-    if (!result.notice.isEmpty())
-        toolkit::showMessage(this, result.notice, QMessageBox::Information);
-    return true;
+    return sheetOutput().print(paintedTable());
 }
 
 bool DistanceSheet::savePdf(const QString &path)
 {
-    QString error;
-    const QByteArray pdf = toolkit::tablePdf(paintedTable(), &error);
-    return save(path, pdf, error);
+    return sheetOutput().savePdf(path, paintedTable());
 }
 
 bool DistanceSheet::saveCsv(const QString &path)
 {
-    return save(path, csv::document(distanceSheetHeader(), distanceSheetTable(m_model->rows()), true),
-                QString());
+    return sheetOutput().saveCsv(path, sheet(), sheets::CsvHead::TableOnly);
 }
 
 void DistanceSheet::askSavePdf()

@@ -8,6 +8,7 @@
 
 #include "racetimes.h"
 #include "sheetfiles.h"
+#include "sheetoutput.h"
 #include "tablepaint.h"
 
 #include <QAbstractTableModel>
@@ -58,7 +59,8 @@ public:
     DistanceSheetModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
 
-    // The sheet as the printout lays it out.
+    // The sheet, and as the printout lays it out.
+    sheets::Sheet sheet() const;
     toolkit::PaintedTable paintedTable() const;
 
     // Each returns true on success; a failure is told to the user in French
@@ -71,7 +73,7 @@ public:
 private:
     void askSavePdf();
     void askSaveCsv();
-    bool save(const QString &path, const QByteArray &content, const QString &error);
+    toolkit::SheetOutput sheetOutput();
 
     Loft m_loft;
     CivilDate m_date;

@@ -1,8 +1,7 @@
 #include "seasonpanel.h"
 
 #include "celltablemodel.h"
-#include "checkedsave.h"
-#include "csv.h"
+#include "sheetoutput.h"
 #include "stdtext.h"
 #include "toolkit.h"
 
@@ -23,34 +22,19 @@
 
 namespace {
 
-QTableView *makeView(QWidget *parent, const char *name, toolkit::CellTableModel *model)
-{
-    auto *view = new QTableView(parent);
-    view->setObjectName(QLatin1String(name));
-    model->setParent(view);
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return view;
-}
+using toolkit::makeButton;
+using toolkit::makeView;
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
+void showSheet(toolkit::CellTableModel *model, QTableView *view, sheets::Sheet sheet)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-void showTable(toolkit::CellTableModel *model, QTableView *view, const seasonsheets::Table &table,
-               const QList<QStringList> *rows)
-{
-    model->setHeader(table.header);
-    model->setRows(int(rows->size()), [rows](int r, int c) { return rows->at(r).value(c); });
+    model->setSheet(std::move(sheet));
     view->resizeColumnsToContents();
+}
+
+// Why there is no championship to print yet; empty when there is one.
+QString notRankedReason(const sheets::Sheet &shown)
+{
+    return shown.columns.isEmpty() ? QStringLiteral("la saison n’est pas encore classée") : QString();
 }
 
 } // namespace
@@ -174,8 +158,8 @@ bool SeasonPanel::rank()
     m_races = std::move(*races);
     m_ranked = c;
     m_standings = seasonsheets::standings(m_races, c);
-    m_sheet = seasonsheets::championshipTable(m_standings, c.championship);
-    showTable(m_model, m_table, m_sheet, &m_sheet.rows);
+    m_sheet = seasonsheets::championshipSheet(m_standings, c, int(m_races.size()));
+    showSheet(m_model, m_table, m_sheet);
     m_message->setText(
         m_races.empty()
             ? QStringLiteral("Aucun concours%1 dans la base du club.").arg(seasonsheets::seasonWords(c))
@@ -189,131 +173,61 @@ bool SeasonPanel::rank()
 
 void SeasonPanel::showRow(int row)
 {
-    m_detailRows.clear();
     if (row < 0 || std::size_t(row) >= m_standings.size()) {
         m_detailModel->clear();
         return;
     }
-    const bool points = m_ranked.championship == seasonsheets::Championship::Points;
-    seasonsheets::Table detail;
-    detail.header = {
-        QStringLiteral("Concours"), QStringLiteral("Date"),
-        QStringLiteral("Prix"),     points ? QStringLiteral("Points") : QStringLiteral("Coefficients"),
-        QStringLiteral("Place"),    QStringLiteral("Compté")};
-    for (const season::RaceFigure &f : m_standings.at(std::size_t(row)).races) {
-        const season::RankedRace &r = m_races.at(f.race);
-        m_detailRows << QStringList{
-            fromStd(r.name),
-            fromStd(velocity::longDateText(velocity::dateOf(r.release))),
-            QString::number(f.prizes),
-            points ? QStringLiteral("%1,%2").arg(f.points / 100).arg(f.points % 100, 2, 10, QLatin1Char('0'))
-                   : fromStd(race::coefficientText(f.coefficients)),
-            QString::number(f.place),
-            f.counted ? QStringLiteral("oui") : QString()};
-    }
-    showTable(m_detailModel, m_detail, detail, &m_detailRows);
+    showSheet(
+        m_detailModel, m_detail,
+        seasonsheets::standingRacesSheet(m_races, m_standings.at(std::size_t(row)), m_ranked.championship));
 }
 
 void SeasonPanel::openRecord(const QString &ring)
 {
     const std::vector<season::RecordLine> lines = season::pigeonRecord(m_races, ring.toStdString());
-    auto table = std::make_shared<seasonsheets::Table>(seasonsheets::recordTable(m_races, lines));
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("pigeonRecord"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(
         QStringLiteral("Fiche de la bague %1%2").arg(ring, seasonsheets::seasonWords(m_ranked)));
-    auto *model = new toolkit::CellTableModel(table->header);
+    auto *model = new toolkit::CellTableModel({});
     auto *view = makeView(dialog, "recordTable", model);
-    model->setRows(int(table->rows.size()), [table](int r, int c) { return table->rows.at(r).value(c); });
-    view->resizeColumnsToContents();
+    showSheet(model, view, seasonsheets::recordSheet(m_races, lines));
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(view);
     dialog->resize(900, 400);
     dialog->show();
 }
 
+sheets::Sheet SeasonPanel::sheet() const
+{
+    return seasonsheets::championshipSheet(m_standings, m_ranked, int(m_races.size()),
+                                           m_clubName ? m_clubName() : QString(), toolkit::today());
+}
+
 toolkit::PaintedTable SeasonPanel::paintedTable() const
 {
-    toolkit::PaintedTable t;
-    t.title = seasonsheets::championshipTitle(m_ranked.championship)
-        + QStringLiteral(" — saison %1").arg(m_ranked.year.value_or(0));
-    const QString club = m_clubName ? m_clubName() : QString();
-    if (!club.isEmpty())
-        t.title = club + QStringLiteral(" — ") + t.title;
-    t.notes = seasonsheets::championshipNotes(m_ranked, int(m_races.size()));
-    t.notes << QStringLiteral("%1 classé(s) ; imprimé le %2")
-                   .arg(m_standings.size())
-                   .arg(toolkit::today().toString(QStringLiteral("dd/MM/yyyy")));
-    t.header = m_sheet.header;
-    t.rows = m_sheet.rows;
-    for (const QString &heading : m_sheet.header)
-        t.alignments << (heading == u"Amateur" || heading == u"Bague" ? Qt::AlignLeft : Qt::AlignRight);
-    return t;
+    return toolkit::paintedTable(sheet());
+}
+
+toolkit::SheetOutput SeasonPanel::sheetOutput()
+{
+    return {this, m_printer, {QStringLiteral("Le championnat"), QStringLiteral("Championnat")}, m_message};
 }
 
 bool SeasonPanel::print()
 {
-    QString why = m_sheet.header.isEmpty() ? QStringLiteral("la saison n’est pas encore classée") : QString();
-    if (why.isEmpty())
-        why = m_printer ? toolkit::printTable(*m_printer, paintedTable())
-                        : QStringLiteral("aucune imprimante n’est installée");
-    if (!why.isEmpty()) {
-        toolkit::showMessage(this, QStringLiteral("Le championnat n’a pas pu être imprimé : ") + why + u'.',
-                             QMessageBox::Warning);
-        return false;
-    }
-    m_message->setText(QStringLiteral("Championnat envoyé à l’imprimante."));
-    return true;
-}
-
-bool SeasonPanel::save(const QString &path, const QByteArray &content, const QString &error)
-{
-    if (content.isEmpty()) {
-        toolkit::showMessage(this,
-                             QStringLiteral("Le championnat n’a pas pu être enregistré : ") + error + u'.',
-                             QMessageBox::Warning);
-        return false;
-    }
-    const SaveResult result = checkedSave(path, content);
-    if (!result.ok) {
-        toolkit::showMessage(this,
-                             QStringLiteral("Le championnat n’a pas pu être enregistré : ") + result.error,
-                             QMessageBox::Warning);
-        return false;
-    }
-    m_message->setText(
-        QStringLiteral("Championnat enregistré dans « %1 ».").arg(QDir::toNativeSeparators(path)));
-    if (!result.notice.isEmpty())
-        toolkit::showMessage(this, result.notice, QMessageBox::Information);
-    return true;
+    return sheetOutput().print(paintedTable(), notRankedReason(m_sheet));
 }
 
 bool SeasonPanel::savePdf(const QString &path)
 {
-    QString error = m_sheet.header.isEmpty() ? QStringLiteral("la saison n’est pas encore classée")
-                                             : QString();
-    QByteArray pdf;
-    if (error.isEmpty())
-        pdf = toolkit::tablePdf(paintedTable(), &error);
-    return save(path, pdf, error);
+    return sheetOutput().savePdf(path, paintedTable(), notRankedReason(m_sheet));
 }
 
 bool SeasonPanel::saveCsv(const QString &path)
 {
-    const QString error = m_sheet.header.isEmpty() ? QStringLiteral("la saison n’est pas encore classée")
-                                                   : QString();
-    QByteArray content;
-    if (error.isEmpty()) {
-        // The sheet's head (the club, the season, the rule, K, the date) on
-        // its first lines, then a blank line and the table.
-        const toolkit::PaintedTable sheet = paintedTable();
-        QList<QStringList> lines;
-        for (const QString &note : sheet.notes)
-            lines << QStringList{note};
-        lines << QStringList{} << sheet.header;
-        lines += sheet.rows;
-        content = csv::document({sheet.title}, lines, true);
-    }
-    return save(path, content, error);
+    // The sheet's head (the club, the season, the rule, K, the date) on its
+    // first lines, then a blank line and the table.
+    return sheetOutput().saveCsv(path, sheet(), sheets::CsvHead::WithHead, notRankedReason(m_sheet));
 }

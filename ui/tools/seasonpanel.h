@@ -13,6 +13,7 @@
 #include "clubdb.h"
 #include "season.h"
 #include "seasonsheets.h"
+#include "sheetoutput.h"
 #include "tablepaint.h"
 
 #include <QWidget>
@@ -47,7 +48,8 @@ public:
     void openRecord(const QString &ring);
 
     const std::vector<season::Standing> &standings() const { return m_standings; }
-    // The sheet as printed.
+    // The championship as printed.
+    sheets::Sheet sheet() const;
     toolkit::PaintedTable paintedTable() const;
     bool print();
     bool savePdf(const QString &path);
@@ -55,7 +57,7 @@ public:
 
 private:
     seasonsheets::SeasonChoice choice() const;
-    bool save(const QString &path, const QByteArray &content, const QString &error);
+    toolkit::SheetOutput sheetOutput();
 
     club::Database *m_db = nullptr;
     std::function<QString()> m_clubName;
@@ -74,6 +76,5 @@ private:
     seasonsheets::SeasonChoice m_ranked; // the season shown
     std::vector<season::RankedRace> m_races;
     std::vector<season::Standing> m_standings;
-    seasonsheets::Table m_sheet; // the ranking as shown
-    QList<QStringList> m_detailRows;
+    sheets::Sheet m_sheet; // the ranking as shown
 };
