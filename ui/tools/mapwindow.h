@@ -86,6 +86,16 @@ public:
     bool savePng(const QString &path);
 
 private:
+    // The window's buttons, made before the map so that Tab goes through them first.
+    struct Buttons {
+        QPushButton *zoomIn, *zoomOut, *all, *print, *pdf, *png, *close;
+    };
+    void loadPoints(const QString &distgenPath, const Loft &loft);
+    Buttons makeButtons();
+    QWidget *makeCheckSide();
+    void layOut(const Buttons &buttons, QWidget *side);
+    void connectButtons(const Buttons &buttons);
+    void connectChoices();
     void fillCheckList();
     void showLoftStatus();
     void choosePoint(const std::optional<ReleasePoint> &chosen);
