@@ -34,6 +34,7 @@ const QColor kBorderColour(0x9a, 0x8e, 0x84);
 const QColor kDot(0x1c, 0x2e, 0x63);
 const QColor kSeaDot(0xe0, 0x4a, 0x00);
 const QColor kChosen(0x0b, 0x7a, 0x2c);
+const QColor kRaceLine(0x0b, 0x7a, 0x2c, 150);
 const QColor kLoftColour(0xc0, 0x10, 0x10);
 const QColor kText(0x20, 0x20, 0x20);
 
@@ -435,12 +436,39 @@ void MapScene::setLoft(const Loft &loft)
 
 void MapScene::setPoints(const QList<ReleasePoint> &points)
 {
+    m_race.reset();
+    QStringList names;
+    names.reserve(points.size());
+    for (const ReleasePoint &point : points)
+        names.append(point.trimmedName());
+    takePoints(points, names);
+}
+
+void MapScene::setRace(const MapRace &race)
+{
+    m_race = race;
+    m_loft = race.point;
+    placeLines();
+    QList<ReleasePoint> lofts;
+    QStringList names;
+    lofts.reserve(race.lofts.size());
+    names.reserve(race.lofts.size());
+    for (const MapRaceLoft &loft : race.lofts) {
+        lofts.append(ReleasePoint::fromValues(loft.name, loft.loft.lat, loft.loft.est, loft.loft.ouest));
+        names.append(raceLoftLabel(loft));
+    }
+    takePoints(lofts, names);
+}
+
+void MapScene::takePoints(const QList<ReleasePoint> &points, const QStringList &names)
+{
     m_entries.clear();
     m_entries.reserve(points.size());
-    for (const ReleasePoint &point : points) {
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const ReleasePoint &point = points.at(i);
         MapEntry entry;
         entry.point = point;
-        entry.name = point.trimmedName();
+        entry.name = names.at(i);
         if (hasPossiblePosition(point))
             entry.offshore = offshoreMetres(*m_coast,
                                             releasePointPosition(point.lat, point.est, point.ouest));
@@ -468,14 +496,15 @@ QList<qsizetype> MapScene::listedEntries() const
 
 QString MapScene::loftWarning() const
 {
+    const QString centre = m_race ? QStringLiteral("le lieu de lâcher") : QStringLiteral("le colombier");
     if (m_loft.lat == 0 && m_loft.est == 0 && m_loft.ouest == 0)
-        return QStringLiteral("le colombier est en 0, 0 : ses coordonnées sont à vérifier");
+        return centre + QStringLiteral(" est en 0, 0 : ses coordonnées sont à vérifier");
     const double offshore = offshoreMetres(*m_coast, m_centre);
     if (offshore > kSeaMarginMetres) {
         PointCheck check;
         check.problem = PointProblem::AtSea;
         check.coastMetres = offshore;
-        return QStringLiteral("le colombier est ") + problemText(check);
+        return centre + QStringLiteral(" est ") + problemText(check);
     }
     return QString();
 }
@@ -588,6 +617,7 @@ public:
         , m_entries(scene.entries())
         , m_chosen(scene.chosen())
         , m_chosenDrawn(m_chosen >= 0 && m_entries.at(m_chosen).drawn())
+        , m_race(scene.race().has_value())
         , m_loft(pixelOf(view, area, MapPoint{}))
         , m_mpp(view.metresPerPixel)
         , m_names(area, 16 * unit)
@@ -700,11 +730,18 @@ public:
         m_names.add(m_creditRect.adjusted(-4 * m_unit, 0, 4 * m_unit, 0));
     }
 
-    // The legend, top left: the loft, a place, a place to check, the chosen one.
+    // The legend, top left: the loft, a place, a place to check, the chosen
+    // one; on a race's map the release point, a loft, a loft to check, the
+    // flight lines.
     void reserveLegend()
     {
-        m_legendTexts = {QStringLiteral("Colombier"), QStringLiteral("Lieu de lâcher"),
-                         QStringLiteral("Lieu à vérifier (en mer)"), QStringLiteral("Lieu choisi")};
+        if (m_race)
+            m_legendTexts = {QStringLiteral("Lieu de lâcher"),
+                             QStringLiteral("Colombier : amateur – distance"),
+                             QStringLiteral("Colombier à vérifier (en mer)"), QStringLiteral("Ligne de vol")};
+        else
+            m_legendTexts = {QStringLiteral("Colombier"), QStringLiteral("Lieu de lâcher"),
+                             QStringLiteral("Lieu à vérifier (en mer)"), QStringLiteral("Lieu choisi")};
         for (const QString &text : std::as_const(m_legendTexts))
             m_legendWidth = std::max(m_legendWidth, m_legendMetrics.horizontalAdvance(text));
         m_legendLine = std::max(m_legendMetrics.height(), 12 * m_unit);
@@ -720,10 +757,36 @@ public:
     // before any other name.
     void reserveLoft()
     {
+        if (m_race)
+            m_loftLabel = m_scene.race()->pointName.isEmpty() ? QStringLiteral("Lieu de lâcher")
+                                                              : m_scene.race()->pointName;
         m_loftSquare = QRectF(m_loft.x() - 5 * m_unit, m_loft.y() - 5 * m_unit, 10 * m_unit, 10 * m_unit);
         m_loftShown = m_area.contains(m_loftSquare);
         if (m_loftShown)
             m_names.add(m_loftSquare);
+    }
+
+    // A race's flight lines, under the lofts' dots: from the release point
+    // to each loft, straight on the map (the geodesic), cut to the drawing.
+    void drawRaceLines()
+    {
+        if (!m_race)
+            return;
+        const QPen pen(kRaceLine, 1.1 * m_unit, Qt::SolidLine, Qt::FlatCap);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        const double inset = pen.widthF() / 2;
+        const QRectF inside = m_area.adjusted(inset, inset, -inset, -inset);
+        std::vector<QPolygonF> parts;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const MapEntry &entry = m_entries.at(i);
+            if (!entry.drawn() || i == m_chosen)
+                continue;
+            parts.clear();
+            clipLine(QPolygonF({m_loft, pixelOf(m_view, m_area, entry.at)}), inside, parts);
+            for (const QPolygonF &part : parts)
+                m_painter.drawPolyline(part);
+        }
     }
 
     // The dots. On a raster (screen, PNG) each dot is a small picture drawn
@@ -792,7 +855,8 @@ public:
         if (m_chosenShown)
             m_names.add(QRectF(m_chosenAt.x() - m_chosenDot, m_chosenAt.y() - m_chosenDot, 2 * m_chosenDot,
                                2 * m_chosenDot));
-        m_flight = flightText(m_scene.loft(), entry.point);
+        // A loft of a race is named with its distance already.
+        m_flight = m_race ? QString() : flightText(m_scene.loft(), entry.point);
         if (!m_flight.isEmpty()) {
             const QPointF halfway = (m_loft + m_chosenAt) / 2;
             const double w = m_boldMetrics.horizontalAdvance(m_flight);
@@ -899,7 +963,8 @@ public:
             return;
         const QFont font = mapFont(14 * m_unit, true);
         const QFontMetricsF fm(font, m_painter.device());
-        const QString text = QStringLiteral("aucun lieu de lâcher");
+        const QString text = m_race ? QStringLiteral("aucun amateur dans ce concours")
+                                    : QStringLiteral("aucun lieu de lâcher");
         const double w = fm.horizontalAdvance(text);
         const QRectF rect(m_area.center().x() - w / 2, m_area.top() + 12 * m_unit, w, fm.height());
         m_painter.setFont(font);
@@ -918,7 +983,10 @@ public:
             const QPointF mark(m_legendBox.left() + 14 * m_unit,
                                m_legendBox.top() + 5 * m_unit + m_legendLine * (k + 0.5));
             m_painter.setPen(k == 0 || k == 3 ? QPen(Qt::white, 1.2 * m_unit) : QPen(Qt::NoPen));
-            if (k == 0) {
+            if (k == 3 && m_race) {
+                m_painter.setPen(QPen(kChosen, 2 * m_unit, Qt::SolidLine, Qt::FlatCap));
+                m_painter.drawLine(mark - QPointF(8 * m_unit, 0), mark + QPointF(8 * m_unit, 0));
+            } else if (k == 0) {
                 m_painter.setBrush(kLoftColour);
                 m_painter.drawRect(
                     QRectF(mark.x() - 5 * m_unit, mark.y() - 5 * m_unit, 10 * m_unit, 10 * m_unit));
@@ -1070,6 +1138,7 @@ private:
     const QList<MapEntry> &m_entries;
     const qsizetype m_chosen;
     const bool m_chosenDrawn;
+    const bool m_race;    // a race's map
     const QPointF m_loft; // the loft's pixel
     const double m_mpp;
     QPainterPath m_frame, m_disk;
@@ -1100,7 +1169,7 @@ private:
     QRectF m_legendBox;
     bool m_legendShown = false;
 
-    const QString m_loftLabel = QStringLiteral("Colombier");
+    QString m_loftLabel = QStringLiteral("Colombier");
     QRectF m_loftSquare;
     bool m_loftShown = false;
     QRectF m_loftRect;
@@ -1129,6 +1198,7 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
     map.reserveCorners();
     map.reserveLegend();
     map.reserveLoft();
+    map.drawRaceLines();
     map.drawDots();
     map.drawFlightLine();
     map.writeNames();
@@ -1173,11 +1243,33 @@ QString flightText(const Loft &loft, const ReleasePoint &point)
     return text;
 }
 
+namespace {
+
+QString raceEntryDetails(const MapScene &scene, qsizetype index)
+{
+    const MapEntry &entry = scene.entries().at(index);
+    const MapRaceLoft &loft = scene.race()->lofts.at(index);
+    QString text = QStringLiteral("Amateur %1").arg(loft.number);
+    if (!loft.name.trimmed().isEmpty())
+        text += QStringLiteral(" (%1)").arg(loft.name.trimmed());
+    if (entry.check.problem != PointProblem::Impossible)
+        text += QStringLiteral(" : ") + loftText(loft.loft);
+    if (loft.distance)
+        text += QStringLiteral(" ; distance %1 m").arg(*loft.distance);
+    if (entry.check.problem != PointProblem::None)
+        text += QStringLiteral(" (") + problemText(entry.check) + u')';
+    return text;
+}
+
+} // namespace
+
 QString entryDetails(const MapScene &scene, qsizetype index)
 {
     if (index < 0 || index >= scene.entries().size())
         return QString();
     const MapEntry &entry = scene.entries().at(index);
+    if (scene.race())
+        return raceEntryDetails(scene, index);
     QString text = entry.point.trimmedName();
     if (entry.check.problem != PointProblem::Impossible)
         text += QStringLiteral(" : ") + loftText(Loft{entry.point.lat, entry.point.est, entry.point.ouest});
