@@ -152,6 +152,24 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     resize(1100, 760);
 }
 
+MapWindow::MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_printer(printer)
+{
+    setWindowTitle(QStringLiteral("Carte du concours « %1 »").arg(race.name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_scene.setRace(race);
+    const Buttons buttons = makeButtons();
+    m_canvas = new MapCanvas(&m_scene, this);
+    QWidget *side = makeCheckSide();
+    layOut(buttons, side);
+    fillCheckList();
+    showLoftStatus();
+    connectButtons(buttons);
+    connectChoices();
+    resize(1100, 760);
+}
+
 void MapWindow::loadPoints(const QString &distgenPath, const Loft &loft)
 {
     const PointFileRead read = readPointFile(distgenPath);
@@ -196,7 +214,8 @@ QWidget *MapWindow::makeCheckSide()
     m_list = new QTreeWidget(side);
     m_list->setObjectName(QStringLiteral("checkList"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Lieu"), QStringLiteral("Motif")});
+    m_list->setHeaderLabels(
+        {m_scene.race() ? QStringLiteral("Amateur") : QStringLiteral("Lieu"), QStringLiteral("Motif")});
     // The reason is shown whole: its column is as wide as its longest text,
     // the list scrolls sideways when the side is narrower.
     m_list->header()->setStretchLastSection(false);
@@ -251,16 +270,19 @@ void MapWindow::connectButtons(const Buttons &b)
     connect(b.zoomOut, &QPushButton::clicked, m_canvas, &MapCanvas::zoomOut);
     connect(b.all, &QPushButton::clicked, m_canvas, &MapCanvas::showAll);
     connect(b.print, &QPushButton::clicked, this, [this] { print(); });
-    connect(b.pdf, &QPushButton::clicked, this, [this] {
+    // The file's name proposed: what the map shows.
+    const QString name = m_scene.race() ? QStringLiteral("carte-du-concours")
+                                        : QStringLiteral("carte-des-lieux");
+    connect(b.pdf, &QPushButton::clicked, this, [this, name] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la carte en PDF"),
-                                                          QStringLiteral("carte-des-lieux.pdf"),
+                                                          name + QStringLiteral(".pdf"),
                                                           QStringLiteral("Documents PDF (*.pdf)"));
         if (!path.isEmpty())
             savePdf(path);
     });
-    connect(b.png, &QPushButton::clicked, this, [this] {
+    connect(b.png, &QPushButton::clicked, this, [this, name] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la carte en PNG"),
-                                                          QStringLiteral("carte-des-lieux.png"),
+                                                          name + QStringLiteral(".png"),
                                                           QStringLiteral("Images PNG (*.png)"));
         if (!path.isEmpty())
             savePng(path);
@@ -289,17 +311,26 @@ void MapWindow::fillCheckList()
 {
     m_list->clear();
     const QList<qsizetype> listed = m_scene.listedEntries();
+    const std::optional<MapRace> &race = m_scene.race();
     for (qsizetype index : listed) {
         const MapEntry &entry = m_scene.entries().at(index);
+        // A loft is listed by its member's number and name.
+        const QString name = race ? QStringLiteral("%1 %2")
+                                        .arg(race->lofts.at(index).number)
+                                        .arg(race->lofts.at(index).name.trimmed())
+                                  : entry.point.trimmedName();
         // The list's title names the coasts: each row says the distance alone.
-        auto *item = new QTreeWidgetItem(m_list,
-                                         {entry.point.trimmedName(), problemText(entry.check, false)});
+        auto *item = new QTreeWidgetItem(m_list, {name, problemText(entry.check, false)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(index));
         item->setToolTip(1, item->text(1));
     }
-    const QString count = listed.isEmpty() ? QStringLiteral("aucun lieu à vérifier")
-        : listed.size() == 1               ? QStringLiteral("1 lieu à vérifier")
-                                           : QStringLiteral("%1 lieux à vérifier").arg(listed.size());
+    const QString count = race
+        ? (listed.isEmpty()         ? QStringLiteral("aucun colombier à vérifier")
+               : listed.size() == 1 ? QStringLiteral("1 colombier à vérifier")
+                                    : QStringLiteral("%1 colombiers à vérifier").arg(listed.size()))
+        : listed.isEmpty()   ? QStringLiteral("aucun lieu à vérifier")
+        : listed.size() == 1 ? QStringLiteral("1 lieu à vérifier")
+                             : QStringLiteral("%1 lieux à vérifier").arg(listed.size());
     m_listTitle->setText(
         QStringLiteral("Contrôle : %1. En mer : à plus de 10 km des %2.").arg(count, kCheckedCoasts));
 }
@@ -307,7 +338,9 @@ void MapWindow::fillCheckList()
 void MapWindow::showLoftStatus()
 {
     const QString warning = m_scene.loftWarning();
-    m_status->setText(QStringLiteral("Colombier ") + loftText(m_scene.loft())
+    const QString centre = m_scene.race() ? QStringLiteral("Lâcher à %1, ").arg(m_scene.race()->pointName)
+                                          : QStringLiteral("Colombier ");
+    m_status->setText(centre + loftText(m_scene.loft())
                       + (warning.isEmpty() ? QString() : QStringLiteral(" — attention : ") + warning));
 }
 

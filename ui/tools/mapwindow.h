@@ -5,6 +5,9 @@
 // (at sea, impossible coordinates, beyond the map) stand in a list beside
 // the map. The map prints, and saves as PDF and PNG, as it is seen. It
 // follows the loft and the chosen point of the main window.
+//
+// The same window shows a club race's map: its release point, the members'
+// lofts and their flight lines; the lofts the check lists stand beside it.
 #pragma once
 
 #include "mapexport.h"
@@ -65,6 +68,9 @@ public:
     // `printer`: the program's one printer (not owned; null when there is none).
     MapWindow(const QString &distgenPath, const Loft &loft, const std::optional<ReleasePoint> &chosen,
               QPrinter *printer, QWidget *parent = nullptr);
+
+    // The map of a race (mapRaceOf), as it was read.
+    MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent = nullptr);
 
     // The main window shows another loft or point: the map follows.
     void follow(const Loft &loft, const std::optional<ReleasePoint> &chosen);
