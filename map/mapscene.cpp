@@ -772,7 +772,9 @@ public:
     {
         if (!m_race)
             return;
-        const QPen pen(kRaceLine, 1.1 * m_unit, Qt::SolidLine, Qt::FlatCap);
+        // One unit wide: on a screen the raster's quick way for thin lines
+        // (a wider pen is stroked as shapes, ten times slower for 200 lines).
+        const QPen pen(kRaceLine, 1.0 * m_unit, Qt::SolidLine, Qt::FlatCap);
         m_painter.setPen(pen);
         m_painter.setBrush(Qt::NoBrush);
         const double inset = pen.widthF() / 2;
