@@ -346,6 +346,9 @@ void MapWindow::showLoftStatus()
 
 void MapWindow::follow(const Loft &loft, const std::optional<ReleasePoint> &chosen)
 {
+    // A race's map stays on its release point.
+    if (m_scene.race())
+        return;
     const Loft old = m_scene.loft();
     const bool moved = old.lat != loft.lat || old.est != loft.est || old.ouest != loft.ouest;
     if (moved) {

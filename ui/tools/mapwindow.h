@@ -72,7 +72,8 @@ public:
     // The map of a race (mapRaceOf), as it was read.
     MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent = nullptr);
 
-    // The main window shows another loft or point: the map follows.
+    // The main window shows another loft or point: the map follows (a race's
+    // map does not).
     void follow(const Loft &loft, const std::optional<ReleasePoint> &chosen);
 
     const MapScene &scene() const { return m_scene; }
