@@ -47,7 +47,7 @@ class QPainter;
 
 struct MapEntry {
     ReleasePoint point;
-    QString name;        // blanks trimmed, as the map writes it
+    QString name;        // as the map writes it: blanks trimmed, or a loft's raceLoftLabel
     double offshore = 0; // offshoreMetres of its position
     PointCheck check;    // for the current loft
     MapPoint at;         // on the map, when drawn
