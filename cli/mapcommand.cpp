@@ -2,8 +2,10 @@
 #include "mapcommand.h"
 
 #include "checkedsave.h"
+#include "clubdb.h"
 #include "csv.h"
 #include "mapexport.h"
+#include "maprace.h"
 #include "releasepoint.h"
 
 #include <QCommandLineParser>
@@ -21,6 +23,7 @@ namespace {
 const QString kCarte = QStringLiteral("carte");
 const QString kLargeur = QStringLiteral("largeur");
 const QString kControle = QStringLiteral("controle");
+const QString kConcours = QStringLiteral("concours");
 
 // The points of the file, or a French reason on standard error.
 bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *points)
@@ -118,14 +121,10 @@ bool startGui(Streams streams, std::unique_ptr<QGuiApplication> *app)
     return true;
 }
 
-// Draws the map of the points, saves it at `path` and says how many points
-// it shows.
-int writeMap(const QString &path, MapFormat format, int width, const QList<ReleasePoint> &points,
-             const Environment &env, Streams streams)
+// Draws the scene's map and saves it at `path`; kOk, or kFailed after a
+// French message.
+int saveMap(const QString &path, MapFormat format, int width, const MapScene &scene, Streams streams)
 {
-    MapScene scene;
-    scene.setLoft(env.loft);
-    scene.setPoints(points);
     const QString warning = scene.loftWarning();
     if (!warning.isEmpty())
         streams.err << QStringLiteral("Attention : %1 ; la carte est dessinée quand même.").arg(warning)
@@ -144,9 +143,28 @@ int writeMap(const QString &path, MapFormat format, int width, const QList<Relea
     }
     if (!saved.notice.isEmpty())
         streams.err << saved.notice << Qt::endl;
+    return kOk;
+}
+
+qsizetype drawnEntries(const MapScene &scene)
+{
     qsizetype drawn = 0;
     for (const MapEntry &entry : scene.entries())
         drawn += entry.drawn() ? 1 : 0;
+    return drawn;
+}
+
+// Draws the map of the points, saves it at `path` and says how many points
+// it shows.
+int writeMap(const QString &path, MapFormat format, int width, const QList<ReleasePoint> &points,
+             const Environment &env, Streams streams)
+{
+    MapScene scene;
+    scene.setLoft(env.loft);
+    scene.setPoints(points);
+    if (const int status = saveMap(path, format, width, scene, streams); status != kOk)
+        return status;
+    const qsizetype drawn = drawnEntries(scene);
     streams.out << QStringLiteral("Carte enregistrée dans %1 : %2 lieu(x) dessiné(s) sur %3.")
                        .arg(QDir::toNativeSeparators(path))
                        .arg(drawn)
@@ -171,6 +189,86 @@ int runMapFile(const QCommandLineParser &parser, const Environment &env, Streams
     return writeMap(path, format, width, points, env, streams);
 }
 
+// Reads --concours: kOk, or kBadUse after a French message.
+int readRaceName(const QCommandLineParser &parser, Streams streams, QString *name)
+{
+    const QStringList values = parser.values(kConcours);
+    if (values.size() > 1)
+        return badUse(streams, QStringLiteral("--concours n’est attendu qu’une fois."));
+    *name = values.constFirst().trimmed();
+    if (name->isEmpty())
+        return badUse(streams, QStringLiteral("--concours demande un nom de concours."));
+    return kOk;
+}
+
+// The race of the club beside the release-point file, or a French reason on
+// standard error.
+std::optional<club::Race> readRace(const QString &name, const Environment &env, Streams streams)
+{
+    club::Database db;
+    const QString dbPath = club::databasePathFor(env.distgenPath);
+    if (!db.open(dbPath, club::Database::Mode::Read)) {
+        failed(streams, db.error());
+        return std::nullopt;
+    }
+    if (!db.exists()) {
+        failed(streams,
+               QStringLiteral("Il n’y a pas encore de base du club (%1) : aucun concours à dessiner.")
+                   .arg(QDir::toNativeSeparators(dbPath)));
+        return std::nullopt;
+    }
+    std::optional<club::Race> race = db.race(name);
+    if (!race)
+        failed(streams,
+               !db.error().isEmpty()
+                   ? db.error()
+                   : QStringLiteral("Aucun concours nommé « %1 » dans la base du club.").arg(name));
+    return race;
+}
+
+// Draws the map of the race, saves it at `path`, names the lofts the check
+// lists and says how many lofts it shows.
+int writeRaceMap(const QString &path, MapFormat format, int width, const club::Race &race, Streams streams)
+{
+    MapScene scene;
+    scene.setRace(mapRaceOf(race));
+    for (qsizetype index : scene.listedEntries()) {
+        const MapRaceLoft &loft = scene.race()->lofts.at(index);
+        streams.err << QStringLiteral("Attention : le colombier de l’amateur %1 (%2) : %3.")
+                           .arg(loft.number)
+                           .arg(loft.name.trimmed(), problemText(scene.entries().at(index).check))
+                    << Qt::endl;
+    }
+    if (const int status = saveMap(path, format, width, scene, streams); status != kOk)
+        return status;
+    streams.out << QStringLiteral("Carte du concours « %1 » enregistrée dans %2 : %3 colombier(s) dessiné(s) "
+                                  "sur %4.")
+                       .arg(race.header.name, QDir::toNativeSeparators(path))
+                       .arg(drawnEntries(scene))
+                       .arg(scene.entries().size())
+                << Qt::endl;
+    return kOk;
+}
+
+int runRaceMapFile(const QCommandLineParser &parser, const Environment &env, Streams streams)
+{
+    QString path;
+    MapFormat format = MapFormat::Png;
+    int width = kMapDefaultWidth;
+    if (const int status = readMapOptions(parser, streams, &path, &format, &width); status != kOk)
+        return status;
+    QString name;
+    if (const int status = readRaceName(parser, streams, &name); status != kOk)
+        return status;
+    const std::optional<club::Race> race = readRace(name, env, streams);
+    if (!race)
+        return kFailed;
+    std::unique_ptr<QGuiApplication> app;
+    if (!startGui(streams, &app))
+        return kFailed;
+    return writeRaceMap(path, format, width, *race, streams);
+}
+
 } // namespace
 
 void addMapOptions(QCommandLineParser &parser)
@@ -186,6 +284,13 @@ void addMapOptions(QCommandLineParser &parser)
         QStringLiteral("Largeur de la carte PNG ou SVG, de 200 à 10 000 pixels (1 600 par défaut)."),
         QStringLiteral("PIXELS")));
     parser.addOption(QCommandLineOption(
+        kConcours,
+        QStringLiteral("Avec --carte : la carte du concours NOM de la base du club (club.sqlite, à côté du "
+                       "fichier des lieux) : son lieu de lâcher, le colombier de chaque amateur et sa ligne "
+                       "de vol, avec son numéro et sa distance officielle ; les colombiers en mer ou aux "
+                       "coordonnées impossibles sont signalés."),
+        QStringLiteral("NOM")));
+    parser.addOption(QCommandLineOption(
         kControle,
         QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km des côtes Natural "
                        "Earth au 1:10 000 000, ceux aux coordonnées impossibles et ceux hors de la carte, "
@@ -194,7 +299,8 @@ void addMapOptions(QCommandLineParser &parser)
 
 bool isMapCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kCarte) || parser.isSet(kLargeur) || parser.isSet(kControle);
+    return parser.isSet(kCarte) || parser.isSet(kLargeur) || parser.isSet(kControle)
+        || parser.isSet(kConcours);
 }
 
 int runMapCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
@@ -204,6 +310,8 @@ int runMapCommand(const QCommandLineParser &parser, const Environment &env, Stre
     if (carte && controle)
         return badUse(streams,
                       QStringLiteral("--carte et --controle ne peuvent pas être demandés ensemble."));
+    if (parser.isSet(kConcours) && !carte)
+        return badUse(streams, QStringLiteral("--concours ne s’emploie qu’avec --carte."));
     if (controle) {
         if (parser.isSet(kLargeur))
             return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
@@ -211,6 +319,8 @@ int runMapCommand(const QCommandLineParser &parser, const Environment &env, Stre
     }
     if (!carte)
         return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
+    if (parser.isSet(kConcours))
+        return runRaceMapFile(parser, env, streams);
     return runMapFile(parser, env, streams);
 }
 

@@ -33,6 +33,15 @@ QString mapTitle(const Loft &loft)
     return QStringLiteral("Carte des lieux de lâcher du colombier ") + loftText(loft);
 }
 
+QString mapTitle(const MapScene &scene)
+{
+    if (!scene.race())
+        return mapTitle(scene.loft());
+    const MapRace &race = *scene.race();
+    return QStringLiteral("Concours « %1 » : lâcher à %2, %3")
+        .arg(race.name, race.pointName, loftText(race.point));
+}
+
 QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale,
                       const std::optional<SeenPart> &seen)
 {
@@ -51,7 +60,7 @@ QString paintMapSheet(QPaintDevice &device, const MapScene &scene, double scale,
     painter.setFont(font);
     painter.setPen(Qt::black);
     // The title, smaller when it would not fit on its line.
-    QString title = mapTitle(scene.loft());
+    QString title = mapTitle(scene);
     const QString warning = scene.loftWarning();
     if (!warning.isEmpty())
         title += QStringLiteral(" — attention : ") + warning;
@@ -106,7 +115,7 @@ QByteArray mapPdf(const MapScene &scene, QString *error, const std::optional<See
     {
         QPdfWriter pdf(&buffer);
         pdf.setResolution(300);
-        pdf.setTitle(mapTitle(scene.loft()));
+        pdf.setTitle(mapTitle(scene));
         pdf.setCreator(QStringLiteral("Pelvaro"));
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
@@ -131,7 +140,7 @@ QByteArray mapSvg(const MapScene &scene, int width, QString *error, const std::o
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);
-        svg.setTitle(mapTitle(scene.loft()));
+        svg.setTitle(mapTitle(scene));
         svg.setDescription(QStringLiteral("Données : Natural Earth"));
         *error = paintMapSheet(svg, scene, 1.0, seen);
     }

@@ -1,6 +1,7 @@
 // The map as a file or a page: "Tout voir" under a title line that names the
-// loft, as PNG, PDF (one A4 landscape page) or SVG bytes to be saved with
-// checkedSave, or on any paint device (the printer).
+// loft (the race and its release point on a race's map), as PNG, PDF (one A4
+// landscape page) or SVG bytes to be saved with checkedSave, or on any paint
+// device (the printer).
 //
 // Qt GUI, no widgets.
 #pragma once
@@ -53,3 +54,6 @@ QByteArray mapFile(MapFormat format, const MapScene &scene, int width, QString *
 
 // The sheet's title: "Carte des lieux de lâcher du colombier 50:30:00,00 N, 03:05:00,00 E".
 QString mapTitle(const Loft &loft);
+// The title of the scene's sheet: as above, or for a race's map "Concours
+// « Orléans vitesse » : lâcher à ORLEANS, 47:54:00,00 N, 01:54:00,00 E".
+QString mapTitle(const MapScene &scene);

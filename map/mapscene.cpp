@@ -34,6 +34,7 @@ const QColor kBorderColour(0x9a, 0x8e, 0x84);
 const QColor kDot(0x1c, 0x2e, 0x63);
 const QColor kSeaDot(0xe0, 0x4a, 0x00);
 const QColor kChosen(0x0b, 0x7a, 0x2c);
+const QColor kRaceLine(0x0b, 0x7a, 0x2c, 150);
 const QColor kLoftColour(0xc0, 0x10, 0x10);
 const QColor kText(0x20, 0x20, 0x20);
 
@@ -435,12 +436,39 @@ void MapScene::setLoft(const Loft &loft)
 
 void MapScene::setPoints(const QList<ReleasePoint> &points)
 {
+    m_race.reset();
+    QStringList names;
+    names.reserve(points.size());
+    for (const ReleasePoint &point : points)
+        names.append(point.trimmedName());
+    takePoints(points, names);
+}
+
+void MapScene::setRace(const MapRace &race)
+{
+    m_race = race;
+    m_loft = race.point;
+    placeLines();
+    QList<ReleasePoint> lofts;
+    QStringList names;
+    lofts.reserve(race.lofts.size());
+    names.reserve(race.lofts.size());
+    for (const MapRaceLoft &loft : race.lofts) {
+        lofts.append(ReleasePoint::fromValues(loft.name, loft.loft.lat, loft.loft.est, loft.loft.ouest));
+        names.append(raceLoftLabel(loft));
+    }
+    takePoints(lofts, names);
+}
+
+void MapScene::takePoints(const QList<ReleasePoint> &points, const QStringList &names)
+{
     m_entries.clear();
     m_entries.reserve(points.size());
-    for (const ReleasePoint &point : points) {
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const ReleasePoint &point = points.at(i);
         MapEntry entry;
         entry.point = point;
-        entry.name = point.trimmedName();
+        entry.name = names.at(i);
         if (hasPossiblePosition(point))
             entry.offshore = offshoreMetres(*m_coast,
                                             releasePointPosition(point.lat, point.est, point.ouest));
@@ -468,14 +496,15 @@ QList<qsizetype> MapScene::listedEntries() const
 
 QString MapScene::loftWarning() const
 {
+    const QString centre = m_race ? QStringLiteral("le lieu de lâcher") : QStringLiteral("le colombier");
     if (m_loft.lat == 0 && m_loft.est == 0 && m_loft.ouest == 0)
-        return QStringLiteral("le colombier est en 0, 0 : ses coordonnées sont à vérifier");
+        return centre + QStringLiteral(" est en 0, 0 : ses coordonnées sont à vérifier");
     const double offshore = offshoreMetres(*m_coast, m_centre);
     if (offshore > kSeaMarginMetres) {
         PointCheck check;
         check.problem = PointProblem::AtSea;
         check.coastMetres = offshore;
-        return QStringLiteral("le colombier est ") + problemText(check);
+        return centre + QStringLiteral(" est ") + problemText(check);
     }
     return QString();
 }
@@ -571,271 +600,484 @@ MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel)
 
 // ---- drawing --------------------------------------------------------------------------------------
 
-PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view,
-                      double unit)
-{
-    PaintedNames painted;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    // A raster keeps the drawing within its rectangle by itself; everything
-    // below is cut to it anyway, for the devices that do not clip (SVG).
-    painter.setClipRect(area);
-    QPainterPath frame;
-    frame.addRect(area);
-    painter.fillPath(frame, kOutside);
+namespace {
 
-    const QPointF loft = pixelOf(view, area, MapPoint{});
-    const double mpp = view.metresPerPixel;
-    const double radius = kMapRadiusMetres / mpp;
-    QPainterPath disk;
-    disk.addEllipse(loft, radius, radius);
-    const QPainterPath seen = frame.intersected(disk);
-
-    // Points of the lines closer than this are one (a fraction of a line's width).
-    const double slack = 0.5 * unit;
-    // Sea, then land: the 1:10m outlines, cut to the rectangle and filled
-    // odd-even (the sea instead when the outlines are inside out).
-    painter.fillPath(seen, scene.landInverted() ? kLand : kSea);
-    QPainterPath land;
-    land.setFillRule(Qt::OddEvenFill);
-    for (const QPolygonF &ring : scene.land()) {
-        const QPolygonF pixels = toPixels(ring, view, area, slack);
-        const QRectF box = pixels.boundingRect();
-        if (!box.intersects(area) || (box.width() < 0.5 && box.height() < 0.5))
-            continue;
-        land.addPolygon(area.contains(box) ? pixels : clipPolygon(pixels, area));
-        land.closeSubpath();
+// One drawing of the map: the steps of paintMap and what they share. The
+// rectangles that the steps take go into `names`, so that no name is written
+// over them; the order of the steps is the order of the layers.
+class MapPainting {
+public:
+    MapPainting(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view,
+                double unit)
+        : m_painter(painter)
+        , m_area(area)
+        , m_scene(scene)
+        , m_view(view)
+        , m_unit(unit)
+        , m_entries(scene.entries())
+        , m_chosen(scene.chosen())
+        , m_chosenDrawn(m_chosen >= 0 && m_entries.at(m_chosen).drawn())
+        , m_race(scene.race().has_value())
+        , m_loft(pixelOf(view, area, MapPoint{}))
+        , m_mpp(view.metresPerPixel)
+        , m_names(area, 16 * unit)
+        , m_nameFont(mapFont(11 * unit))
+        , m_boldFont(mapFont(12 * unit, true))
+        , m_nameMetrics(m_nameFont, painter.device())
+        , m_boldMetrics(m_boldFont, painter.device())
+        , m_barFont(mapFont(11 * unit))
+        , m_barMetrics(m_barFont, painter.device())
+        , m_creditFont(mapFont(10 * unit))
+        , m_legendFont(mapFont(10 * unit))
+        , m_legendMetrics(m_legendFont, painter.device())
+        , m_dot(2.6 * unit)
+        , m_chosenDot(4.5 * unit)
+    {
+        m_frame.addRect(area);
+        const double radius = kMapRadiusMetres / m_mpp;
+        m_disk.addEllipse(m_loft, radius, radius);
+        // Circles every 100 km (every 500 km when they crowd).
+        m_step = 100'000.0 / m_mpp;
+        m_labelEvery = m_step >= 40 * unit ? 1 : m_step * 5 >= 40 * unit ? 5 : 10;
+        m_furthest = std::hypot(
+            std::max(std::fabs(area.left() - m_loft.x()), std::fabs(area.right() - m_loft.x())),
+            std::max(std::fabs(area.top() - m_loft.y()), std::fabs(area.bottom() - m_loft.y())));
+        m_nearest = std::hypot(std::max({area.left() - m_loft.x(), 0.0, m_loft.x() - area.right()}),
+                               std::max({area.top() - m_loft.y(), 0.0, m_loft.y() - area.bottom()}));
     }
-    painter.fillPath(land, scene.landInverted() ? kSea : kLand);
 
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kBorderColour, 0.8 * unit, Qt::DashLine, Qt::FlatCap));
-    drawLines(painter, scene.borders(), view, area, slack);
-    painter.setPen(QPen(kCoastColour, 1.1 * unit, Qt::SolidLine, Qt::FlatCap));
-    drawLines(painter, mpp < kFineCoastMetresPerPixel ? scene.fineCoasts() : scene.coasts(), view, area,
-              slack);
+    PaintedNames painted() const { return m_painted; }
+
+    // The painter's settings for the map; the ground beyond the map.
+    void begin()
+    {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, true);
+        m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+        // A raster keeps the drawing within its rectangle by itself; everything
+        // below is cut to it anyway, for the devices that do not clip (SVG).
+        m_painter.setClipRect(m_area);
+        m_painter.fillPath(m_frame, kOutside);
+    }
+    void end() { m_painter.restore(); }
+
+    void drawSeaAndLand()
+    {
+        const QPainterPath seen = m_frame.intersected(m_disk);
+        // Sea, then land: the 1:10m outlines, cut to the rectangle and filled
+        // odd-even (the sea instead when the outlines are inside out).
+        m_painter.fillPath(seen, m_scene.landInverted() ? kLand : kSea);
+        QPainterPath land;
+        land.setFillRule(Qt::OddEvenFill);
+        for (const QPolygonF &ring : m_scene.land()) {
+            const QPolygonF pixels = toPixels(ring, m_view, m_area, slack());
+            const QRectF box = pixels.boundingRect();
+            if (!box.intersects(m_area) || (box.width() < 0.5 && box.height() < 0.5))
+                continue;
+            land.addPolygon(m_area.contains(box) ? pixels : clipPolygon(pixels, m_area));
+            land.closeSubpath();
+        }
+        m_painter.fillPath(land, m_scene.landInverted() ? kSea : kLand);
+    }
+
+    void drawBordersAndCoasts()
+    {
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.setPen(QPen(kBorderColour, 0.8 * m_unit, Qt::DashLine, Qt::FlatCap));
+        drawLines(m_painter, m_scene.borders(), m_view, m_area, slack());
+        m_painter.setPen(QPen(kCoastColour, 1.1 * m_unit, Qt::SolidLine, Qt::FlatCap));
+        drawLines(m_painter, m_mpp < kFineCoastMetresPerPixel ? m_scene.fineCoasts() : m_scene.coasts(),
+                  m_view, m_area, slack());
+    }
 
     // Beyond 3,000 km the map shows nothing: covered, within the rectangle.
-    painter.fillPath(frame.subtracted(disk), kOutside);
+    void coverBeyondTheMap() { m_painter.fillPath(m_frame.subtracted(m_disk), kOutside); }
 
-    // Circles every 100 km (every 500 km when they crowd).
-    const double step = 100'000.0 / mpp;
-    const int labelEvery = step >= 40 * unit ? 1 : step * 5 >= 40 * unit ? 5 : 10;
-    const double furthest = std::hypot(
-        std::max(std::fabs(area.left() - loft.x()), std::fabs(area.right() - loft.x())),
-        std::max(std::fabs(area.top() - loft.y()), std::fabs(area.bottom() - loft.y())));
-    const double nearest = std::hypot(std::max({area.left() - loft.x(), 0.0, loft.x() - area.right()}),
-                                      std::max({area.top() - loft.y(), 0.0, loft.y() - area.bottom()}));
-    painter.setPen(QPen(kCircle, 0.8 * unit, Qt::SolidLine, Qt::FlatCap));
-    const QRectF inside = area.adjusted(0.4 * unit, 0.4 * unit, -0.4 * unit, -0.4 * unit);
+    void drawCircles()
     {
+        m_painter.setPen(QPen(kCircle, 0.8 * m_unit, Qt::SolidLine, Qt::FlatCap));
+        const QRectF inside = m_area.adjusted(0.4 * m_unit, 0.4 * m_unit, -0.4 * m_unit, -0.4 * m_unit);
         std::vector<QPolygonF> parts;
         for (int k = 1; k <= 30; ++k) {
-            const double r = k * step;
-            if (r > furthest)
+            const double r = k * m_step;
+            if (r > m_furthest)
                 break;
-            if ((step < 3 * unit && k % 5 != 0) || r < nearest)
+            if ((m_step < 3 * m_unit && k % 5 != 0) || r < m_nearest)
                 continue;
             parts.clear();
-            clipLine(circleLine(loft, r), inside, parts);
+            clipLine(circleLine(m_loft, r), inside, parts);
             for (const QPolygonF &part : parts)
-                painter.drawPolyline(part);
+                m_painter.drawPolyline(part);
         }
     }
 
-    // Rectangles taken: names go nowhere near them.
-    const QList<MapEntry> &entries = scene.entries();
-    const qsizetype chosen = scene.chosen();
-    const bool chosenDrawn = chosen >= 0 && entries.at(chosen).drawn();
-    Occupancy names(area, 16 * unit);
-
-    const QFont nameFont = mapFont(11 * unit);
-    const QFont boldFont = mapFont(12 * unit, true);
-    const QFontMetricsF nameMetrics(nameFont, painter.device());
-    const QFontMetricsF boldMetrics(boldFont, painter.device());
-
     // The scale bar and the credit keep their corners.
-    const double barMetres = roundLength(std::min(160 * unit, area.width() / 3) * mpp);
-    const double bar = barMetres / mpp;
-    const QPointF barStart(area.left() + 16 * unit, area.bottom() - 18 * unit);
-    const QFont barFont = mapFont(11 * unit);
-    const QFontMetricsF barMetrics(barFont, painter.device());
-    const QString barText = kilometresText(barMetres);
-    const QRectF barBox(barStart.x() - 6 * unit, barStart.y() - 8 * unit - barMetrics.height(),
-                        std::max(bar, barMetrics.horizontalAdvance(barText)) + 12 * unit,
-                        barMetrics.height() + 16 * unit);
-    names.add(barBox);
-    const QString credit = QStringLiteral("Données : Natural Earth");
-    const QFont creditFont = mapFont(10 * unit);
-    const QFontMetricsF creditMetrics(creditFont, painter.device());
-    const double cw = creditMetrics.horizontalAdvance(credit);
-    const QRectF creditRect(area.right() - cw - 8 * unit, area.bottom() - creditMetrics.height() - 4 * unit,
-                            cw, creditMetrics.height());
-    names.add(creditRect.adjusted(-4 * unit, 0, 4 * unit, 0));
+    void reserveCorners()
+    {
+        m_barMetres = roundLength(std::min(160 * m_unit, m_area.width() / 3) * m_mpp);
+        m_bar = m_barMetres / m_mpp;
+        m_barStart = QPointF(m_area.left() + 16 * m_unit, m_area.bottom() - 18 * m_unit);
+        m_barText = kilometresText(m_barMetres);
+        m_barBox = QRectF(m_barStart.x() - 6 * m_unit, m_barStart.y() - 8 * m_unit - m_barMetrics.height(),
+                          std::max(m_bar, m_barMetrics.horizontalAdvance(m_barText)) + 12 * m_unit,
+                          m_barMetrics.height() + 16 * m_unit);
+        m_names.add(m_barBox);
+        const QFontMetricsF creditMetrics(m_creditFont, m_painter.device());
+        const double cw = creditMetrics.horizontalAdvance(m_credit);
+        m_creditRect = QRectF(m_area.right() - cw - 8 * m_unit,
+                              m_area.bottom() - creditMetrics.height() - 4 * m_unit, cw,
+                              creditMetrics.height());
+        m_names.add(m_creditRect.adjusted(-4 * m_unit, 0, 4 * m_unit, 0));
+    }
 
-    // The legend, top left: the loft, a place, a place to check, the chosen one.
-    const QFont legendFont = mapFont(10 * unit);
-    const QFontMetricsF legendMetrics(legendFont, painter.device());
-    const QStringList legendTexts{QStringLiteral("Colombier"), QStringLiteral("Lieu de lâcher"),
-                                  QStringLiteral("Lieu à vérifier (en mer)"), QStringLiteral("Lieu choisi")};
-    double legendWidth = 0;
-    for (const QString &text : legendTexts)
-        legendWidth = std::max(legendWidth, legendMetrics.horizontalAdvance(text));
-    const double legendLine = std::max(legendMetrics.height(), 12 * unit);
-    const QRectF legendBox(area.left() + 8 * unit, area.top() + 8 * unit, legendWidth + 34 * unit,
-                           legendLine * legendTexts.size() + 10 * unit);
-    const bool legendShown = legendBox.width() < area.width() / 2 && legendBox.height() < area.height() / 2;
-    if (legendShown)
-        names.add(legendBox);
+    // The legend, top left: the loft, a place, a place to check, the chosen
+    // one; on a race's map the release point, a loft, a loft to check, the
+    // flight lines.
+    void reserveLegend()
+    {
+        if (m_race)
+            m_legendTexts = {QStringLiteral("Lieu de lâcher"),
+                             QStringLiteral("Colombier : amateur – distance"),
+                             QStringLiteral("Colombier à vérifier (en mer)"), QStringLiteral("Ligne de vol")};
+        else
+            m_legendTexts = {QStringLiteral("Colombier"), QStringLiteral("Lieu de lâcher"),
+                             QStringLiteral("Lieu à vérifier (en mer)"), QStringLiteral("Lieu choisi")};
+        for (const QString &text : std::as_const(m_legendTexts))
+            m_legendWidth = std::max(m_legendWidth, m_legendMetrics.horizontalAdvance(text));
+        m_legendLine = std::max(m_legendMetrics.height(), 12 * m_unit);
+        m_legendBox = QRectF(m_area.left() + 8 * m_unit, m_area.top() + 8 * m_unit,
+                             m_legendWidth + 34 * m_unit, m_legendLine * m_legendTexts.size() + 10 * m_unit);
+        m_legendShown = m_legendBox.width() < m_area.width() / 2
+            && m_legendBox.height() < m_area.height() / 2;
+        if (m_legendShown)
+            m_names.add(m_legendBox);
+    }
 
     // The loft's square; its label comes after the chosen point's name,
     // before any other name.
-    const QString loftLabel = QStringLiteral("Colombier");
-    const QRectF loftSquare(loft.x() - 5 * unit, loft.y() - 5 * unit, 10 * unit, 10 * unit);
-    const bool loftShown = area.contains(loftSquare);
-    QRectF loftRect;
-    bool loftPlaced = false;
-    if (loftShown)
-        names.add(loftSquare);
-    const auto placeLoftLabel = [&] {
-        if (!loftShown || loftPlaced)
+    void reserveLoft()
+    {
+        if (m_race)
+            m_loftLabel = m_scene.race()->pointName.isEmpty() ? QStringLiteral("Lieu de lâcher")
+                                                              : m_scene.race()->pointName;
+        m_loftSquare = QRectF(m_loft.x() - 5 * m_unit, m_loft.y() - 5 * m_unit, 10 * m_unit, 10 * m_unit);
+        m_loftShown = m_area.contains(m_loftSquare);
+        if (m_loftShown)
+            m_names.add(m_loftSquare);
+    }
+
+    // A race's flight lines, under the lofts' dots: from the release point
+    // to each loft, straight on the map (the geodesic), cut to the drawing.
+    void drawRaceLines()
+    {
+        if (!m_race)
             return;
-        loftPlaced = true;
-        const double w = boldMetrics.horizontalAdvance(loftLabel), h = boldMetrics.height();
+        // One unit wide: on a screen the raster's quick way for thin lines
+        // (a wider pen is stroked as shapes, ten times slower for 200 lines).
+        const QPen pen(kRaceLine, 1.0 * m_unit, Qt::SolidLine, Qt::FlatCap);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        const double inset = pen.widthF() / 2;
+        const QRectF inside = m_area.adjusted(inset, inset, -inset, -inset);
+        std::vector<QPolygonF> parts;
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const MapEntry &entry = m_entries.at(i);
+            if (!entry.drawn() || i == m_chosen)
+                continue;
+            parts.clear();
+            clipLine(QPolygonF({m_loft, pixelOf(m_view, m_area, entry.at)}), inside, parts);
+            for (const QPolygonF &part : parts)
+                m_painter.drawPolyline(part);
+        }
+    }
+
+    // The dots. On a raster (screen, PNG) each dot is a small picture drawn
+    // once and copied, much quicker than an ellipse per point; a vector
+    // device (PDF, SVG, printer) gets true circles. A dot is drawn whole
+    // within the rectangle or not at all, and takes its room from the names.
+    void drawDots()
+    {
+        const double dot = m_dot;
+        const QRectF dotArea = m_area.adjusted(dot, dot, -dot, -dot);
+        const bool raster = m_painter.paintEngine()
+            && m_painter.paintEngine()->type() == QPaintEngine::Raster;
+        const auto sprite = [this, dot](const QColor &colour) {
+            const qreal ratio = m_painter.device()->devicePixelRatioF();
+            const int side = int(std::ceil(2 * dot + 2));
+            QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(side / 2.0, side / 2.0), dot, dot);
+            return image;
+        };
+        const QImage plainDot = raster ? sprite(kDot) : QImage();
+        const QImage seaDot = raster ? sprite(kSeaDot) : QImage();
+        const double half = std::ceil(2 * dot + 2) / 2.0;
+        m_painter.setPen(Qt::NoPen);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const MapEntry &entry = m_entries.at(i);
+            if (!entry.drawn() || i == m_chosen)
+                continue;
+            const QPointF p = pixelOf(m_view, m_area, entry.at);
+            if (!dotArea.contains(p))
+                continue;
+            m_names.add(QRectF(p.x() - dot, p.y() - dot, 2 * dot, 2 * dot));
+            const double angle = std::atan2(p.y() - m_loft.y(), p.x() - m_loft.x()) + std::numbers::pi / 2;
+            ++m_sides[size_t(int(std::floor(angle / (2 * std::numbers::pi) * kSides + 0.5) + 2 * kSides)
+                             % kSides)];
+            const bool sea = entry.check.problem == PointProblem::AtSea;
+            if (raster) {
+                m_painter.drawImage(QPointF(std::round(p.x() - half), std::round(p.y() - half)),
+                                    sea ? seaDot : plainDot);
+            } else {
+                m_painter.setBrush(sea ? kSeaDot : kDot);
+                m_painter.drawEllipse(p, dot, dot);
+            }
+        }
+    }
+
+    // The flight line over the dots, and the room of its text.
+    void drawFlightLine()
+    {
+        m_chosenAt = m_chosenDrawn ? pixelOf(m_view, m_area, m_entries.at(m_chosen).at) : QPointF();
+        m_chosenShown = m_chosenDrawn
+            && m_area.adjusted(m_chosenDot, m_chosenDot, -m_chosenDot, -m_chosenDot).contains(m_chosenAt);
+        if (!m_chosenDrawn)
+            return;
+        const MapEntry &entry = m_entries.at(m_chosen);
+        m_painter.setPen(QPen(kChosen, 2 * m_unit, Qt::SolidLine, Qt::FlatCap));
+        std::vector<QPolygonF> parts;
+        clipLine(QPolygonF({m_loft, m_chosenAt}), m_area.adjusted(m_unit, m_unit, -m_unit, -m_unit), parts);
+        for (const QPolygonF &part : parts)
+            m_painter.drawPolyline(part);
+        if (m_chosenShown)
+            m_names.add(QRectF(m_chosenAt.x() - m_chosenDot, m_chosenAt.y() - m_chosenDot, 2 * m_chosenDot,
+                               2 * m_chosenDot));
+        // A loft of a race is named with its distance already.
+        m_flight = m_race ? QString() : flightText(m_scene.loft(), entry.point);
+        if (!m_flight.isEmpty()) {
+            const QPointF halfway = (m_loft + m_chosenAt) / 2;
+            const double w = m_boldMetrics.horizontalAdvance(m_flight);
+            m_flightRect = QRectF(halfway.x() - w / 2, halfway.y() - m_boldMetrics.height() / 2, w,
+                                  m_boldMetrics.height());
+            if (m_area.contains(m_flightRect.adjusted(-3 * m_unit, 0, 3 * m_unit, 0)))
+                m_names.add(m_flightRect.adjusted(-3 * m_unit, 0, 3 * m_unit, 0));
+            else
+                m_flight.clear();
+        }
+    }
+
+    // The names, never over each other, a dot or a label: the chosen
+    // point's first, then the nearest to the loft's.
+    void writeNames()
+    {
+        std::vector<qsizetype> order;
+        order.reserve(size_t(m_entries.size()));
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).drawn() && i != m_chosen)
+                order.push_back(i);
+        }
+        std::stable_sort(order.begin(), order.end(), [this](qsizetype a, qsizetype b) {
+            return m_entries.at(a).check.loftMetres < m_entries.at(b).check.loftMetres;
+        });
+        if (m_chosenShown)
+            order.insert(order.begin(), m_chosen);
+        if (!m_chosenShown)
+            placeLoftLabel();
+        for (qsizetype i : order) {
+            if (i != m_chosen)
+                placeLoftLabel();
+            writeName(i);
+        }
+    }
+
+    // The circles' labels, each where it fits, clear of the names and the
+    // dots: first on the side of the loft where the fewest dots stand, then
+    // turning away from it a little at a time.
+    void labelCircles()
+    {
+        m_painter.setFont(mapFont(10 * m_unit));
+        const QFontMetricsF small(m_painter.font(), m_painter.device());
+        const double towards = emptiestSide();
+        for (int k = m_labelEvery; k <= 30; k += m_labelEvery) {
+            const double r = k * m_step;
+            if (r > m_furthest)
+                break;
+            if (r < m_nearest)
+                continue;
+            const QString text = kilometresText(k * 100'000.0);
+            const double w = small.horizontalAdvance(text) + 4 * m_unit, h = small.height();
+            // Steps of 5°, or of the label's width on a wide circle.
+            const double stepAngle = std::min(std::numbers::pi / 36, w / r);
+            const int turns = 2 * int(std::ceil(std::numbers::pi / stepAngle));
+            for (int turn = 0; turn <= turns; ++turn) {
+                const double angle = towards + (turn % 2 ? 1 : -1) * ((turn + 1) / 2) * stepAngle;
+                const QPointF at(m_loft.x() + r * std::cos(angle), m_loft.y() + r * std::sin(angle));
+                const QRectF rect(at.x() - w / 2, at.y() - h / 2, w, h);
+                if (!m_area.contains(rect) || !m_names.isFree(rect))
+                    continue;
+                m_names.add(rect);
+                drawLabel(m_painter, rect.adjusted(2 * m_unit, 0, -2 * m_unit, 0), text, kCircleLabel,
+                          2 * m_unit);
+                break;
+            }
+        }
+    }
+
+    // The chosen point over the others, and its flight line's text.
+    void drawChosenPoint()
+    {
+        if (m_chosenShown) {
+            const MapEntry &entry = m_entries.at(m_chosen);
+            m_painter.setPen(QPen(Qt::white, 1.2 * m_unit));
+            m_painter.setBrush(entry.check.problem == PointProblem::AtSea ? kSeaDot : kChosen);
+            m_painter.drawEllipse(m_chosenAt, m_chosenDot, m_chosenDot);
+        }
+        if (!m_flight.isEmpty()) {
+            m_painter.setFont(m_boldFont);
+            drawLabel(m_painter, m_flightRect, m_flight, kChosen, 3 * m_unit);
+        }
+    }
+
+    // The loft: a red square with its label.
+    void drawLoft()
+    {
+        if (m_loftShown) {
+            m_painter.setPen(QPen(Qt::white, 1.2 * m_unit));
+            m_painter.setBrush(kLoftColour);
+            m_painter.drawRect(m_loftSquare);
+        }
+        placeLoftLabel();
+        if (!m_loftRect.isNull()) {
+            m_painter.setFont(m_boldFont);
+            drawLabel(m_painter, m_loftRect, m_loftLabel, kLoftColour, 2 * m_unit);
+        }
+    }
+
+    // No point at all: said in the middle of the top.
+    void sayWhenEmpty()
+    {
+        if (!m_entries.isEmpty())
+            return;
+        const QFont font = mapFont(14 * m_unit, true);
+        const QFontMetricsF fm(font, m_painter.device());
+        const QString text = m_race ? QStringLiteral("aucun amateur dans ce concours")
+                                    : QStringLiteral("aucun lieu de lâcher");
+        const double w = fm.horizontalAdvance(text);
+        const QRectF rect(m_area.center().x() - w / 2, m_area.top() + 12 * m_unit, w, fm.height());
+        m_painter.setFont(font);
+        drawLabel(m_painter, rect, text, kText, 6 * m_unit);
+    }
+
+    void drawLegend()
+    {
+        if (!m_legendShown)
+            return;
+        m_painter.setPen(QPen(kCircle, 1.0 * m_unit));
+        m_painter.setBrush(QColor(255, 255, 255, 225));
+        m_painter.drawRect(m_legendBox);
+        m_painter.setFont(m_legendFont);
+        for (qsizetype k = 0; k < m_legendTexts.size(); ++k) {
+            const QPointF mark(m_legendBox.left() + 14 * m_unit,
+                               m_legendBox.top() + 5 * m_unit + m_legendLine * (k + 0.5));
+            m_painter.setPen(k == 0 || k == 3 ? QPen(Qt::white, 1.2 * m_unit) : QPen(Qt::NoPen));
+            if (k == 3 && m_race) {
+                m_painter.setPen(QPen(kChosen, 2 * m_unit, Qt::SolidLine, Qt::FlatCap));
+                m_painter.drawLine(mark - QPointF(8 * m_unit, 0), mark + QPointF(8 * m_unit, 0));
+            } else if (k == 0) {
+                m_painter.setBrush(kLoftColour);
+                m_painter.drawRect(
+                    QRectF(mark.x() - 5 * m_unit, mark.y() - 5 * m_unit, 10 * m_unit, 10 * m_unit));
+            } else {
+                m_painter.setBrush(k == 1 ? kDot : k == 2 ? kSeaDot : kChosen);
+                const double r = k == 3 ? m_chosenDot : m_dot;
+                m_painter.drawEllipse(mark, r, r);
+            }
+            m_painter.setPen(k == 2 ? kSeaDot : kText);
+            m_painter.drawText(
+                QRectF(mark.x() + 12 * m_unit, mark.y() - m_legendLine / 2, m_legendWidth, m_legendLine),
+                Qt::AlignLeft | Qt::AlignVCenter, m_legendTexts.at(k));
+        }
+    }
+
+    // The scale bar, bottom left, and the data's credit, bottom right, over all.
+    void drawScaleAndCredit()
+    {
+        m_painter.fillRect(m_barBox, QColor(255, 255, 255, 210));
+        m_painter.setPen(QPen(kText, 1.5 * m_unit));
+        m_painter.drawLine(m_barStart, m_barStart + QPointF(m_bar, 0));
+        m_painter.drawLine(m_barStart + QPointF(0, -5 * m_unit), m_barStart + QPointF(0, 4 * m_unit));
+        m_painter.drawLine(m_barStart + QPointF(m_bar, -5 * m_unit), m_barStart + QPointF(m_bar, 4 * m_unit));
+        m_painter.setFont(m_barFont);
+        m_painter.drawText(QRectF(m_barStart.x(), m_barStart.y() - 6 * m_unit - m_barMetrics.height(),
+                                  std::max(m_bar, m_barMetrics.horizontalAdvance(m_barText)),
+                                  m_barMetrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter, m_barText);
+        m_painter.setFont(m_creditFont);
+        drawLabel(m_painter, m_creditRect, m_credit, kCircleLabel, 4 * m_unit);
+    }
+
+private:
+    // The sides of the loft on the drawing, for the circles' labels (side 0
+    // is north, then clockwise).
+    static constexpr int kSides = 24;
+
+    // Points of the lines closer than this are one (a fraction of a line's width).
+    double slack() const { return 0.5 * m_unit; }
+
+    // The loft's label, once: beside its square where the room is free.
+    void placeLoftLabel()
+    {
+        if (!m_loftShown || m_loftPlaced)
+            return;
+        m_loftPlaced = true;
+        const QPointF loft = m_loft;
+        const double unit = m_unit;
+        const double w = m_boldMetrics.horizontalAdvance(m_loftLabel), h = m_boldMetrics.height();
         const double gap = 8 * unit;
         const QList<QRectF> places{QRectF(loft.x() + gap, loft.y() - h / 2, w, h),
                                    QRectF(loft.x() - gap - w, loft.y() - h / 2, w, h),
                                    QRectF(loft.x() - w / 2, loft.y() - gap - h, w, h),
                                    QRectF(loft.x() - w / 2, loft.y() + gap, w, h)};
         for (const QRectF &place : places) {
-            if (area.contains(place) && names.isFree(place.adjusted(-2 * unit, 0, 2 * unit, 0))) {
-                loftRect = place;
+            if (m_area.contains(place) && m_names.isFree(place.adjusted(-2 * unit, 0, 2 * unit, 0))) {
+                m_loftRect = place;
                 break;
             }
         }
         // Crowded all round: at its right all the same, where it fits.
-        if (loftRect.isNull() && area.contains(places[0]))
-            loftRect = places[0];
-        if (loftRect.isNull() && area.contains(places[1]))
-            loftRect = places[1];
-        if (!loftRect.isNull())
-            names.add(loftRect.adjusted(-2 * unit, 0, 2 * unit, 0));
-    };
-
-    // The dots. On a raster (screen, PNG) each dot is a small picture drawn
-    // once and copied, much quicker than an ellipse per point; a vector
-    // device (PDF, SVG, printer) gets true circles. A dot is drawn whole
-    // within the rectangle or not at all, and takes its room from the names.
-    const double dot = 2.6 * unit;
-    const QRectF dotArea = area.adjusted(dot, dot, -dot, -dot);
-    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-    const auto sprite = [&painter, dot](const QColor &colour) {
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        const int side = int(std::ceil(2 * dot + 2));
-        QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawEllipse(QPointF(side / 2.0, side / 2.0), dot, dot);
-        return image;
-    };
-    const QImage plainDot = raster ? sprite(kDot) : QImage();
-    const QImage seaDot = raster ? sprite(kSeaDot) : QImage();
-    const double half = std::ceil(2 * dot + 2) / 2.0;
-    // The dots seen in each direction from the loft, for the circles' labels
-    // (side 0 is north, then clockwise on the drawing).
-    constexpr int kSides = 24;
-    std::array<int, kSides> sides{};
-    painter.setPen(Qt::NoPen);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const MapEntry &entry = entries.at(i);
-        if (!entry.drawn() || i == chosen)
-            continue;
-        const QPointF p = pixelOf(view, area, entry.at);
-        if (!dotArea.contains(p))
-            continue;
-        names.add(QRectF(p.x() - dot, p.y() - dot, 2 * dot, 2 * dot));
-        const double angle = std::atan2(p.y() - loft.y(), p.x() - loft.x()) + std::numbers::pi / 2;
-        ++sides[size_t(int(std::floor(angle / (2 * std::numbers::pi) * kSides + 0.5) + 2 * kSides) % kSides)];
-        const bool sea = entry.check.problem == PointProblem::AtSea;
-        if (raster) {
-            painter.drawImage(QPointF(std::round(p.x() - half), std::round(p.y() - half)),
-                              sea ? seaDot : plainDot);
-        } else {
-            painter.setBrush(sea ? kSeaDot : kDot);
-            painter.drawEllipse(p, dot, dot);
-        }
+        if (m_loftRect.isNull() && m_area.contains(places[0]))
+            m_loftRect = places[0];
+        if (m_loftRect.isNull() && m_area.contains(places[1]))
+            m_loftRect = places[1];
+        if (!m_loftRect.isNull())
+            m_names.add(m_loftRect.adjusted(-2 * unit, 0, 2 * unit, 0));
     }
 
-    // The flight line over the dots, and its text.
-    QRectF flightRect;
-    QString flight;
-    const double chosenDot = 4.5 * unit;
-    const QPointF chosenAt = chosenDrawn ? pixelOf(view, area, entries.at(chosen).at) : QPointF();
-    const bool chosenShown = chosenDrawn
-        && area.adjusted(chosenDot, chosenDot, -chosenDot, -chosenDot).contains(chosenAt);
-    if (chosenDrawn) {
-        const MapEntry &entry = entries.at(chosen);
-        painter.setPen(QPen(kChosen, 2 * unit, Qt::SolidLine, Qt::FlatCap));
-        std::vector<QPolygonF> parts;
-        clipLine(QPolygonF({loft, chosenAt}), area.adjusted(unit, unit, -unit, -unit), parts);
-        for (const QPolygonF &part : parts)
-            painter.drawPolyline(part);
-        if (chosenShown)
-            names.add(
-                QRectF(chosenAt.x() - chosenDot, chosenAt.y() - chosenDot, 2 * chosenDot, 2 * chosenDot));
-        flight = flightText(scene.loft(), entry.point);
-        if (!flight.isEmpty()) {
-            const QPointF halfway = (loft + chosenAt) / 2;
-            const double w = boldMetrics.horizontalAdvance(flight);
-            flightRect = QRectF(halfway.x() - w / 2, halfway.y() - boldMetrics.height() / 2, w,
-                                boldMetrics.height());
-            if (area.contains(flightRect.adjusted(-3 * unit, 0, 3 * unit, 0)))
-                names.add(flightRect.adjusted(-3 * unit, 0, 3 * unit, 0));
-            else
-                flight.clear();
-        }
-    }
-
-    // The names, never over each other, a dot or a label: the chosen
-    // point's first, then the nearest to the loft's.
-    std::vector<qsizetype> order;
-    order.reserve(size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).drawn() && i != chosen)
-            order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [&entries](qsizetype a, qsizetype b) {
-        return entries.at(a).check.loftMetres < entries.at(b).check.loftMetres;
-    });
-    if (chosenShown)
-        order.insert(order.begin(), chosen);
-    if (!chosenShown)
-        placeLoftLabel();
-    for (qsizetype i : order) {
-        if (i != chosen)
-            placeLoftLabel();
-        const MapEntry &entry = entries.at(i);
-        const QPointF p = pixelOf(view, area, entry.at);
-        if (!area.contains(p))
-            continue;
-        const bool bold = i == chosen;
-        const QFontMetricsF &fm = bold ? boldMetrics : nameMetrics;
-        const double gap = (bold ? 7 : 5) * unit;
+    // One entry's name, where it finds room (the chosen point's always).
+    void writeName(qsizetype i)
+    {
+        const MapEntry &entry = m_entries.at(i);
+        const QPointF p = pixelOf(m_view, m_area, entry.at);
+        if (!m_area.contains(p))
+            return;
+        const bool bold = i == m_chosen;
+        const QFontMetricsF &fm = bold ? m_boldMetrics : m_nameMetrics;
+        const double gap = (bold ? 7 : 5) * m_unit;
         // At the right of the dot, or else at its left. The first two
         // letters' room is tried first: most names of a crowded map stop
         // there, before their text is measured.
         const double h = fm.height();
-        const bool rightFree = !names.contains(QPointF(p.x() + gap, p.y()))
-            && names.isFree(QRectF(p.x() + gap, p.y() - h / 2, h, h));
-        const bool leftFree = !names.contains(QPointF(p.x() - gap, p.y()))
-            && names.isFree(QRectF(p.x() - gap - h, p.y() - h / 2, h, h));
+        const bool rightFree = !m_names.contains(QPointF(p.x() + gap, p.y()))
+            && m_names.isFree(QRectF(p.x() + gap, p.y() - h / 2, h, h));
+        const bool leftFree = !m_names.contains(QPointF(p.x() - gap, p.y()))
+            && m_names.isFree(QRectF(p.x() - gap - h, p.y() - h / 2, h, h));
         if (!rightFree && !leftFree && !bold)
-            continue;
+            return;
         const QString &name = entry.name;
         const double w = fm.horizontalAdvance(name);
         const QList<QRectF> places{
@@ -845,146 +1087,131 @@ PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &sce
         for (qsizetype k = 0; k < places.size() && rect.isNull(); ++k) {
             if ((k == 0 && !rightFree) || (k == 1 && !leftFree) || (k >= 2 && !bold))
                 continue;
-            if (area.contains(places[k]) && names.isFree(places[k]))
+            if (m_area.contains(places[k]) && m_names.isFree(places[k]))
                 rect = places[k];
         }
         if (rect.isNull()) {
             if (!bold)
-                continue;
+                return;
             // The chosen point is always named: beside its dot, within the drawing.
             rect = places[0];
-            if (rect.right() > area.right())
+            if (rect.right() > m_area.right())
                 rect = places[1];
-            rect.moveLeft(std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - w)));
-            rect.moveTop(std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - h)));
+            rect.moveLeft(
+                std::clamp(rect.left(), m_area.left(), std::max(m_area.left(), m_area.right() - w)));
+            rect.moveTop(std::clamp(rect.top(), m_area.top(), std::max(m_area.top(), m_area.bottom() - h)));
         }
-        names.add(rect);
-        painted.entries.append(i);
-        painted.rects.append(rect);
+        m_names.add(rect);
+        m_painted.entries.append(i);
+        m_painted.rects.append(rect);
         // A pale ground under the name, so that it reads over the lines.
-        painter.fillRect(rect, QColor(255, 255, 255, 170));
-        painter.setFont(bold ? boldFont : nameFont);
-        painter.setPen(entry.check.problem == PointProblem::AtSea ? kSeaDot : bold ? kChosen : kText);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, name);
+        m_painter.fillRect(rect, QColor(255, 255, 255, 170));
+        m_painter.setFont(bold ? m_boldFont : m_nameFont);
+        m_painter.setPen(entry.check.problem == PointProblem::AtSea ? kSeaDot : bold ? kChosen : kText);
+        m_painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, name);
     }
 
-    // The circles' labels, each where it fits, clear of the names and the
-    // dots: first on the side of the loft where the fewest dots stand, then
-    // turning away from it a little at a time.
-    painter.setFont(mapFont(10 * unit));
-    const QFontMetricsF small(painter.font(), painter.device());
-    // (When the loft is off the drawing, towards the drawing's middle.)
-    const QPointF middle = area.center() - loft;
-    double towards = std::atan2(middle.y(), middle.x());
-    if (area.contains(loft)) {
-        int fewest = std::numeric_limits<int>::max();
-        for (int b = 0; b < kSides; ++b) {
-            const int crowd = sides[size_t(b)] + sides[size_t((b + 1) % kSides)]
-                + sides[size_t((b + kSides - 1) % kSides)];
-            // North first among the emptiest, as a map's labels usually stand.
-            if (crowd < fewest) {
-                fewest = crowd;
-                towards = -std::numbers::pi / 2 + b * 2 * std::numbers::pi / kSides;
+    // The direction (radians on the drawing) of the circles' labels: where the
+    // fewest dots stand around the loft, north first among the emptiest; when
+    // the loft is off the drawing, towards the drawing's middle.
+    double emptiestSide() const
+    {
+        const QPointF middle = m_area.center() - m_loft;
+        double towards = std::atan2(middle.y(), middle.x());
+        if (m_area.contains(m_loft)) {
+            int fewest = std::numeric_limits<int>::max();
+            for (int b = 0; b < kSides; ++b) {
+                const int crowd = m_sides[size_t(b)] + m_sides[size_t((b + 1) % kSides)]
+                    + m_sides[size_t((b + kSides - 1) % kSides)];
+                if (crowd < fewest) {
+                    fewest = crowd;
+                    towards = -std::numbers::pi / 2 + b * 2 * std::numbers::pi / kSides;
+                }
             }
         }
-    }
-    for (int k = labelEvery; k <= 30; k += labelEvery) {
-        const double r = k * step;
-        if (r > furthest)
-            break;
-        if (r < nearest)
-            continue;
-        const QString text = kilometresText(k * 100'000.0);
-        const double w = small.horizontalAdvance(text) + 4 * unit, h = small.height();
-        // Steps of 5°, or of the label's width on a wide circle.
-        const double stepAngle = std::min(std::numbers::pi / 36, w / r);
-        const int turns = 2 * int(std::ceil(std::numbers::pi / stepAngle));
-        for (int turn = 0; turn <= turns; ++turn) {
-            const double angle = towards + (turn % 2 ? 1 : -1) * ((turn + 1) / 2) * stepAngle;
-            const QPointF at(loft.x() + r * std::cos(angle), loft.y() + r * std::sin(angle));
-            const QRectF rect(at.x() - w / 2, at.y() - h / 2, w, h);
-            if (!area.contains(rect) || !names.isFree(rect))
-                continue;
-            names.add(rect);
-            drawLabel(painter, rect.adjusted(2 * unit, 0, -2 * unit, 0), text, kCircleLabel, 2 * unit);
-            break;
-        }
+        return towards;
     }
 
-    // The chosen point over the others.
-    if (chosenShown) {
-        const MapEntry &entry = entries.at(chosen);
-        painter.setPen(QPen(Qt::white, 1.2 * unit));
-        painter.setBrush(entry.check.problem == PointProblem::AtSea ? kSeaDot : kChosen);
-        painter.drawEllipse(chosenAt, chosenDot, chosenDot);
-    }
-    if (!flight.isEmpty()) {
-        painter.setFont(boldFont);
-        drawLabel(painter, flightRect, flight, kChosen, 3 * unit);
-    }
+    QPainter &m_painter;
+    const QRectF m_area;
+    const MapScene &m_scene;
+    const MapView m_view;
+    const double m_unit;
+    const QList<MapEntry> &m_entries;
+    const qsizetype m_chosen;
+    const bool m_chosenDrawn;
+    const bool m_race;    // a race's map
+    const QPointF m_loft; // the loft's pixel
+    const double m_mpp;
+    QPainterPath m_frame, m_disk;
+    double m_step = 0; // pixels between two circles
+    int m_labelEvery = 1;
+    double m_furthest = 0, m_nearest = 0; // the drawing's corners from the loft, in pixels
+    // Rectangles taken: names go nowhere near them.
+    Occupancy m_names;
+    PaintedNames m_painted;
 
-    // The loft: a red square with its label.
-    if (loftShown) {
-        painter.setPen(QPen(Qt::white, 1.2 * unit));
-        painter.setBrush(kLoftColour);
-        painter.drawRect(loftSquare);
-    }
-    placeLoftLabel();
-    if (!loftRect.isNull()) {
-        painter.setFont(boldFont);
-        drawLabel(painter, loftRect, loftLabel, kLoftColour, 2 * unit);
-    }
+    const QFont m_nameFont, m_boldFont;
+    const QFontMetricsF m_nameMetrics, m_boldMetrics;
 
-    // No point at all: said in the middle of the top.
-    if (entries.isEmpty()) {
-        const QFont font = mapFont(14 * unit, true);
-        const QFontMetricsF fm(font, painter.device());
-        const QString text = QStringLiteral("aucun lieu de lâcher");
-        const double w = fm.horizontalAdvance(text);
-        const QRectF rect(area.center().x() - w / 2, area.top() + 12 * unit, w, fm.height());
-        painter.setFont(font);
-        drawLabel(painter, rect, text, kText, 6 * unit);
-    }
+    const QFont m_barFont;
+    const QFontMetricsF m_barMetrics;
+    double m_barMetres = 0, m_bar = 0;
+    QPointF m_barStart;
+    QString m_barText;
+    QRectF m_barBox;
+    const QString m_credit = QStringLiteral("Données : Natural Earth");
+    const QFont m_creditFont;
+    QRectF m_creditRect;
 
-    // The legend.
-    if (legendShown) {
-        painter.setPen(QPen(kCircle, 1.0 * unit));
-        painter.setBrush(QColor(255, 255, 255, 225));
-        painter.drawRect(legendBox);
-        painter.setFont(legendFont);
-        for (qsizetype k = 0; k < legendTexts.size(); ++k) {
-            const QPointF mark(legendBox.left() + 14 * unit,
-                               legendBox.top() + 5 * unit + legendLine * (k + 0.5));
-            painter.setPen(k == 0 || k == 3 ? QPen(Qt::white, 1.2 * unit) : QPen(Qt::NoPen));
-            if (k == 0) {
-                painter.setBrush(kLoftColour);
-                painter.drawRect(QRectF(mark.x() - 5 * unit, mark.y() - 5 * unit, 10 * unit, 10 * unit));
-            } else {
-                painter.setBrush(k == 1 ? kDot : k == 2 ? kSeaDot : kChosen);
-                const double r = k == 3 ? chosenDot : dot;
-                painter.drawEllipse(mark, r, r);
-            }
-            painter.setPen(k == 2 ? kSeaDot : kText);
-            painter.drawText(QRectF(mark.x() + 12 * unit, mark.y() - legendLine / 2, legendWidth, legendLine),
-                             Qt::AlignLeft | Qt::AlignVCenter, legendTexts.at(k));
-        }
-    }
+    const QFont m_legendFont;
+    const QFontMetricsF m_legendMetrics;
+    QStringList m_legendTexts;
+    double m_legendWidth = 0, m_legendLine = 0;
+    QRectF m_legendBox;
+    bool m_legendShown = false;
 
-    // The scale bar, bottom left, and the data's credit, bottom right, over all.
-    painter.fillRect(barBox, QColor(255, 255, 255, 210));
-    painter.setPen(QPen(kText, 1.5 * unit));
-    painter.drawLine(barStart, barStart + QPointF(bar, 0));
-    painter.drawLine(barStart + QPointF(0, -5 * unit), barStart + QPointF(0, 4 * unit));
-    painter.drawLine(barStart + QPointF(bar, -5 * unit), barStart + QPointF(bar, 4 * unit));
-    painter.setFont(barFont);
-    painter.drawText(QRectF(barStart.x(), barStart.y() - 6 * unit - barMetrics.height(),
-                            std::max(bar, barMetrics.horizontalAdvance(barText)), barMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, barText);
-    painter.setFont(creditFont);
-    drawLabel(painter, creditRect, credit, kCircleLabel, 4 * unit);
+    QString m_loftLabel = QStringLiteral("Colombier");
+    QRectF m_loftSquare;
+    bool m_loftShown = false;
+    QRectF m_loftRect;
+    bool m_loftPlaced = false;
 
-    painter.restore();
-    return painted;
+    const double m_dot, m_chosenDot;
+    std::array<int, kSides> m_sides{}; // the dots seen in each direction from the loft
+
+    QRectF m_flightRect;
+    QString m_flight;
+    QPointF m_chosenAt;
+    bool m_chosenShown = false;
+};
+
+} // namespace
+
+PaintedNames paintMap(QPainter &painter, const QRectF &area, const MapScene &scene, const MapView &view,
+                      double unit)
+{
+    MapPainting map(painter, area, scene, view, unit);
+    map.begin();
+    map.drawSeaAndLand();
+    map.drawBordersAndCoasts();
+    map.coverBeyondTheMap();
+    map.drawCircles();
+    map.reserveCorners();
+    map.reserveLegend();
+    map.reserveLoft();
+    map.drawRaceLines();
+    map.drawDots();
+    map.drawFlightLine();
+    map.writeNames();
+    map.labelCircles();
+    map.drawChosenPoint();
+    map.drawLoft();
+    map.sayWhenEmpty();
+    map.drawLegend();
+    map.drawScaleAndCredit();
+    map.end();
+    return map.painted();
 }
 
 qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area, QPointF pixel, double reach)
@@ -1018,11 +1245,33 @@ QString flightText(const Loft &loft, const ReleasePoint &point)
     return text;
 }
 
+namespace {
+
+QString raceEntryDetails(const MapScene &scene, qsizetype index)
+{
+    const MapEntry &entry = scene.entries().at(index);
+    const MapRaceLoft &loft = scene.race()->lofts.at(index);
+    QString text = QStringLiteral("Amateur %1").arg(loft.number);
+    if (!loft.name.trimmed().isEmpty())
+        text += QStringLiteral(" (%1)").arg(loft.name.trimmed());
+    if (entry.check.problem != PointProblem::Impossible)
+        text += QStringLiteral(" : ") + loftText(loft.loft);
+    if (loft.distance)
+        text += QStringLiteral(" ; distance %1 m").arg(*loft.distance);
+    if (entry.check.problem != PointProblem::None)
+        text += QStringLiteral(" (") + problemText(entry.check) + u')';
+    return text;
+}
+
+} // namespace
+
 QString entryDetails(const MapScene &scene, qsizetype index)
 {
     if (index < 0 || index >= scene.entries().size())
         return QString();
     const MapEntry &entry = scene.entries().at(index);
+    if (scene.race())
+        return raceEntryDetails(scene, index);
     QString text = entry.point.trimmedName();
     if (entry.check.problem != PointProblem::Impossible)
         text += QStringLiteral(" : ") + loftText(Loft{entry.point.lat, entry.point.est, entry.point.ouest});

@@ -16,11 +16,18 @@
 // The map is the azimuthal equidistant projection centred on the loft (see
 // mapprojection.h): map coordinates are metres east and north of the loft.
 //
+// The map of a club race (setRace) is centred on the race's release point
+// instead: the members' lofts take the points' place, each with the line of
+// its flight from the release point (straight on this projection, which
+// makes it the geodesic) and, thinned as the points' names are, the
+// member's number and distance.
+//
 // Qt GUI, no widgets: the window, the printout and the command line draw
 // through it.
 #pragma once
 
 #include "mapdata.h"
+#include "maprace.h"
 #include "mapprojection.h"
 #include "pointcheck.h"
 #include "racetimes.h"
@@ -33,13 +40,14 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
 
 struct MapEntry {
     ReleasePoint point;
-    QString name;        // blanks trimmed, as the map writes it
+    QString name;        // as the map writes it: blanks trimmed, or a loft's raceLoftLabel
     double offshore = 0; // offshoreMetres of its position
     PointCheck check;    // for the current loft
     MapPoint at;         // on the map, when drawn
@@ -57,7 +65,15 @@ public:
     void setLoft(const Loft &loft);
     Loft loft() const { return m_loft; }
     // The release points, in file order; each is checked against the land.
+    // The map is a map of release points again.
     void setPoints(const QList<ReleasePoint> &points);
+    // The map of a race: centred on its release point (loft() is then the
+    // release point), the members' lofts as the entries, in the race's order,
+    // each named with raceLoftLabel and checked against the land as a release
+    // point is (at sea, impossible, beyond the map from the release point).
+    void setRace(const MapRace &race);
+    // The race shown, none for a map of release points.
+    const std::optional<MapRace> &race() const { return m_race; }
     // The chosen point (an index into entries()), -1 for none.
     void setChosen(qsizetype index);
     qsizetype chosen() const { return m_chosen; }
@@ -72,8 +88,8 @@ public:
     bool landInverted() const { return m_landInverted; }
 
     // What is wrong with the loft itself, in French ("le colombier est en
-    // mer, à 40 km des côtes…", "le colombier est en 0, 0…"); empty when
-    // nothing is.
+    // mer, à 40 km des côtes…", "le colombier est en 0, 0…"; "le lieu de
+    // lâcher est…" on a race's map); empty when nothing is.
     QString loftWarning() const;
 
     // The entries the check lists (at sea, impossible, beyond the map), in
@@ -83,12 +99,14 @@ public:
 private:
     void placeLines();
     void placePoints();
+    void takePoints(const QList<ReleasePoint> &points, const QStringList &names);
 
     const MapData *m_data;
     const CoastIndex *m_coast;
     Loft m_loft = kBuiltInLoft;
     GeoPosition m_centre;
     QList<MapEntry> m_entries;
+    std::optional<MapRace> m_race;
     qsizetype m_chosen = -1;
     std::vector<QPolygonF> m_coasts, m_fineCoasts, m_borders, m_land;
     bool m_landInverted = false;
@@ -144,7 +162,8 @@ qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area
 
 // What a click on a dot shows: "Orléans : 47:54:00 N, 01:54:00 E ; distance
 // 547231 m, cap 145,0°" with the distance sheet's figures; the reason of the
-// check after it when there is one.
+// check after it when there is one. On a race's map: "Amateur 12 (Dupont) :
+// 50:30:00 N, 03:05:00 E ; distance 412345 m" with the race's distance.
 QString entryDetails(const MapScene &scene, qsizetype index);
 
 // The texts of the flight line: "547231 m, cap 145,0°" (empty when the loft

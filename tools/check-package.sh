@@ -91,7 +91,7 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$tmp/usr/share/man/
 [ -z "$out" ] || fail "man -l : $out"
 for option in --help --version --latitude --est --ouest --dossier --dossier-utilisateur --vitesse --lieu \
     --lacher --constat --neutralisation --previsions --vitesses --carnet --tri --calendrier --exporter \
-    --importer --appliquer --couper --carte --largeur --controle; do
+    --importer --appliquer --couper --carte --concours --largeur --controle; do
     LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$tmp/usr/share/man/man1/pelvaro.1.gz" 2>/dev/null \
         | grep -q -- "$option\b" || fail "page de manuel sans $option"
 done

@@ -4,11 +4,14 @@
 // the embedded bytes to the CSV text (decoding the map, indexing the coast,
 // checking every point), beside the floor: reading the 32,767 points from
 // their file. And the widest PNG of the command line, 10,000 pixels, of the
-// full file (under 10 s).
+// full file (under 10 s). The map of a club race of 200 members, beside the
+// floor: the same 200 lofts drawn as release points around the release
+// point, at the same size.
 #include "csv.h"
 #include "lieux.h"
 #include "mapdata.h"
 #include "mapexport.h"
+#include "maprace.h"
 #include "mapscene.h"
 #include "releasepoint.h"
 
@@ -144,6 +147,57 @@ void BM_Controle(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kMaxLines);
 }
 BENCHMARK(BM_Controle)->Unit(benchmark::kMillisecond);
+
+// A race from ORLEANS (47° 54' 10" N, 1° 54' 30" E) of 200 members whose
+// lofts are scattered over 1° 20' of latitude and 3° of longitude north of it.
+const MapRace &clubRace()
+{
+    static const MapRace race = [] {
+        MapRace out;
+        out.name = QStringLiteral("Orléans vitesse");
+        out.pointName = QStringLiteral("ORLEANS");
+        out.point = Loft{475410, 15430, 0};
+        for (int k = 0; k < 200; ++k) {
+            const int latMinutes = 20 + (37 * k) % 80, lonMinutes = (73 * k) % 180;
+            MapRaceLoft loft;
+            loft.number = k + 1;
+            loft.name = QStringLiteral("Amateur %1").arg(k + 1);
+            loft.loft = Loft{480000.0 + latMinutes / 60 * 10000 + latMinutes % 60 * 100,
+                             10000.0 + lonMinutes / 60 * 10000 + lonMinutes % 60 * 100, 0};
+            loft.distance = 100'000 + k;
+            out.lofts << loft;
+        }
+        return out;
+    }();
+    return race;
+}
+
+// The floor: the 200 lofts as release points around a loft at the release
+// point, "Tout voir".
+void BM_PointMapOf200(benchmark::State &state)
+{
+    MapScene scene;
+    scene.setLoft(clubRace().point);
+    QList<ReleasePoint> points;
+    for (const MapRaceLoft &loft : clubRace().lofts)
+        points << ReleasePoint::fromValues(loft.name, loft.loft.lat, loft.loft.est, loft.loft.ouest);
+    scene.setPoints(points);
+    QImage image(kDrawing, QImage::Format_RGB32);
+    for (auto _ : state)
+        draw(scene, wholeView(scene, kDrawing), image);
+}
+BENCHMARK(BM_PointMapOf200)->Unit(benchmark::kMillisecond);
+
+// The race's map: the same dots, a flight line to each and its label.
+void BM_RaceMapOf200(benchmark::State &state)
+{
+    MapScene scene;
+    scene.setRace(clubRace());
+    QImage image(kDrawing, QImage::Format_RGB32);
+    for (auto _ : state)
+        draw(scene, wholeView(scene, kDrawing), image);
+}
+BENCHMARK(BM_RaceMapOf200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

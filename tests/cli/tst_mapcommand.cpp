@@ -1,5 +1,7 @@
 // --carte and --controle: the files they write read back (size, pages), the
-// listing, and the refusals with their exit statuses, nothing written.
+// listing, and the refusals with their exit statuses, nothing written; the
+// same for a race's map (--carte with --concours).
+#include "clubmap.h"
 #include "commandline.h"
 #include "records.h"
 #include "tempdistgen.h"
@@ -53,6 +55,20 @@ int pdfPages(const QByteArray &pdf)
     return pages;
 }
 
+// The club beside the release-point file holding `race`.
+bool writeClub(const fixtures::TempDistgen &file, const club::Race &race)
+{
+    club::Database db;
+    return db.open(club::databasePathFor(file.path()), club::Database::Mode::Write) && db.importRace(race);
+}
+
+club::Race fiveAndOneAtSea()
+{
+    club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+    race.members.append(fixtures::memberAtSea());
+    return race;
+}
+
 } // namespace
 
 class TestMapCommand : public QObject {
@@ -69,6 +85,10 @@ private slots:
     void refusals();
     void controle();
     void controleOnAMissingFileListsNothing();
+    void raceMap_data();
+    void raceMap();
+    void raceMapRefusals_data();
+    void raceMapRefusals();
 };
 
 void TestMapCommand::initTestCase()
@@ -310,6 +330,124 @@ void TestMapCommand::controleOnAMissingFileListsNothing()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("Lieu;Latitude;Longitude est;Longitude ouest;Motif\n"));
     QVERIFY(!QFile::exists(file.path()));
+}
+
+void TestMapCommand::raceMap_data()
+{
+    QTest::addColumn<QString>("name");     // as typed
+    QTest::addColumn<QString>("file");     // the map's file name
+    QTest::addColumn<QStringList>("more"); // more options
+    QTest::addColumn<QSize>("size");       // of a PNG
+    QTest::newRow("png") << QStringLiteral("Orléans vitesse") << QStringLiteral("course.png")
+                         << QStringList{QStringLiteral("--largeur"), QStringLiteral("800")}
+                         << QSize(800, 566);
+    QTest::newRow("another case") << QStringLiteral("ORLÉANS VITESSE") << QStringLiteral("course.png")
+                                  << QStringList() << QSize(1600, 1131);
+    QTest::newRow("svg") << QStringLiteral("orléans vitesse") << QStringLiteral("course.svg")
+                         << QStringList{QStringLiteral("--largeur"), QStringLiteral("1000")} << QSize();
+    QTest::newRow("pdf") << QStringLiteral("Orléans vitesse") << QStringLiteral("course.pdf") << QStringList()
+                         << QSize();
+}
+
+void TestMapCommand::raceMap()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QStringList, more);
+    QFETCH(QSize, size);
+    fixtures::TempDistgen folder;
+    QVERIFY(writeClub(folder, fiveAndOneAtSea()));
+    const QString path = folder.filePath(file);
+    // The map is the race's, whatever the loft of the run.
+    const Run r = runWith(kLoft
+                          + QStringList{QStringLiteral("--dossier"), folder.folder(),
+                                        QStringLiteral("--carte"), path, QStringLiteral("--concours"), name}
+                          + more);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^Attention : le colombier de l’amateur 99 \\(Au large\\) : en "
+                                "mer, à 2[0-9][0-9] km des côtes Natural Earth au 1:10 000 000\\.\n$"))
+                 .match(r.err)
+                 .hasMatch(),
+             qPrintable(r.err));
+    QCOMPARE(r.out,
+             QStringLiteral("Carte du concours « Orléans vitesse » enregistrée dans %1 : 6 colombier(s) "
+                            "dessiné(s) sur 6.\n")
+                 .arg(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (size.isValid()) {
+        QImage image;
+        QVERIFY(image.loadFromData(bytes, "PNG"));
+        QCOMPARE(image.size(), size);
+    } else if (file.endsWith(QStringLiteral(".svg"))) {
+        const QString text = QString::fromUtf8(bytes);
+        QVERIFY(text.contains(QStringLiteral(
+            ">Concours « Orléans vitesse » : lâcher à ORLEANS, 47:54:10,00 N, 01:54:30,00 E<")));
+        QVERIFY(text.contains(QStringLiteral(">1 – 82859 m<")));
+        QVERIFY(text.contains(QStringLiteral("width=\"1000\""))
+                || text.contains(QStringLiteral("width=\"1000px\"")));
+    } else {
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QCOMPARE(pdfPages(bytes), 1);
+    }
+}
+
+void TestMapCommand::raceMapRefusals_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %1: the folder
+    QTest::addColumn<bool>("club");             // a club file beside the points
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const auto args = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *a : list)
+            out << QString::fromUtf8(a);
+        return out;
+    };
+    // Decided from the command line alone: 2, even without a club.
+    QTest::newRow("without --carte") << args({"--concours", "Orléans vitesse"}) << false << 2
+                                     << QStringLiteral("--concours ne s’emploie qu’avec --carte.");
+    QTest::newRow("with --controle") << args({"--controle", "--concours", "Orléans vitesse"}) << true << 2
+                                     << QStringLiteral("--concours ne s’emploie qu’avec --carte.");
+    QTest::newRow("twice") << args({"--carte", "%1/course.png", "--concours", "A", "--concours", "B"}) << true
+                           << 2 << QStringLiteral("--concours n’est attendu qu’une fois.");
+    QTest::newRow("empty") << args({"--carte", "%1/course.png", "--concours", " "}) << false << 2
+                           << QStringLiteral("--concours demande un nom de concours.");
+    QTest::newRow("no value") << args({"--carte", "%1/course.png", "--concours"}) << true << 2 << QString();
+    QTest::newRow("bad extension") << args({"--carte", "%1/course.jpg", "--concours", "Orléans vitesse"})
+                                   << true << 2
+                                   << QStringLiteral(
+                                          "--carte : le nom du fichier doit finir par .png, .pdf ou .svg.");
+    // Needs the club: 1.
+    QTest::newRow("unknown race") << args({"--carte", "%1/course.png", "--concours", "Paris fond"}) << true
+                                  << 1
+                                  << QStringLiteral(
+                                         "Aucun concours nommé « Paris fond » dans la base du club.");
+    QTest::newRow("no club") << args({"--carte", "%1/course.png", "--concours", "Orléans vitesse"}) << false
+                             << 1 << QStringLiteral("Il n’y a pas encore de base du club (");
+}
+
+void TestMapCommand::raceMapRefusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, club);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    fixtures::TempDistgen folder;
+    if (club)
+        QVERIFY(writeClub(folder, fiveAndOneAtSea()));
+    for (QString &a : arguments)
+        a.replace(QStringLiteral("%1"), folder.folder());
+    const QStringList before =
+        QDir(folder.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const Run r = runWith(kLoft + QStringList{QStringLiteral("--dossier"), folder.folder()} + arguments);
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, QString());
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    // No map, no club made.
+    QCOMPARE(QDir(folder.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 QTEST_MAIN(TestMapCommand)

@@ -2,8 +2,11 @@
 // outside its frame (under the title, past the picture's edge), in PNG, SVG
 // and PDF alike; the outermost places keep their names on the widest
 // picture; an empty file and a loft at sea or at 0, 0 are said. On the
-// program's own map, for a loft at 50° 30' N, 3° 05' E.
+// program's own map, for a loft at 50° 30' N, 3° 05' E; and a club race's
+// map, of 5 and of 200 members, framed the same.
+#include "clubmap.h"
 #include "mapexport.h"
+#include "maprace.h"
 #include "mapscene.h"
 
 #include <QBuffer>
@@ -31,6 +34,23 @@ QList<ReleasePoint> somePoints()
             ReleasePoint::fromValues(QStringLiteral("FUNCHAL"), 323900, 0, 165400),
             ReleasePoint::fromValues(QStringLiteral("MER DU NORD F"), 550000, 30000, 0)};
 }
+
+// The map of the release points around the loft (members 0), or of a race
+// of that many members.
+void setUp(MapScene &scene, int members)
+{
+    if (members > 0) {
+        scene.setRace(mapRaceOf(fixtures::clubMapRace(QStringLiteral("Orléans"), members)));
+        return;
+    }
+    scene.setLoft(kLoft);
+    scene.setPoints(somePoints());
+}
+
+const QString kPointsTitle = QStringLiteral(
+    "Carte des lieux de lâcher du colombier 50:30:00,00 N, 03:05:00,00 E");
+const QString kRaceTitle = QStringLiteral(
+    "Concours « Orléans » : lâcher à ORLEANS, 47:54:10,00 N, 01:54:30,00 E");
 
 // The title's band: white but for the title, which stops well before the
 // right end of the band (its text is about 60 % of the width). The map below
@@ -60,6 +80,7 @@ private slots:
     void png();
     void svg_data();
     void svg();
+    void pdf_data();
     void pdf();
     void outermostNamesAtTheWidest();
     void emptyFileShowsTheLoft();
@@ -75,18 +96,24 @@ void TestMapFrame::initTestCase()
 void TestMapFrame::png_data()
 {
     QTest::addColumn<int>("width");
-    QTest::addColumn<int>("band"); // 30 pixels, grown beyond 1,400: round(30 x width / 1400)
-    QTest::newRow("800") << 800 << 30;
-    QTest::newRow("2400") << 2400 << 51; // 51.4
+    QTest::addColumn<int>("band");    // 30 pixels, grown beyond 1,400: round(30 x width / 1400)
+    QTest::addColumn<int>("members"); // 0: the release points' map
+    QTest::addColumn<QString>("title");
+    QTest::newRow("800") << 800 << 30 << 0 << kPointsTitle;
+    QTest::newRow("2400") << 2400 << 51 << 0 << kPointsTitle; // 51.4
+    QTest::newRow("race of 5, 800") << 800 << 30 << 5 << kRaceTitle;
+    QTest::newRow("race of 5, 2400") << 2400 << 51 << 5 << kRaceTitle;
+    QTest::newRow("race of 200, 800") << 800 << 30 << 200 << kRaceTitle;
+    QTest::newRow("race of 200, 2400") << 2400 << 51 << 200 << kRaceTitle;
 }
 
 void TestMapFrame::png()
 {
     QFETCH(int, width);
     QFETCH(int, band);
+    QFETCH(int, members);
     MapScene scene;
-    scene.setLoft(kLoft);
-    scene.setPoints(somePoints());
+    setUp(scene, members);
     QString error;
     const QByteArray bytes = mapPng(scene, width, &error);
     QVERIFY2(!bytes.isEmpty(), qPrintable(error));
@@ -104,9 +131,10 @@ void TestMapFrame::svg()
 {
     QFETCH(int, width);
     QFETCH(int, band);
+    QFETCH(int, members);
+    QFETCH(QString, title);
     MapScene scene;
-    scene.setLoft(kLoft);
-    scene.setPoints(somePoints());
+    setUp(scene, members);
     QString error;
     const QByteArray bytes = mapSvg(scene, width, &error);
     QVERIFY2(!bytes.isEmpty(), qPrintable(error));
@@ -138,7 +166,9 @@ void TestMapFrame::svg()
             ++checked;
         }
     }
-    QVERIFY(checked > 1000); // the coasts and circles were seen
+    // The coasts and circles were seen; on a race's map, at least both ends
+    // of every flight line (the Beauce has no coast).
+    QVERIFY2(checked > (members > 0 ? 2 * members : 1000), qPrintable(QString::number(checked)));
 
     // And as an SVG program shows it: the title stands on white.
     QSvgRenderer renderer(bytes);
@@ -150,18 +180,25 @@ void TestMapFrame::svg()
         renderer.render(&painter);
     }
     checkTitleBand(image, 0, 0, width, band);
-    QVERIFY(text.contains(
-        QStringLiteral(">Carte des lieux de lâcher du colombier 50:30:00,00 N, 03:05:00,00 E<")));
+    QVERIFY(text.contains(u'>' + title + u'<'));
+}
+
+void TestMapFrame::pdf_data()
+{
+    QTest::addColumn<int>("members"); // 0: the release points' map
+    QTest::newRow("points") << 0;
+    QTest::newRow("race of 5") << 5;
+    QTest::newRow("race of 200") << 200;
 }
 
 void TestMapFrame::pdf()
 {
+    QFETCH(int, members);
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftoppm.isEmpty())
         QSKIP("pdftoppm (poppler-utils) is not installed: the page cannot be looked at");
     MapScene scene;
-    scene.setLoft(kLoft);
-    scene.setPoints(somePoints());
+    setUp(scene, members);
     QString error;
     const QByteArray bytes = mapPdf(scene, &error);
     QVERIFY2(!bytes.isEmpty(), qPrintable(error));

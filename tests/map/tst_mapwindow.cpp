@@ -1,7 +1,10 @@
 // The map window, driven as a user would: the check's list, a click on a
 // dot, zoom by the buttons and the wheel, a drag, "Tout voir", saving as PNG
-// and PDF, printing without a printer, and following the main window.
+// and PDF, printing without a printer, and following the main window; a
+// club race's map in the same window.
+#include "clubmap.h"
 #include "lieux.h"
+#include "maprace.h"
 #include "mapwindow.h"
 #include "records.h"
 #include "sheetfiles.h"
@@ -59,6 +62,7 @@ private slots:
     void failedSaveLosesNothing();
     void printWithoutPrinter();
     void followsTheMainWindow();
+    void raceMap();
 
 private:
     std::unique_ptr<fixtures::TempDistgen> m_file;
@@ -253,6 +257,38 @@ void TestMapWindow::followsTheMainWindow()
         listTexts(m_window->checkList()),
         QStringList({QStringLiteral("NANTES|hors de la carte"), QStringLiteral("CHIMAY|hors de la carte"),
                      QStringLiteral("VIDE|coordonnées impossibles")}));
+}
+
+void TestMapWindow::raceMap()
+{
+    club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+    race.members.append(fixtures::memberAtSea());
+    MapWindow window(mapRaceOf(race), nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1000, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Carte du concours « Orléans vitesse »"));
+    // The loft at sea is listed by its member, 219 km out.
+    QVERIFY2(QRegularExpression(QStringLiteral("^99 Au large\\|en mer, à 2[0-9][0-9] km de la côte$"))
+                 .match(listTexts(window.checkList()).join(u'/'))
+                 .hasMatch(),
+             qPrintable(listTexts(window.checkList()).join(u'/')));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("checkTitle"))->text(),
+             QStringLiteral("Contrôle : 1 colombier à vérifier. En mer : à plus de 10 km des côtes Natural "
+                            "Earth au 1:10 000 000."));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("status"))->text(),
+             QStringLiteral("Lâcher à ORLEANS, 47:54:10,00 N, 01:54:30,00 E"));
+    // A click on a loft: its member, his loft and his distance.
+    QTest::mouseClick(window.canvas(), Qt::LeftButton, {}, dotOf(window, 0).toPoint());
+    QCOMPARE(window.detailsLabel()->text(),
+             QStringLiteral("Amateur 1 (Amateur 1) : 48:20:00,00 N, 01:00:00,00 E ; distance 82859 m"));
+    // Saved with its title.
+    const QString png = m_file->filePath(QStringLiteral("course.png"));
+    QVERIFY(window.savePng(png));
+    QImage image;
+    QVERIFY(image.load(png, "PNG"));
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(TestMapWindow)

@@ -1,8 +1,12 @@
 // The flow between the windows, window by window: start-up, continuing to
-// the main window, the editor, the About box and quitting.
+// the main window, the editor, the About box and quitting; the club's
+// window opening a race's map.
 #include "fakes.h"
 
 #include "basedist.h"
+#include "clubdb.h"
+#include "clubmap.h"
+#include "clubwindow.h"
 #include "depart.h"
 #include "frmabout.h"
 #include "frmsplash.h"
@@ -13,7 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +97,7 @@ private slots:
     void quit();
 
     void mapFollowsTheMainWindow();
+    void raceMapFromTheClubWindow();
 
 private:
     void continueNow(Shell &shell);
@@ -408,6 +417,49 @@ void TestShellFlow::mapFollowsTheMainWindow()
     }
     // The map goes with the windows of the run.
     QVERIFY(!map);
+}
+
+// "Carte du concours…" in the club's window opens the chosen race's map;
+// without a race chosen it says so and opens nothing.
+void TestShellFlow::raceMapFromTheClubWindow()
+{
+    {
+        club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+        race.members.append(fixtures::memberAtSea());
+        club::Database db;
+        QVERIFY(db.open(club::databasePathFor(m_dir.filePath(QStringLiteral("distgen"))),
+                        club::Database::Mode::Write));
+        QVERIFY2(db.importRace(race), qPrintable(db.error()));
+    }
+    Shell shell;
+    shell.start();
+    continueNow(shell);
+    emit shell.depart()->clubRequested();
+    const QList<ClubWindow *> clubs = shell.depart()->findChildren<ClubWindow *>();
+    QCOMPARE(clubs.size(), 1);
+    ClubWindow *club = clubs.constFirst();
+    auto *button = club->findChild<QPushButton *>(QStringLiteral("raceMap"));
+    QVERIFY(button);
+    auto *races = club->findChild<QListWidget *>(QStringLiteral("raceList"));
+
+    races->setCurrentRow(-1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(shell.depart()->findChildren<MapWindow *>().size(), 0);
+    QVERIFY(!club->findChild<QLabel *>(QStringLiteral("raceMessage"))->text().isEmpty());
+
+    races->setCurrentRow(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QList<MapWindow *> maps = shell.depart()->findChildren<MapWindow *>();
+    QCOMPARE(maps.size(), 1);
+    const MapWindow *map = maps.constFirst();
+    QVERIFY(map->isVisible());
+    QCOMPARE(map->windowTitle(), QStringLiteral("Carte du concours « Orléans vitesse »"));
+    QVERIFY(map->scene().race());
+    QCOMPARE(map->scene().race()->lofts.size(), 6);
+    QCOMPARE(map->checkList()->topLevelItemCount(), 1);
+
+    emit shell.depart()->quitRequested();
+    flushDeletes();
 }
 
 QTEST_MAIN(TestShellFlow)

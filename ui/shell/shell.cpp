@@ -10,6 +10,7 @@
 #include "frmabout.h"
 #include "frmsplash.h"
 #include "loftdialog.h"
+#include "maprace.h"
 #include "mapwindow.h"
 #include "pictures.h"
 #include "plein.h"
@@ -200,7 +201,16 @@ void Shell::openClub()
                              QMessageBox::Warning);
         return;
     }
-    showTool(new ClubWindow(m_chemin, printer(), m_depart));
+    auto *club = new ClubWindow(m_chemin, printer(), m_depart);
+    connect(club, &ClubWindow::raceMapRequested, this, &Shell::openRaceMap);
+    showTool(club);
+}
+
+// A race's map, from the club's window; it stays as the race was read.
+void Shell::openRaceMap(const club::Race &race)
+{
+    if (m_depart)
+        showTool(new MapWindow(mapRaceOf(race), printer(), m_depart));
 }
 
 // The map follows the main window's loft and chosen point while it is open.

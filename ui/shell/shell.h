@@ -22,6 +22,9 @@ class QApplication;
 class QPrinter;
 class QWidget;
 class SysInfoLauncher;
+namespace club {
+struct Race;
+} // namespace club
 namespace registry {
 class Registry;
 }
@@ -84,6 +87,7 @@ private:
     void openCalendar();
     void openClub();
     void openMap();
+    void openRaceMap(const club::Race &race);
     void showTool(QWidget *tool);
     void editorLeft();
     void editorGone();

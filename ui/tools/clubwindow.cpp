@@ -439,6 +439,8 @@ QWidget *ClubWindow::makeRacesPage()
     auto *copy = makeButton(page, "saveCopy", QStringLiteral("Enregistrer une copie de la base…"));
     connect(copy, &QPushButton::clicked, this, &ClubWindow::askSaveCopy);
     connect(remove, &QPushButton::clicked, this, &ClubWindow::deleteRace);
+    auto *map = makeButton(page, "raceMap", QStringLiteral("Carte du concours…"));
+    connect(map, &QPushButton::clicked, this, &ClubWindow::askRaceMap);
 
     m_raceName = makeBox(page, "raceName");
     m_racePoint = new QComboBox(page);
@@ -503,6 +505,7 @@ QWidget *ClubWindow::makeRacesPage()
     leftLayout->addWidget(m_raceList, 1);
     leftLayout->addWidget(import);
     leftLayout->addWidget(remove);
+    leftLayout->addWidget(map);
     leftLayout->addWidget(copy);
     leftLayout->addWidget(newRace);
 
@@ -917,6 +920,16 @@ bool ClubWindow::importRaceFile(const QString &path)
     reloadMembers();
     reloadRaces(name);
     return true;
+}
+
+void ClubWindow::askRaceMap()
+{
+    refreshIfChanged();
+    if (!m_race) {
+        m_raceMessage->setText(QStringLiteral("Choisissez d’abord le concours dont vous voulez la carte."));
+        return;
+    }
+    emit raceMapRequested(*m_race);
 }
 
 void ClubWindow::askImport()

@@ -76,6 +76,11 @@ public:
     // Stable names of the boxes, for the tests: see the object names set in
     // the constructor ("memberNumber", "basketRing", "resultTable", ...).
 
+signals:
+    // "Carte du concours…": the chosen race's map is asked for, the race as
+    // just read.
+    void raceMapRequested(const club::Race &race);
+
 protected:
     // Coming back to the window shows what another program changed meanwhile.
     void changeEvent(QEvent *event) override;
@@ -116,6 +121,7 @@ private:
     void disarmDelete();
     void askImport();
     void askSaveCopy();
+    void askRaceMap();
     void basketPigeon();
     void recordArrival();
     void removePigeon();

@@ -136,43 +136,75 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
 {
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
+    loadPoints(distgenPath, loft);
+    const Buttons buttons = makeButtons();
+    m_canvas = new MapCanvas(&m_scene, this);
+    QWidget *side = makeCheckSide();
+    layOut(buttons, side);
+    choosePoint(chosen);
+    fillCheckList();
+    if (!m_loadError.isEmpty())
+        m_status->setText(m_loadError);
+    else
+        showLoftStatus();
+    connectButtons(buttons);
+    connectChoices();
+    resize(1100, 760);
+}
 
+MapWindow::MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_printer(printer)
+{
+    setWindowTitle(QStringLiteral("Carte du concours « %1 »").arg(race.name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_scene.setRace(race);
+    const Buttons buttons = makeButtons();
+    m_canvas = new MapCanvas(&m_scene, this);
+    QWidget *side = makeCheckSide();
+    layOut(buttons, side);
+    fillCheckList();
+    showLoftStatus();
+    connectButtons(buttons);
+    connectChoices();
+    resize(1100, 760);
+}
+
+void MapWindow::loadPoints(const QString &distgenPath, const Loft &loft)
+{
     const PointFileRead read = readPointFile(distgenPath);
     if (!read.ok)
         m_loadError = read.error;
     m_scene.setLoft(loft);
     m_points = read.points;
     m_scene.setPoints(m_points);
+}
 
+MapWindow::Buttons MapWindow::makeButtons()
+{
     const auto button = [this](const QString &text, const char *name) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    QPushButton *zoomIn = button(QStringLiteral("+"), "zoomIn");
-    zoomIn->setToolTip(QStringLiteral("Rapprocher"));
-    QPushButton *zoomOut = button(QStringLiteral("−"), "zoomOut");
-    zoomOut->setToolTip(QStringLiteral("Éloigner"));
-    QPushButton *all = button(QStringLiteral("&Tout voir"), "showAll");
-    QPushButton *printButton = button(QStringLiteral("&Imprimer"), "print");
-    QPushButton *pdfButton = button(QStringLiteral("Enregistrer en &PDF…"), "savePdf");
-    QPushButton *pngButton = button(QStringLiteral("Enregistrer en P&NG…"), "savePng");
-    QPushButton *closeButton = button(QStringLiteral("&Fermer"), "close");
-    for (QPushButton *b : {zoomIn, zoomOut})
-        b->setFixedWidth(b->sizeHint().height() + 8);
+    Buttons b;
+    b.zoomIn = button(QStringLiteral("+"), "zoomIn");
+    b.zoomIn->setToolTip(QStringLiteral("Rapprocher"));
+    b.zoomOut = button(QStringLiteral("−"), "zoomOut");
+    b.zoomOut->setToolTip(QStringLiteral("Éloigner"));
+    b.all = button(QStringLiteral("&Tout voir"), "showAll");
+    b.print = button(QStringLiteral("&Imprimer"), "print");
+    b.pdf = button(QStringLiteral("Enregistrer en &PDF…"), "savePdf");
+    b.png = button(QStringLiteral("Enregistrer en P&NG…"), "savePng");
+    b.close = button(QStringLiteral("&Fermer"), "close");
+    for (QPushButton *zoom : {b.zoomIn, b.zoomOut})
+        zoom->setFixedWidth(zoom->sizeHint().height() + 8);
+    return b;
+}
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(zoomIn);
-    buttons->addWidget(zoomOut);
-    buttons->addWidget(all);
-    buttons->addStretch(1);
-    buttons->addWidget(printButton);
-    buttons->addWidget(pdfButton);
-    buttons->addWidget(pngButton);
-    buttons->addWidget(closeButton);
-
-    m_canvas = new MapCanvas(&m_scene, this);
-
+// The check's list beside the map, under its title.
+QWidget *MapWindow::makeCheckSide()
+{
     auto *side = new QWidget(this);
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +214,8 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     m_list = new QTreeWidget(side);
     m_list->setObjectName(QStringLiteral("checkList"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({QStringLiteral("Lieu"), QStringLiteral("Motif")});
+    m_list->setHeaderLabels(
+        {m_scene.race() ? QStringLiteral("Amateur") : QStringLiteral("Lieu"), QStringLiteral("Motif")});
     // The reason is shown whole: its column is as wide as its longest text,
     // the list scrolls sideways when the side is narrower.
     m_list->header()->setStretchLastSection(false);
@@ -192,6 +225,22 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     m_list->setColumnWidth(0, m_list->fontMetrics().horizontalAdvance(QString(18, u'N')));
     sideLayout->addWidget(m_listTitle);
     sideLayout->addWidget(m_list, 1);
+    return side;
+}
+
+// The buttons above, the map and the list side by side, the details and the
+// status below.
+void MapWindow::layOut(const Buttons &b, QWidget *side)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(b.zoomIn);
+    buttons->addWidget(b.zoomOut);
+    buttons->addWidget(b.all);
+    buttons->addStretch(1);
+    buttons->addWidget(b.print);
+    buttons->addWidget(b.pdf);
+    buttons->addWidget(b.png);
+    buttons->addWidget(b.close);
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(m_canvas);
@@ -213,40 +262,42 @@ MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::op
     layout->addWidget(splitter, 1);
     layout->addWidget(m_details);
     layout->addWidget(m_status);
+}
 
-    choosePoint(chosen);
-    fillCheckList();
-    if (!m_loadError.isEmpty())
-        m_status->setText(m_loadError);
-    else
-        showLoftStatus();
-
-    connect(zoomIn, &QPushButton::clicked, m_canvas, &MapCanvas::zoomIn);
-    connect(zoomOut, &QPushButton::clicked, m_canvas, &MapCanvas::zoomOut);
-    connect(all, &QPushButton::clicked, m_canvas, &MapCanvas::showAll);
-    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(pdfButton, &QPushButton::clicked, this, [this] {
+void MapWindow::connectButtons(const Buttons &b)
+{
+    connect(b.zoomIn, &QPushButton::clicked, m_canvas, &MapCanvas::zoomIn);
+    connect(b.zoomOut, &QPushButton::clicked, m_canvas, &MapCanvas::zoomOut);
+    connect(b.all, &QPushButton::clicked, m_canvas, &MapCanvas::showAll);
+    connect(b.print, &QPushButton::clicked, this, [this] { print(); });
+    // The file's name proposed: what the map shows.
+    const QString name = m_scene.race() ? QStringLiteral("carte-du-concours")
+                                        : QStringLiteral("carte-des-lieux");
+    connect(b.pdf, &QPushButton::clicked, this, [this, name] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la carte en PDF"),
-                                                          QStringLiteral("carte-des-lieux.pdf"),
+                                                          name + QStringLiteral(".pdf"),
                                                           QStringLiteral("Documents PDF (*.pdf)"));
         if (!path.isEmpty())
             savePdf(path);
     });
-    connect(pngButton, &QPushButton::clicked, this, [this] {
+    connect(b.png, &QPushButton::clicked, this, [this, name] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la carte en PNG"),
-                                                          QStringLiteral("carte-des-lieux.png"),
+                                                          name + QStringLiteral(".png"),
                                                           QStringLiteral("Images PNG (*.png)"));
         if (!path.isEmpty())
             savePng(path);
     });
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(b.close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// A click on a dot or a row of the list shows that entry.
+void MapWindow::connectChoices()
+{
     connect(m_canvas, &MapCanvas::entryClicked, this, &MapWindow::showEntry);
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item)
             showEntry(item->data(0, Qt::UserRole).value<qsizetype>());
     });
-
-    resize(1100, 760);
 }
 
 void MapWindow::choosePoint(const std::optional<ReleasePoint> &chosen)
@@ -260,17 +311,26 @@ void MapWindow::fillCheckList()
 {
     m_list->clear();
     const QList<qsizetype> listed = m_scene.listedEntries();
+    const std::optional<MapRace> &race = m_scene.race();
     for (qsizetype index : listed) {
         const MapEntry &entry = m_scene.entries().at(index);
+        // A loft is listed by its member's number and name.
+        const QString name = race ? QStringLiteral("%1 %2")
+                                        .arg(race->lofts.at(index).number)
+                                        .arg(race->lofts.at(index).name.trimmed())
+                                  : entry.point.trimmedName();
         // The list's title names the coasts: each row says the distance alone.
-        auto *item = new QTreeWidgetItem(m_list,
-                                         {entry.point.trimmedName(), problemText(entry.check, false)});
+        auto *item = new QTreeWidgetItem(m_list, {name, problemText(entry.check, false)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(index));
         item->setToolTip(1, item->text(1));
     }
-    const QString count = listed.isEmpty() ? QStringLiteral("aucun lieu à vérifier")
-        : listed.size() == 1               ? QStringLiteral("1 lieu à vérifier")
-                                           : QStringLiteral("%1 lieux à vérifier").arg(listed.size());
+    const QString count = race
+        ? (listed.isEmpty()         ? QStringLiteral("aucun colombier à vérifier")
+               : listed.size() == 1 ? QStringLiteral("1 colombier à vérifier")
+                                    : QStringLiteral("%1 colombiers à vérifier").arg(listed.size()))
+        : listed.isEmpty()   ? QStringLiteral("aucun lieu à vérifier")
+        : listed.size() == 1 ? QStringLiteral("1 lieu à vérifier")
+                             : QStringLiteral("%1 lieux à vérifier").arg(listed.size());
     m_listTitle->setText(
         QStringLiteral("Contrôle : %1. En mer : à plus de 10 km des %2.").arg(count, kCheckedCoasts));
 }
@@ -278,12 +338,17 @@ void MapWindow::fillCheckList()
 void MapWindow::showLoftStatus()
 {
     const QString warning = m_scene.loftWarning();
-    m_status->setText(QStringLiteral("Colombier ") + loftText(m_scene.loft())
+    const QString centre = m_scene.race() ? QStringLiteral("Lâcher à %1, ").arg(m_scene.race()->pointName)
+                                          : QStringLiteral("Colombier ");
+    m_status->setText(centre + loftText(m_scene.loft())
                       + (warning.isEmpty() ? QString() : QStringLiteral(" — attention : ") + warning));
 }
 
 void MapWindow::follow(const Loft &loft, const std::optional<ReleasePoint> &chosen)
 {
+    // A race's map stays on its release point.
+    if (m_scene.race())
+        return;
     const Loft old = m_scene.loft();
     const bool moved = old.lat != loft.lat || old.est != loft.est || old.ouest != loft.ouest;
     if (moved) {

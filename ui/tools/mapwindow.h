@@ -5,6 +5,9 @@
 // (at sea, impossible coordinates, beyond the map) stand in a list beside
 // the map. The map prints, and saves as PDF and PNG, as it is seen. It
 // follows the loft and the chosen point of the main window.
+//
+// The same window shows a club race's map: its release point, the members'
+// lofts and their flight lines; the lofts the check lists stand beside it.
 #pragma once
 
 #include "mapexport.h"
@@ -66,7 +69,11 @@ public:
     MapWindow(const QString &distgenPath, const Loft &loft, const std::optional<ReleasePoint> &chosen,
               QPrinter *printer, QWidget *parent = nullptr);
 
-    // The main window shows another loft or point: the map follows.
+    // The map of a race (mapRaceOf), as it was read.
+    MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent = nullptr);
+
+    // The main window shows another loft or point: the map follows (a race's
+    // map does not).
     void follow(const Loft &loft, const std::optional<ReleasePoint> &chosen);
 
     const MapScene &scene() const { return m_scene; }
@@ -86,6 +93,16 @@ public:
     bool savePng(const QString &path);
 
 private:
+    // The window's buttons, made before the map so that Tab goes through them first.
+    struct Buttons {
+        QPushButton *zoomIn, *zoomOut, *all, *print, *pdf, *png, *close;
+    };
+    void loadPoints(const QString &distgenPath, const Loft &loft);
+    Buttons makeButtons();
+    QWidget *makeCheckSide();
+    void layOut(const Buttons &buttons, QWidget *side);
+    void connectButtons(const Buttons &buttons);
+    void connectChoices();
     void fillCheckList();
     void showLoftStatus();
     void choosePoint(const std::optional<ReleasePoint> &chosen);
