@@ -231,7 +231,7 @@ std::optional<club::Race> readRace(const QString &name, const Environment &env, 
 int writeRaceMap(const QString &path, MapFormat format, int width, const club::Race &race, Streams streams)
 {
     MapScene scene;
-    scene.setRace(mapRaceOf(race));
+    scene.setRace(mapRaceOf(race.entries));
     for (qsizetype index : scene.listedEntries()) {
         const MapRaceLoft &loft = scene.race()->lofts.at(index);
         streams.err << QStringLiteral("Attention : le colombier de l’amateur %1 (%2) : %3.")
@@ -243,7 +243,7 @@ int writeRaceMap(const QString &path, MapFormat format, int width, const club::R
         return status;
     streams.out << QStringLiteral("Carte du concours « %1 » enregistrée dans %2 : %3 colombier(s) dessiné(s) "
                                   "sur %4.")
-                       .arg(race.header.name, QDir::toNativeSeparators(path))
+                       .arg(QString::fromStdString(race.entries.race.name), QDir::toNativeSeparators(path))
                        .arg(drawnEntries(scene))
                        .arg(scene.entries().size())
                 << Qt::endl;

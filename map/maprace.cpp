@@ -1,35 +1,24 @@
 // A club race as its map shows it (see maprace.h).
 #include "maprace.h"
 
-#include "clubrace.h"
+#include "race.h"
 
-namespace {
-
-Loft loftOfPlace(const club::Place &place)
-{
-    Loft loft = club::loftOf(place);
-    loft.inUse = place.west ? LongitudeInUse::West : LongitudeInUse::East;
-    return loft;
-}
-
-} // namespace
-
-MapRace mapRaceOf(const club::Race &race)
+MapRace mapRaceOf(const race::RaceEntries &race)
 {
     MapRace out;
-    out.name = race.header.name;
-    out.pointName = race.header.pointName.trimmed();
-    out.point = loftOfPlace(race.header.point);
-    const std::vector<race::MemberDistance> distances = club::memberDistances(race);
-    out.lofts.reserve(race.members.size());
-    for (qsizetype i = 0; i < race.members.size(); ++i) {
-        const club::RaceMember &member = race.members.at(i);
+    out.name = QString::fromStdString(race.race.name);
+    out.pointName = QString::fromStdString(race.race.pointName).trimmed();
+    out.point = {race.race.point.lat, race.race.point.est, race.race.point.ouest};
+    const std::vector<race::MemberDistance> distances = race::memberDistances(race);
+    out.lofts.reserve(qsizetype(race.members.size()));
+    for (std::size_t i = 0; i < race.members.size(); ++i) {
+        const race::Member &member = race.members[i];
         MapRaceLoft loft;
         loft.number = member.number;
-        loft.name = member.name;
-        loft.loft = loftOfPlace(member.loft);
-        if (size_t(i) < distances.size())
-            loft.distance = distances[size_t(i)].computed;
+        loft.name = QString::fromStdString(member.name);
+        loft.loft = member.loft;
+        if (i < distances.size())
+            loft.distance = distances[i].computed;
         out.lofts.append(loft);
     }
     return out;

@@ -6,7 +6,7 @@
 // QtCore, calc and store.
 #pragma once
 
-#include "clubdb.h"
+#include "race.h"
 #include "racetimes.h"
 
 #include <QList>
@@ -29,7 +29,7 @@ struct MapRace {
     QList<MapRaceLoft> lofts; // in the race's order
 };
 
-MapRace mapRaceOf(const club::Race &race);
+MapRace mapRaceOf(const race::RaceEntries &race);
 
 // What the map writes beside a loft: "12 – 412345 m", the number alone
 // without a distance.

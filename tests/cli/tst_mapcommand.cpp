@@ -56,16 +56,16 @@ int pdfPages(const QByteArray &pdf)
 }
 
 // The club beside the release-point file holding `race`.
-bool writeClub(const fixtures::TempDistgen &file, const club::Race &race)
+bool writeClub(const fixtures::TempDistgen &file, const race::RaceEntries &race)
 {
     club::Database db;
     return db.open(club::databasePathFor(file.path()), club::Database::Mode::Write) && db.importRace(race);
 }
 
-club::Race fiveAndOneAtSea()
+race::RaceEntries fiveAndOneAtSea()
 {
-    club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
-    race.members.append(fixtures::memberAtSea());
+    race::RaceEntries race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+    race.members.push_back(fixtures::memberAtSea());
     return race;
 }
 

@@ -261,8 +261,8 @@ void TestMapWindow::followsTheMainWindow()
 
 void TestMapWindow::raceMap()
 {
-    club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
-    race.members.append(fixtures::memberAtSea());
+    race::RaceEntries race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+    race.members.push_back(fixtures::memberAtSea());
     MapWindow window(mapRaceOf(race), nullptr);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.resize(1000, 700);

@@ -17,17 +17,17 @@ namespace {
 
 const QRectF kArea(0, 0, 800, 566);
 
-MapScene raceScene(const club::Race &race)
+MapScene raceScene(const race::RaceEntries &race)
 {
     MapScene scene;
     scene.setRace(mapRaceOf(race));
     return scene;
 }
 
-club::Race fiveAndOneAtSea()
+race::RaceEntries fiveAndOneAtSea()
 {
-    club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
-    race.members.append(fixtures::memberAtSea());
+    race::RaceEntries race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+    race.members.push_back(fixtures::memberAtSea());
     return race;
 }
 
@@ -81,11 +81,11 @@ void TestRaceMap::labels()
     QFETCH(int, index);
     QFETCH(QString, label);
     QFETCH(PointProblem, problem);
-    club::Race race = fiveAndOneAtSea();
-    club::RaceMember nowhere;
+    race::RaceEntries race = fiveAndOneAtSea();
+    race::Member nowhere;
     nowhere.number = 7;
-    nowhere.name = QStringLiteral("Sans colombier");
-    race.members.append(nowhere);
+    nowhere.name = "Sans colombier";
+    race.members.push_back(nowhere);
     const MapScene scene = raceScene(race);
     QCOMPARE(scene.entries().size(), 7);
     QVERIFY2(QRegularExpression(label).match(scene.entries().at(index).name).hasMatch(),

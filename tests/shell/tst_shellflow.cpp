@@ -424,8 +424,8 @@ void TestShellFlow::mapFollowsTheMainWindow()
 void TestShellFlow::raceMapFromTheClubWindow()
 {
     {
-        club::Race race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
-        race.members.append(fixtures::memberAtSea());
+        race::RaceEntries race = fixtures::clubMapRace(QStringLiteral("Orléans vitesse"), 5);
+        race.members.push_back(fixtures::memberAtSea());
         club::Database db;
         QVERIFY(db.open(club::databasePathFor(m_dir.filePath(QStringLiteral("distgen"))),
                         club::Database::Mode::Write));

@@ -15,7 +15,7 @@
 // 200 km from any coast): 739675 m by Andoyer's formula, 739676 m geodesic.
 #pragma once
 
-#include "clubdb.h"
+#include "clubrace.h"
 
 #include <QString>
 
@@ -30,32 +30,27 @@ constexpr std::int64_t arcHundredths(int degrees, int minutes, int seconds = 0)
 }
 
 // The race `name` with members 1 to `members`, nothing basketed.
-inline club::Race clubMapRace(const QString &name, int members)
+inline race::RaceEntries clubMapRace(const QString &name, int members)
 {
-    club::Race race;
-    race.header.name = name;
-    race.header.pointName = QStringLiteral("ORLEANS");
-    race.header.point = {arcHundredths(47, 54, 10), arcHundredths(1, 54, 30), false};
-    race.header.release = (20658LL * 86400 + 8 * 3600) * 10; // 24/07/2026 08:00:00
-    race.header.nightRule = QStringLiteral("aucune");
+    race::RaceEntries race;
+    race.race.name = name.toStdString();
+    race.race.pointName = "ORLEANS";
+    race.race.point = club::pointOf({arcHundredths(47, 54, 10), arcHundredths(1, 54, 30), false});
+    race.race.release = 20658LL * 86400 + 8 * 3600; // 24/07/2026 08:00:00
+    race.race.rule = {velocity::NightRuleKind::None, 0, 0};
     for (int k = 0; k < members; ++k) {
-        club::RaceMember member;
-        member.number = k + 1;
-        member.name = QStringLiteral("Amateur %1").arg(k + 1);
-        member.loft = {arcHundredths(48, 20 + (37 * k) % 80), arcHundredths(1, (73 * k) % 180), false};
-        race.members.append(member);
+        race.members.push_back(
+            {k + 1, QStringLiteral("Amateur %1").arg(k + 1).toStdString(),
+             club::loftOf({arcHundredths(48, 20 + (37 * k) % 80), arcHundredths(1, (73 * k) % 180), false}),
+             0});
     }
     return race;
 }
 
 // Member 99, whose loft lies at sea: 48° N, 8° W.
-inline club::RaceMember memberAtSea()
+inline race::Member memberAtSea()
 {
-    club::RaceMember member;
-    member.number = 99;
-    member.name = QStringLiteral("Au large");
-    member.loft = {arcHundredths(48, 0), arcHundredths(8, 0), true};
-    return member;
+    return {99, "Au large", club::loftOf({arcHundredths(48, 0), arcHundredths(8, 0), true}), 0};
 }
 
 } // namespace fixtures

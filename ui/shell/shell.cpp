@@ -210,7 +210,7 @@ void Shell::openClub()
 void Shell::openRaceMap(const club::Race &race)
 {
     if (m_depart)
-        showTool(new MapWindow(mapRaceOf(race), printer(), m_depart));
+        showTool(new MapWindow(mapRaceOf(race.entries), printer(), m_depart));
 }
 
 // The map follows the main window's loft and chosen point while it is open.
