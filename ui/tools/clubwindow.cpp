@@ -531,7 +531,22 @@ QWidget *ClubWindow::makeRacePanel()
     auto *tabs = new QTabWidget(panel);
     tabs->setObjectName(QStringLiteral("raceTabs"));
 
-    // Basketed pigeons and arrivals.
+    tabs->addTab(makePigeonsTab(tabs), QStringLiteral("Engagés et constats"));
+    tabs->addTab(makeClocksTab(tabs), QStringLiteral("Horloges et distances"));
+    tabs->addTab(makeResultTab(tabs), QStringLiteral("Résultat"));
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_raceTitle);
+    layout->addWidget(m_raceRefusal);
+    layout->addWidget(tabs, 1);
+    panel->setEnabled(false);
+    return panel;
+}
+
+// Basketed pigeons and arrivals.
+QWidget *ClubWindow::makePigeonsTab(QWidget *tabs)
+{
     auto *pigeons = new QWidget(tabs);
     m_basketMember = makeBox(pigeons, "basketMember", QStringLiteral("numéro"));
     m_basketRing = makeBox(pigeons, "basketRing", QStringLiteral("bague"));
@@ -561,9 +576,12 @@ QWidget *ClubWindow::makeRacePanel()
     pigeonsLayout->addWidget(m_pigeonMessage);
     pigeonsLayout->addWidget(m_pigeonTable, 1);
     pigeonsLayout->addWidget(removePigeon, 0, Qt::AlignLeft);
-    tabs->addTab(pigeons, QStringLiteral("Engagés et constats"));
+    return pigeons;
+}
 
-    // Clock records and published distances.
+// Clock records and published distances.
+QWidget *ClubWindow::makeClocksTab(QWidget *tabs)
+{
     auto *clocks = new QWidget(tabs);
     m_clockMember = makeBox(clocks, "clockMember", QStringLiteral("numéro"));
     m_masterSet = makeBox(clocks, "masterSet", QStringLiteral("JJ/MM/AAAA HH:MM:SS,t"));
@@ -614,9 +632,12 @@ QWidget *ClubWindow::makeRacePanel()
     clocksLayout->addLayout(clockForm);
     clocksLayout->addWidget(m_clockMessage);
     clocksLayout->addWidget(m_raceMemberTable, 1);
-    tabs->addTab(clocks, QStringLiteral("Horloges et distances"));
+    return clocks;
+}
 
-    // The result.
+// The result.
+QWidget *ClubWindow::makeResultTab(QWidget *tabs)
+{
     auto *result = new QWidget(tabs);
     m_sheetChoice = new QComboBox(result);
     m_sheetChoice->setObjectName(QStringLiteral("sheetChoice"));
@@ -652,15 +673,7 @@ QWidget *ClubWindow::makeRacePanel()
     m_unrankedTable = makeView(result, "unrankedTable", m_unrankedModel);
     resultLayout->addWidget(m_unrankedTitle);
     resultLayout->addWidget(m_unrankedTable, 1);
-    tabs->addTab(result, QStringLiteral("Résultat"));
-
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_raceTitle);
-    layout->addWidget(m_raceRefusal);
-    layout->addWidget(tabs, 1);
-    panel->setEnabled(false);
-    return panel;
+    return result;
 }
 
 void ClubWindow::reloadRaces(const QString &keep)

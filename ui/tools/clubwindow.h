@@ -89,6 +89,10 @@ private:
     QWidget *makeMembersPage();
     QWidget *makeRacesPage();
     QWidget *makeRacePanel();
+    // The race panel's tabs.
+    QWidget *makePigeonsTab(QWidget *tabs);
+    QWidget *makeClocksTab(QWidget *tabs);
+    QWidget *makeResultTab(QWidget *tabs);
 
     void reloadMembers();
     void reloadRaces(const QString &keep);
