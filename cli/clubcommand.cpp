@@ -1,5 +1,6 @@
 // The club's database on the command line (see clubcommand.h).
 #include "clubcommand.h"
+#include "options.h"
 
 #include "clubdb.h"
 #include "clubrace.h"
@@ -16,11 +17,6 @@
 namespace cli {
 
 namespace {
-
-const QString kImporter = QStringLiteral("concours-importer");
-const QString kExporter = QStringLiteral("concours-exporter");
-const QString kListe = QStringLiteral("concours-liste");
-const QString kSauvegarde = QStringLiteral("concours-sauvegarde");
 
 // The refusals of a race file, one line each, then what was left alone.
 void printRefusals(const std::vector<race::Refusal> &refusals, const QString &path, Streams streams)
@@ -133,20 +129,20 @@ int listRaces(const Environment &env, Streams streams)
 void addClubOptions(QCommandLineParser &parser)
 {
     parser.addOption(
-        QCommandLineOption(kImporter,
+        QCommandLineOption(option::concoursImporter,
                            QStringLiteral("Ajoute à la base du club (club.sqlite, à côté du fichier des "
                                           "lieux) le concours du fichier FICHIER.csv et ses nouveaux "
                                           "amateurs."),
                            QStringLiteral("FICHIER.csv")));
     parser.addOption(
-        QCommandLineOption(kExporter,
+        QCommandLineOption(option::concoursExporter,
                            QStringLiteral("Écrit le concours NOM de la base du club dans le fichier de "
                                           "concours donné ensuite : --concours-exporter NOM FICHIER.csv."),
                            QStringLiteral("NOM")));
+    parser.addOption(QCommandLineOption(option::concoursListe,
+                                        QStringLiteral("Affiche les concours de la base du club, en CSV.")));
     parser.addOption(
-        QCommandLineOption(kListe, QStringLiteral("Affiche les concours de la base du club, en CSV.")));
-    parser.addOption(
-        QCommandLineOption(kSauvegarde,
+        QCommandLineOption(option::concoursSauvegarde,
                            QStringLiteral("Enregistre une copie cohérente de la base du club dans "
                                           "FICHIER, même pendant qu’un autre Pelvaro l’écrit."),
                            QStringLiteral("FICHIER")));
@@ -154,31 +150,32 @@ void addClubOptions(QCommandLineParser &parser)
 
 bool isClubCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kImporter) || parser.isSet(kExporter) || parser.isSet(kListe)
-        || parser.isSet(kSauvegarde);
+    return parser.isSet(option::concoursImporter) || parser.isSet(option::concoursExporter)
+        || parser.isSet(option::concoursListe) || parser.isSet(option::concoursSauvegarde);
 }
 
 int runClubCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
-    const int asked = (parser.isSet(kImporter) ? 1 : 0) + (parser.isSet(kExporter) ? 1 : 0)
-        + (parser.isSet(kListe) ? 1 : 0) + (parser.isSet(kSauvegarde) ? 1 : 0);
+    const int asked = (parser.isSet(option::concoursImporter) ? 1 : 0)
+        + (parser.isSet(option::concoursExporter) ? 1 : 0) + (parser.isSet(option::concoursListe) ? 1 : 0)
+        + (parser.isSet(option::concoursSauvegarde) ? 1 : 0);
     if (asked > 1)
         return badUse(streams,
                       QStringLiteral("--concours-importer, --concours-exporter, --concours-liste et "
                                      "--concours-sauvegarde ne peuvent pas être demandés ensemble."));
     const QStringList arguments = parser.positionalArguments();
-    if (parser.isSet(kImporter)) {
-        if (parser.values(kImporter).size() > 1)
+    if (parser.isSet(option::concoursImporter)) {
+        if (parser.values(option::concoursImporter).size() > 1)
             return badUse(streams, QStringLiteral("--concours-importer n’est attendu qu’une fois."));
         if (!arguments.isEmpty())
             return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.constFirst()));
-        const QString path = parser.value(kImporter);
+        const QString path = parser.value(option::concoursImporter);
         if (path.trimmed().isEmpty())
             return badUse(streams, QStringLiteral("--concours-importer demande un nom de fichier."));
         return importRace(path, env, streams);
     }
-    if (parser.isSet(kExporter)) {
-        if (parser.values(kExporter).size() > 1)
+    if (parser.isSet(option::concoursExporter)) {
+        if (parser.values(option::concoursExporter).size() > 1)
             return badUse(streams, QStringLiteral("--concours-exporter n’est attendu qu’une fois."));
         if (arguments.isEmpty())
             return badUse(streams,
@@ -186,7 +183,7 @@ int runClubCommand(const QCommandLineParser &parser, const Environment &env, Str
                                          "écrire : --concours-exporter NOM FICHIER.csv."));
         if (arguments.size() > 1)
             return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.at(1)));
-        const QString name = parser.value(kExporter);
+        const QString name = parser.value(option::concoursExporter);
         if (name.trimmed().isEmpty())
             return badUse(streams, QStringLiteral("--concours-exporter demande un nom de concours."));
         if (arguments.constFirst().trimmed().isEmpty())
@@ -200,12 +197,12 @@ int runClubCommand(const QCommandLineParser &parser, const Environment &env, Str
                     .arg(arguments.constFirst()));
         return exportRace(name, arguments.constFirst(), env, streams);
     }
-    if (parser.isSet(kSauvegarde)) {
-        if (parser.values(kSauvegarde).size() > 1)
+    if (parser.isSet(option::concoursSauvegarde)) {
+        if (parser.values(option::concoursSauvegarde).size() > 1)
             return badUse(streams, QStringLiteral("--concours-sauvegarde n’est attendu qu’une fois."));
         if (!arguments.isEmpty())
             return badUse(streams, QStringLiteral("Argument inattendu : %1").arg(arguments.constFirst()));
-        const QString path = parser.value(kSauvegarde);
+        const QString path = parser.value(option::concoursSauvegarde);
         if (path.trimmed().isEmpty() || QFileInfo(path).fileName().isEmpty())
             return badUse(streams, QStringLiteral("--concours-sauvegarde demande un nom de fichier."));
         return copyClub(path, env, streams);

@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "options.h"
 
 #include "clubcommand.h"
 #include "exchangecommand.h"
@@ -35,54 +36,47 @@ struct Command {
 QList<Command> commands()
 {
     return {
-        {{QStringLiteral("vitesse")},
+        {{option::vitesse},
          addVelocityOptions,
          isVelocityCommand,
          checkVelocityCommand,
          runVelocityCommand,
          false},
-        {{QStringLiteral("previsions")},
-         nullptr,
-         isForecastCommand,
-         checkForecastCommand,
-         runForecastCommand,
-         false},
-        {{QStringLiteral("carnet"), QStringLiteral("calendrier"), QStringLiteral("tri")},
+        {{option::previsions}, nullptr, isForecastCommand, checkForecastCommand, runForecastCommand, false},
+        {{option::carnet, option::calendrier, option::tri},
          addSheetOptions,
          isSheetCommand,
          checkSheetCommand,
          runSheetCommand,
          true},
-        {{QStringLiteral("exporter"), QStringLiteral("importer"), QStringLiteral("appliquer"),
-          QStringLiteral("couper")},
+        {{option::exporter, option::importer, option::appliquer, option::couper},
          addExchangeOptions,
          isExchangeCommand,
          checkExchangeCommand,
          runExchangeCommand,
          false},
         // These check their own options before touching any file.
-        {{QStringLiteral("classement"), QStringLiteral("tous"), QStringLiteral("premiers")},
+        {{option::classement, option::tous, option::premiers},
          addRankingOptions,
          isRankingCommand,
          nullptr,
          runRankingCommand,
          false},
-        {{QStringLiteral("concours-importer"), QStringLiteral("concours-exporter"),
-          QStringLiteral("concours-liste"), QStringLiteral("concours-sauvegarde")},
+        {{option::concoursImporter, option::concoursExporter, option::concoursListe,
+          option::concoursSauvegarde},
          addClubOptions,
          isClubCommand,
          nullptr,
          runClubCommand,
          true},
-        {{QStringLiteral("saison"), QStringLiteral("pigeon"), QStringLiteral("amateur"),
-          QStringLiteral("championnat"), QStringLiteral("categorie"), QStringLiteral("meilleurs")},
+        {{option::saison, option::pigeon, option::amateur, option::championnat, option::categorie,
+          option::meilleurs},
          addSeasonOptions,
          isSeasonCommand,
          checkSeasonCommand,
          runSeasonCommand,
          false},
-        {{QStringLiteral("carte"), QStringLiteral("controle"), QStringLiteral("largeur"),
-          QStringLiteral("concours")},
+        {{option::carte, option::controle, option::largeur, option::concours},
          addMapOptions,
          isMapCommand,
          nullptr,
@@ -100,16 +94,16 @@ struct OwnedOption {
 
 QList<OwnedOption> ownedOptions()
 {
-    const QStringList race = {QStringLiteral("vitesse"), QStringLiteral("previsions")};
+    const QStringList race = {option::vitesse, option::previsions};
     return {
-        {QStringLiteral("lieu"), race},
-        {QStringLiteral("lacher"), race},
-        {QStringLiteral("neutralisation"), race},
-        {QStringLiteral("constat"), {QStringLiteral("vitesse")}},
-        {QStringLiteral("vitesses"), {QStringLiteral("previsions")}},
-        {QStringLiteral("tri"), {QStringLiteral("carnet")}},
-        {QStringLiteral("appliquer"), {QStringLiteral("importer")}},
-        {QStringLiteral("couper"), {QStringLiteral("importer")}},
+        {option::lieu, race},
+        {option::lacher, race},
+        {option::neutralisation, race},
+        {option::constat, {option::vitesse}},
+        {option::vitesses, {option::previsions}},
+        {option::tri, {option::carnet}},
+        {option::appliquer, {option::importer}},
+        {option::couper, {option::importer}},
     };
 }
 

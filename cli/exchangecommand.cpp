@@ -1,4 +1,5 @@
 #include "exchangecommand.h"
+#include "options.h"
 
 #include "exchangeplan.h"
 #include "exchangeread.h"
@@ -13,11 +14,6 @@
 namespace cli {
 
 namespace {
-
-const QString kExporter = QStringLiteral("exporter");
-const QString kImporter = QStringLiteral("importer");
-const QString kAppliquer = QStringLiteral("appliquer");
-const QString kCouper = QStringLiteral("couper");
 
 // How long a rewrite waits for the editor or another command to let go of
 // the release-point file.
@@ -111,38 +107,38 @@ int importFrom(const QString &path, bool apply, bool cut, const Environment &env
 void addExchangeOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kExporter,
+        option::exporter,
         QStringLiteral("Exporte les lieux de lâcher dans FICHIER (%1).").arg(exchange::extensionsText(false)),
         QStringLiteral("FICHIER")));
     parser.addOption(
-        QCommandLineOption(kImporter,
+        QCommandLineOption(option::importer,
                            QStringLiteral("Montre ce que l’importation des lieux de FICHIER (%1) "
                                           "changerait, sans rien changer.")
                                .arg(exchange::extensionsText(true)),
                            QStringLiteral("FICHIER")));
     parser.addOption(QCommandLineOption(
-        kAppliquer, QStringLiteral("Avec --importer : applique l’importation au fichier des lieux.")));
+        option::appliquer, QStringLiteral("Avec --importer : applique l’importation au fichier des lieux.")));
     parser.addOption(
-        QCommandLineOption(kCouper,
+        QCommandLineOption(option::couper,
                            QStringLiteral("Avec --importer : coupe à 25 caractères les noms plus longs "
                                           "au lieu de les refuser.")));
 }
 
 bool isExchangeCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kExporter) || parser.isSet(kImporter) || parser.isSet(kAppliquer)
-        || parser.isSet(kCouper);
+    return parser.isSet(option::exporter) || parser.isSet(option::importer) || parser.isSet(option::appliquer)
+        || parser.isSet(option::couper);
 }
 
 int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
 {
-    const bool exporting = parser.isSet(kExporter);
-    const bool importing = parser.isSet(kImporter);
+    const bool exporting = parser.isSet(option::exporter);
+    const bool importing = parser.isSet(option::importer);
     if (exporting && importing) {
         streams.err << QStringLiteral("--exporter et --importer ne vont pas ensemble.") << '\n';
         return kBadUse;
     }
-    if (!importing && (parser.isSet(kAppliquer) || parser.isSet(kCouper))) {
+    if (!importing && (parser.isSet(option::appliquer) || parser.isSet(option::couper))) {
         streams.err << QStringLiteral("--appliquer et --couper ne vont qu’avec --importer FICHIER.") << '\n';
         return kBadUse;
     }
@@ -150,9 +146,10 @@ int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
         streams.err << QStringLiteral("--exporter FICHIER ou --importer FICHIER est attendu.") << '\n';
         return kBadUse;
     }
-    const QStringList values = parser.values(exporting ? kExporter : kImporter);
+    const QStringList values = parser.values(exporting ? option::exporter : option::importer);
     if (values.size() != 1) {
-        streams.err << QStringLiteral("--%1 ne prend qu’un fichier.").arg(exporting ? kExporter : kImporter)
+        streams.err << QStringLiteral("--%1 ne prend qu’un fichier.")
+                           .arg(exporting ? option::exporter : option::importer)
                     << '\n';
         return kBadUse;
     }
@@ -163,9 +160,9 @@ int checkExchangeCommand(const QCommandLineParser &parser, Streams streams)
     }
     const QString path = values.constFirst();
     if (path.isEmpty()) {
-        streams.err
-            << QStringLiteral("--%1 : le nom du fichier est vide.").arg(exporting ? kExporter : kImporter)
-            << '\n';
+        streams.err << QStringLiteral("--%1 : le nom du fichier est vide.")
+                           .arg(exporting ? option::exporter : option::importer)
+                    << '\n';
         return kBadUse;
     }
     const exchange::Format format = exchange::formatOfPath(path);
@@ -184,11 +181,11 @@ int runExchangeCommand(const QCommandLineParser &parser, const Environment &env,
 {
     if (const int status = checkExchangeCommand(parser, streams); status != kOk)
         return status;
-    const bool exporting = parser.isSet(kExporter);
-    const QString path = parser.value(exporting ? kExporter : kImporter);
+    const bool exporting = parser.isSet(option::exporter);
+    const QString path = parser.value(exporting ? option::exporter : option::importer);
     if (exporting)
         return exportTo(path, env, streams);
-    return importFrom(path, parser.isSet(kAppliquer), parser.isSet(kCouper), env, streams);
+    return importFrom(path, parser.isSet(option::appliquer), parser.isSet(option::couper), env, streams);
 }
 
 } // namespace cli

@@ -1,5 +1,6 @@
 // The map on the command line (see mapcommand.h).
 #include "mapcommand.h"
+#include "options.h"
 
 #include "checkedsave.h"
 #include "clubdb.h"
@@ -19,11 +20,6 @@
 namespace cli {
 
 namespace {
-
-const QString kCarte = QStringLiteral("carte");
-const QString kLargeur = QStringLiteral("largeur");
-const QString kControle = QStringLiteral("controle");
-const QString kConcours = QStringLiteral("concours");
 
 // The points of the file, or a French reason on standard error.
 bool readPoints(const Environment &env, Streams streams, QList<ReleasePoint> *points)
@@ -52,9 +48,9 @@ int runMapCheck(const Environment &env, Streams streams)
 // kBadUse after a French message.
 int readWidth(const QCommandLineParser &parser, MapFormat format, Streams streams, int *width)
 {
-    if (!parser.isSet(kLargeur))
+    if (!parser.isSet(option::largeur))
         return kOk;
-    const QStringList values = parser.values(kLargeur);
+    const QStringList values = parser.values(option::largeur);
     if (values.size() > 1)
         return badUse(streams, QStringLiteral("--largeur n’est attendu qu’une fois."));
     if (format == MapFormat::Pdf)
@@ -78,7 +74,7 @@ int readWidth(const QCommandLineParser &parser, MapFormat format, Streams stream
 int readMapOptions(const QCommandLineParser &parser, Streams streams, QString *path, MapFormat *format,
                    int *width)
 {
-    const QStringList files = parser.values(kCarte);
+    const QStringList files = parser.values(option::carte);
     if (files.size() > 1)
         return badUse(streams, QStringLiteral("--carte n’est attendu qu’une fois."));
     *path = files.constFirst();
@@ -192,7 +188,7 @@ int runMapFile(const QCommandLineParser &parser, const Environment &env, Streams
 // Reads --concours: kOk, or kBadUse after a French message.
 int readRaceName(const QCommandLineParser &parser, Streams streams, QString *name)
 {
-    const QStringList values = parser.values(kConcours);
+    const QStringList values = parser.values(option::concours);
     if (values.size() > 1)
         return badUse(streams, QStringLiteral("--concours n’est attendu qu’une fois."));
     *name = values.constFirst().trimmed();
@@ -274,24 +270,24 @@ int runRaceMapFile(const QCommandLineParser &parser, const Environment &env, Str
 void addMapOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kCarte,
+        option::carte,
         QStringLiteral(
             "Carte des lieux de lâcher autour du colombier (3 000 km au plus), enregistrée en PNG, "
             "PDF (une page A4 en paysage) ou SVG selon la fin du nom. Données : Natural Earth."),
         QStringLiteral("FICHIER")));
     parser.addOption(QCommandLineOption(
-        kLargeur,
+        option::largeur,
         QStringLiteral("Largeur de la carte PNG ou SVG, de 200 à 10 000 pixels (1 600 par défaut)."),
         QStringLiteral("PIXELS")));
     parser.addOption(QCommandLineOption(
-        kConcours,
+        option::concours,
         QStringLiteral("Avec --carte : la carte du concours NOM de la base du club (club.sqlite, à côté du "
                        "fichier des lieux) : son lieu de lâcher, le colombier de chaque amateur et sa ligne "
                        "de vol, avec son numéro et sa distance officielle ; les colombiers en mer ou aux "
                        "coordonnées impossibles sont signalés."),
         QStringLiteral("NOM")));
     parser.addOption(QCommandLineOption(
-        kControle,
+        option::controle,
         QStringLiteral("Contrôle des lieux de lâcher : ceux en mer, à plus de 10 km des côtes Natural "
                        "Earth au 1:10 000 000, ceux aux coordonnées impossibles et ceux hors de la carte, "
                        "en CSV sur la sortie standard.")));
@@ -299,27 +295,27 @@ void addMapOptions(QCommandLineParser &parser)
 
 bool isMapCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kCarte) || parser.isSet(kLargeur) || parser.isSet(kControle)
-        || parser.isSet(kConcours);
+    return parser.isSet(option::carte) || parser.isSet(option::largeur) || parser.isSet(option::controle)
+        || parser.isSet(option::concours);
 }
 
 int runMapCommand(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
-    const bool carte = parser.isSet(kCarte);
-    const bool controle = parser.isSet(kControle);
+    const bool carte = parser.isSet(option::carte);
+    const bool controle = parser.isSet(option::controle);
     if (carte && controle)
         return badUse(streams,
                       QStringLiteral("--carte et --controle ne peuvent pas être demandés ensemble."));
-    if (parser.isSet(kConcours) && !carte)
+    if (parser.isSet(option::concours) && !carte)
         return badUse(streams, QStringLiteral("--concours ne s’emploie qu’avec --carte."));
     if (controle) {
-        if (parser.isSet(kLargeur))
+        if (parser.isSet(option::largeur))
             return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
         return runMapCheck(env, streams);
     }
     if (!carte)
         return badUse(streams, QStringLiteral("--largeur ne s’emploie qu’avec --carte."));
-    if (parser.isSet(kConcours))
+    if (parser.isSet(option::concours))
         return runRaceMapFile(parser, env, streams);
     return runMapFile(parser, env, streams);
 }

@@ -1,6 +1,7 @@
 // The result sheet of a club race on the command line (see rankingcommand.h).
 // Every figure comes from calc/race.h, the file from store/racefile.h.
 #include "rankingcommand.h"
+#include "options.h"
 
 #include "racefile.h"
 #include "racesheets.h"
@@ -15,10 +16,6 @@ namespace cli {
 
 namespace {
 
-const QString kRanking = QStringLiteral("classement");
-const QString kEvery = QStringLiteral("tous");
-const QString kFirsts = QStringLiteral("premiers");
-
 // At most this many refusals are printed.
 constexpr std::size_t kMaxRefusalsShown = 20;
 
@@ -27,31 +24,32 @@ constexpr std::size_t kMaxRefusalsShown = 20;
 void addRankingOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kRanking,
+        option::classement,
         QStringLiteral("Imprime le classement d’un concours du club, en CSV, d’après son fichier de concours "
                        "(par défaut les pigeons primés)."),
         QStringLiteral("FICHIER.csv")));
     parser.addOption(QCommandLineOption(
-        kEvery, QStringLiteral("Avec --classement : tous les pigeons classés, pas seulement les primés.")));
+        option::tous,
+        QStringLiteral("Avec --classement : tous les pigeons classés, pas seulement les primés.")));
     parser.addOption(QCommandLineOption(
-        kFirsts, QStringLiteral("Avec --classement : le classement des premiers désignés.")));
+        option::premiers, QStringLiteral("Avec --classement : le classement des premiers désignés.")));
 }
 
 bool isRankingCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kRanking) || parser.isSet(kEvery) || parser.isSet(kFirsts);
+    return parser.isSet(option::classement) || parser.isSet(option::tous) || parser.isSet(option::premiers);
 }
 
 int runRankingCommand(const QCommandLineParser &parser, const Environment &, Streams streams)
 {
-    if (!parser.isSet(kRanking))
+    if (!parser.isSet(option::classement))
         return badUse(streams,
                       QStringLiteral("--%1 ne s’emploie qu’avec --classement FICHIER.csv.")
-                          .arg(parser.isSet(kEvery) ? kEvery : kFirsts));
-    const QStringList files = parser.values(kRanking);
+                          .arg(parser.isSet(option::tous) ? option::tous : option::premiers));
+    const QStringList files = parser.values(option::classement);
     if (files.size() > 1)
         return badUse(streams, QStringLiteral("--classement ne peut être donné qu’une fois."));
-    for (const QString &option : {kEvery, kFirsts}) {
+    for (const QString &option : {option::tous, option::premiers}) {
         if (parser.optionNames().count(option) > 1)
             return badUse(streams, QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(option));
     }
@@ -99,7 +97,7 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
     streams.err.flush();
 
     // The same sheet as the club window's.
-    const sheets::Lines lines{parser.isSet(kEvery), parser.isSet(kFirsts)};
+    const sheets::Lines lines{parser.isSet(option::tous), parser.isSet(option::premiers)};
     streams.out << QString::fromUtf8(
         sheets::csvDocument(sheets::resultSheet(reading.entries, result, lines), false));
     streams.out.flush();

@@ -1,5 +1,6 @@
 // The season of the club on the command line (see seasoncommand.h).
 #include "seasoncommand.h"
+#include "options.h"
 
 #include "clubdb.h"
 #include "clubrace.h"
@@ -17,13 +18,6 @@
 namespace cli {
 
 namespace {
-
-const QString kSaison = QStringLiteral("saison");
-const QString kChampionnat = QStringLiteral("championnat");
-const QString kCategorie = QStringLiteral("categorie");
-const QString kMeilleurs = QStringLiteral("meilleurs");
-const QString kPigeon = QStringLiteral("pigeon");
-const QString kAmateur = QStringLiteral("amateur");
 
 // The largest --meilleurs read: more than any season's races.
 constexpr int kMaxBest = 9999;
@@ -57,39 +51,40 @@ std::optional<int> wholeNumber(const QString &text, int digits)
 // Reads every option; false, with the message written, on a bad use.
 int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *choice)
 {
-    for (const QString &name : {kSaison, kChampionnat, kCategorie, kMeilleurs, kPigeon, kAmateur}) {
+    for (const QString &name : {option::saison, option::championnat, option::categorie, option::meilleurs,
+                                option::pigeon, option::amateur}) {
         if (parser.values(name).size() > 1)
             return badUseWithHint(streams, QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(name));
     }
-    const bool record = parser.isSet(kPigeon) || parser.isSet(kAmateur);
-    if (parser.isSet(kPigeon) && parser.isSet(kAmateur))
+    const bool record = parser.isSet(option::pigeon) || parser.isSet(option::amateur);
+    if (parser.isSet(option::pigeon) && parser.isSet(option::amateur))
         return badUseWithHint(streams,
                               QStringLiteral("--pigeon et --amateur ne peuvent pas être demandés ensemble."));
-    for (const QString &name : {kChampionnat, kCategorie, kMeilleurs}) {
+    for (const QString &name : {option::championnat, option::categorie, option::meilleurs}) {
         if (!parser.isSet(name))
             continue;
         if (record)
             return badUseWithHint(
                 streams,
                 QStringLiteral("--%1 ne prend que --saison : --%2 ne s’emploie pas avec lui.")
-                    .arg(parser.isSet(kPigeon) ? kPigeon : kAmateur, name));
-        if (!parser.isSet(kSaison))
+                    .arg(parser.isSet(option::pigeon) ? option::pigeon : option::amateur, name));
+        if (!parser.isSet(option::saison))
             return badUseWithHint(streams,
                                   QStringLiteral("L’option --%1 ne s’emploie qu’avec --saison.").arg(name));
     }
-    if (parser.isSet(kSaison)) {
-        const QString text = parser.value(kSaison).trimmed();
+    if (parser.isSet(option::saison)) {
+        const QString text = parser.value(option::saison).trimmed();
         const std::optional<int> year = text.size() == 4 ? wholeNumber(text, 4) : std::nullopt;
         if (!year)
             return badUseWithHint(
                 streams,
                 QStringLiteral("--saison demande une année en quatre chiffres, par exemple 2027 "
                                "(ici « %1 »).")
-                    .arg(parser.value(kSaison)));
+                    .arg(parser.value(option::saison)));
         choice->year = year;
     }
-    if (parser.isSet(kChampionnat)) {
-        const QString text = parser.value(kChampionnat).trimmed().toLower();
+    if (parser.isSet(option::championnat)) {
+        const QString text = parser.value(option::championnat).trimmed().toLower();
         if (text == u"designes")
             choice->championship = Championship::Designated;
         else if (text == u"points")
@@ -100,43 +95,43 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
             return badUseWithHint(
                 streams,
                 QStringLiteral("Championnat inconnu : « %1 ». Écrivez designes, points ou as.")
-                    .arg(parser.value(kChampionnat)));
+                    .arg(parser.value(option::championnat)));
     }
-    if (parser.isSet(kCategorie)) {
-        const QString text = parser.value(kCategorie).trimmed();
+    if (parser.isSet(option::categorie)) {
+        const QString text = parser.value(option::categorie).trimmed();
         if (text.compare(u"toutes", Qt::CaseInsensitive) != 0) {
             choice->category = season::categoryOfToken(text.toStdString());
             if (!choice->category)
                 return badUseWithHint(
                     streams,
                     QStringLiteral("Catégorie inconnue : « %1 ». Écrivez %2, ou toutes.")
-                        .arg(parser.value(kCategorie), fromStd(season::categoryTokenList())));
+                        .arg(parser.value(option::categorie), fromStd(season::categoryTokenList())));
         }
     }
-    if (parser.isSet(kMeilleurs)) {
-        const std::optional<int> best = wholeNumber(parser.value(kMeilleurs).trimmed(), 4);
+    if (parser.isSet(option::meilleurs)) {
+        const std::optional<int> best = wholeNumber(parser.value(option::meilleurs).trimmed(), 4);
         if (!best || *best < 1 || *best > kMaxBest)
             return badUseWithHint(
                 streams,
                 QStringLiteral("--meilleurs demande un nombre entier de 1 à %1 (ici « %2 »).")
                     .arg(kMaxBest)
-                    .arg(parser.value(kMeilleurs)));
+                    .arg(parser.value(option::meilleurs)));
         choice->best = best;
     }
-    if (parser.isSet(kPigeon)) {
-        const QString ring = parser.value(kPigeon).trimmed();
+    if (parser.isSet(option::pigeon)) {
+        const QString ring = parser.value(option::pigeon).trimmed();
         if (ring.isEmpty())
             return badUseWithHint(streams, QStringLiteral("--pigeon demande une bague."));
         choice->ring = ring;
     }
-    if (parser.isSet(kAmateur)) {
-        const std::optional<int> number = wholeNumber(parser.value(kAmateur).trimmed(), 6);
+    if (parser.isSet(option::amateur)) {
+        const std::optional<int> number = wholeNumber(parser.value(option::amateur).trimmed(), 6);
         if (!number || *number < race::kMinMemberNumber)
             return badUseWithHint(
                 streams,
                 QStringLiteral("--amateur demande un numéro d’amateur, un nombre entier de 1 à "
                                "999999 (ici « %1 »).")
-                    .arg(parser.value(kAmateur)));
+                    .arg(parser.value(option::amateur)));
         choice->member = number;
     }
     if (!record && !choice->year)
@@ -185,33 +180,33 @@ int runRecord(club::Database &db, const SeasonChoice &choice, Streams streams)
 void addSeasonOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kSaison,
+        option::saison,
         QStringLiteral(
             "Imprime un championnat de la saison AAAA du club (club.sqlite), en CSV ; avec --pigeon ou "
             "--amateur, limite la fiche à cette saison."),
         QStringLiteral("AAAA")));
     parser.addOption(QCommandLineOption(
-        kChampionnat,
+        option::championnat,
         QStringLiteral("Avec --saison : designes (les deux premiers désignés, par défaut), points ou as (les "
                        "as-pigeons)."),
         QStringLiteral("designes|points|as")));
     parser.addOption(QCommandLineOption(
-        kCategorie,
+        option::categorie,
         QStringLiteral(
             "Avec --saison : les concours d’une catégorie (vitesse, petit-demi-fond, demi-fond, fond, "
             "grand-fond) ou toutes (par défaut)."),
         QStringLiteral("C")));
     parser.addOption(QCommandLineOption(
-        kMeilleurs,
+        option::meilleurs,
         QStringLiteral(
             "Avec --saison : ne compte que les K meilleurs concours de chacun (as-pigeons : les K plus "
             "petits coefficients, 3 par défaut)."),
         QStringLiteral("K")));
     parser.addOption(QCommandLineOption(
-        kPigeon, QStringLiteral("Imprime la fiche d’un pigeon : chaque concours de la bague, en CSV."),
+        option::pigeon, QStringLiteral("Imprime la fiche d’un pigeon : chaque concours de la bague, en CSV."),
         QStringLiteral("BAGUE")));
     parser.addOption(QCommandLineOption(
-        kAmateur,
+        option::amateur,
         QStringLiteral(
             "Imprime la fiche d’un amateur : chacun de ses pigeons, concours par concours, en CSV."),
         QStringLiteral("NUMERO")));
@@ -219,7 +214,8 @@ void addSeasonOptions(QCommandLineParser &parser)
 
 bool isSeasonCommand(const QCommandLineParser &parser)
 {
-    for (const QString &name : {kSaison, kChampionnat, kCategorie, kMeilleurs, kPigeon, kAmateur}) {
+    for (const QString &name : {option::saison, option::championnat, option::categorie, option::meilleurs,
+                                option::pigeon, option::amateur}) {
         if (parser.isSet(name))
             return true;
     }

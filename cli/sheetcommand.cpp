@@ -1,5 +1,6 @@
 // The distance sheet and the calendar on the command line (see sheetcommand.h).
 #include "sheetcommand.h"
+#include "options.h"
 
 #include "releasepoint.h"
 #include "sheetfiles.h"
@@ -10,10 +11,6 @@ namespace cli {
 
 namespace {
 
-const QString kCarnet = QStringLiteral("carnet");
-const QString kTri = QStringLiteral("tri");
-const QString kCalendrier = QStringLiteral("calendrier");
-
 // Reads --tri; kOk, or kBadUse after a French message.
 int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *order)
 {
@@ -22,8 +19,8 @@ int readOrder(const QCommandLineParser &parser, Streams streams, SheetOrder *ord
                       QStringLiteral("--carnet ne prend pas d’argument : « %1 » est de trop.")
                           .arg(parser.positionalArguments().constFirst()));
     *order = SheetOrder::Name;
-    if (parser.isSet(kTri)) {
-        const QStringList values = parser.values(kTri);
+    if (parser.isSet(option::tri)) {
+        const QStringList values = parser.values(option::tri);
         if (values.size() > 1)
             return badUse(streams, QStringLiteral("--tri n’est attendu qu’une fois."));
         const QString value = values.constFirst().trimmed();
@@ -61,9 +58,9 @@ int runDistanceSheet(const QCommandLineParser &parser, const Environment &env, S
 // Reads the two dates of --calendrier; kOk, or kBadUse after a French message.
 int readRange(const QCommandLineParser &parser, Streams streams, CivilDate *first, CivilDate *last)
 {
-    if (parser.isSet(kTri))
+    if (parser.isSet(option::tri))
         return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
-    const QStringList values = parser.values(kCalendrier);
+    const QStringList values = parser.values(option::calendrier);
     if (values.size() > 1)
         return badUse(streams, QStringLiteral("--calendrier n’est attendu qu’une fois."));
     const QStringList rest = parser.positionalArguments();
@@ -105,14 +102,14 @@ int runCalendar(const QCommandLineParser &parser, const Environment &env, Stream
 void addSheetOptions(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
-        kCarnet,
+        option::carnet,
         QStringLiteral("Carnet des distances : chaque lieu de lâcher avec sa distance au colombier "
                        "et son cap de vol, en CSV sur la sortie standard.")));
     parser.addOption(QCommandLineOption(
-        kTri, QStringLiteral("Ordre du carnet des distances : « nom » (par défaut) ou « distance »."),
+        option::tri, QStringLiteral("Ordre du carnet des distances : « nom » (par défaut) ou « distance »."),
         QStringLiteral("nom|distance")));
     parser.addOption(QCommandLineOption(
-        kCalendrier,
+        option::calendrier,
         QStringLiteral("Calendrier des heures de FERMETURE et d’OUVERTURE, du JJ/MM/AAAA donné à l’option "
                        "au JJ/MM/AAAA qui la suit (366 jours au plus), en CSV sur la sortie standard."),
         QStringLiteral("JJ/MM/AAAA")));
@@ -120,13 +117,13 @@ void addSheetOptions(QCommandLineParser &parser)
 
 bool isSheetCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kCarnet) || parser.isSet(kCalendrier) || parser.isSet(kTri);
+    return parser.isSet(option::carnet) || parser.isSet(option::calendrier) || parser.isSet(option::tri);
 }
 
 int checkSheetCommand(const QCommandLineParser &parser, Streams streams)
 {
-    const bool carnet = parser.isSet(kCarnet);
-    const bool calendrier = parser.isSet(kCalendrier);
+    const bool carnet = parser.isSet(option::carnet);
+    const bool calendrier = parser.isSet(option::calendrier);
     if (carnet && calendrier)
         return badUse(streams,
                       QStringLiteral("--carnet et --calendrier ne peuvent pas être demandés ensemble."));
@@ -138,7 +135,7 @@ int checkSheetCommand(const QCommandLineParser &parser, Streams streams)
         CivilDate first, last;
         return readRange(parser, streams, &first, &last);
     }
-    if (parser.isSet(kTri))
+    if (parser.isSet(option::tri))
         return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
     return badUse(streams, QStringLiteral("Ni --carnet ni --calendrier n’est demandé."));
 }
@@ -147,7 +144,7 @@ int runSheetCommand(const QCommandLineParser &parser, const Environment &env, St
 {
     if (const int status = checkSheetCommand(parser, streams); status != kOk)
         return status;
-    if (parser.isSet(kCarnet))
+    if (parser.isSet(option::carnet))
         return runDistanceSheet(parser, env, streams);
     return runCalendar(parser, env, streams);
 }

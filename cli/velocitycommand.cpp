@@ -1,6 +1,7 @@
 // The race velocity and the arrival forecast on the command line (see
 // velocitycommand.h). The figures all come from calc/velocity.h.
 #include "velocitycommand.h"
+#include "options.h"
 
 #include "csv.h"
 #include "lieux.h"
@@ -14,14 +15,6 @@
 namespace cli {
 
 namespace {
-
-const QString kVelocity = QStringLiteral("vitesse");
-const QString kForecast = QStringLiteral("previsions");
-const QString kPoint = QStringLiteral("lieu");
-const QString kRelease = QStringLiteral("lacher");
-const QString kArrival = QStringLiteral("constat");
-const QString kRule = QStringLiteral("neutralisation");
-const QString kSpeeds = QStringLiteral("vitesses");
 
 // At most this many candidates are named in a refusal.
 constexpr int kMaxCandidates = 20;
@@ -80,26 +73,26 @@ QString candidateList(const QList<ReleasePoint> &points)
 // Returns kOk, or kBadUse after a French message.
 int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams, Options *options)
 {
-    if (parser.isSet(kVelocity) && parser.isSet(kForecast))
+    if (parser.isSet(option::vitesse) && parser.isSet(option::previsions))
         return badUse(streams, QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble."));
     if (!parser.positionalArguments().isEmpty())
         return badUse(streams,
                       QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()));
-    if (forecast && parser.isSet(kArrival))
+    if (forecast && parser.isSet(option::constat))
         return badUse(streams, QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse."));
-    if (!forecast && parser.isSet(kSpeeds))
+    if (!forecast && parser.isSet(option::vitesses))
         return badUse(streams, QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions."));
 
     int status = kOk;
     QString releaseText, ruleText;
-    if (!singleValue(parser, kPoint, &options->pointText, streams, &status)
-        || !singleValue(parser, kRelease, &releaseText, streams, &status)
-        || !singleValue(parser, kRule, &ruleText, streams, &status))
+    if (!singleValue(parser, option::lieu, &options->pointText, streams, &status)
+        || !singleValue(parser, option::lacher, &releaseText, streams, &status)
+        || !singleValue(parser, option::neutralisation, &ruleText, streams, &status))
         return status;
     const QString command = forecast ? QStringLiteral("--previsions") : QStringLiteral("--vitesse");
-    if (!parser.isSet(kPoint))
+    if (!parser.isSet(option::lieu))
         return badUse(streams, QStringLiteral("%1 demande le lieu de lâcher : --lieu NOM.").arg(command));
-    if (!parser.isSet(kRelease))
+    if (!parser.isSet(option::lacher))
         return badUse(
             streams,
             QStringLiteral("%1 demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".").arg(command));
@@ -112,7 +105,7 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
                           .arg(releaseText));
     options->release = *release;
 
-    if (parser.isSet(kRule)) {
+    if (parser.isSet(option::neutralisation)) {
         const velocity::RuleReading rule = velocity::readNightRule(ruleText.toStdString());
         if (!rule.ok)
             return badUse(streams, fromStd(rule.error));
@@ -124,9 +117,9 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
 
     if (!forecast) {
         QString arrivalText;
-        if (!singleValue(parser, kArrival, &arrivalText, streams, &status))
+        if (!singleValue(parser, option::constat, &arrivalText, streams, &status))
             return status;
-        if (!parser.isSet(kArrival))
+        if (!parser.isSet(option::constat))
             return badUse(
                 streams,
                 QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
@@ -139,9 +132,9 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
         options->arrival = *arrival;
     } else {
         QString speedsText;
-        if (!singleValue(parser, kSpeeds, &speedsText, streams, &status))
+        if (!singleValue(parser, option::vitesses, &speedsText, streams, &status))
             return status;
-        if (parser.isSet(kSpeeds)) {
+        if (parser.isSet(option::vitesses)) {
             const velocity::RangeReading reading = velocity::readSpeedRange(speedsText.toStdString());
             if (!reading.ok)
                 return badUse(streams, fromStd(reading.error));
@@ -209,39 +202,41 @@ void warnOutsideSummerTime(Streams streams, velocity::Instant t)
 void addVelocityOptions(QCommandLineParser &parser)
 {
     parser.addOption(
-        QCommandLineOption(kVelocity,
+        QCommandLineOption(option::vitesse,
                            QStringLiteral("Calcule la vitesse d'un pigeon, les nuits neutralisées "
                                           "(avec --lieu, --lacher et --constat).")));
     parser.addOption(
-        QCommandLineOption(kForecast,
+        QCommandLineOption(option::previsions,
                            QStringLiteral("Prévoit l'heure d'arrivée pour une suite de vitesses, en CSV "
                                           "(avec --lieu et --lacher).")));
     parser.addOption(QCommandLineOption(
-        kPoint, QStringLiteral("Lieu de lâcher, par son nom (blancs autour et majuscules sans importance)."),
+        option::lieu,
+        QStringLiteral("Lieu de lâcher, par son nom (blancs autour et majuscules sans importance)."),
         QStringLiteral("NOM")));
-    parser.addOption(QCommandLineOption(kRelease,
+    parser.addOption(QCommandLineOption(option::lacher,
                                         QStringLiteral("Date et heure du lâcher, en heure d'été (UT + 2 h)."),
                                         QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
-    parser.addOption(
-        QCommandLineOption(kArrival, QStringLiteral("Date et heure du constat, en heure d'été (UT + 2 h)."),
-                           QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
     parser.addOption(QCommandLineOption(
-        kRule, QStringLiteral("Nuit neutralisée : colombier (par défaut), paris, aucune ou HH:MM-HH:MM."),
+        option::constat, QStringLiteral("Date et heure du constat, en heure d'été (UT + 2 h)."),
+        QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
+    parser.addOption(QCommandLineOption(
+        option::neutralisation,
+        QStringLiteral("Nuit neutralisée : colombier (par défaut), paris, aucune ou HH:MM-HH:MM."),
         QStringLiteral("REGLE")));
     parser.addOption(QCommandLineOption(
-        kSpeeds,
+        option::vitesses,
         QStringLiteral("Vitesses des prévisions en m/min : première-dernière/pas (par défaut 800-1800/50)."),
         QStringLiteral("DEBUT-FIN/PAS")));
 }
 
 bool isVelocityCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kVelocity);
+    return parser.isSet(option::vitesse);
 }
 
 bool isForecastCommand(const QCommandLineParser &parser)
 {
-    return parser.isSet(kForecast);
+    return parser.isSet(option::previsions);
 }
 
 int checkVelocityCommand(const QCommandLineParser &parser, Streams streams)
