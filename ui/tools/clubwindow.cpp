@@ -452,10 +452,10 @@ QWidget *ClubWindow::makeRacesPage()
     m_raceRule->setEditable(true);
     m_raceRule->addItems({QStringLiteral("colombier"), QStringLiteral("paris"), QStringLiteral("aucune"),
                           QStringLiteral("22:00-05:00")});
-    m_racePrizeRatio = new QSpinBox(page);
-    m_racePrizeRatio->setObjectName(QStringLiteral("racePrizeRatio"));
-    m_racePrizeRatio->setRange(race::kMinPrizeDivisor, race::kMaxPrizeDivisor);
-    m_racePrizeRatio->setValue(race::kDefaultPrizeDivisor);
+    m_racePrizeDivisor = new QSpinBox(page);
+    m_racePrizeDivisor->setObjectName(QStringLiteral("racePrizeDivisor"));
+    m_racePrizeDivisor->setRange(race::kMinPrizeDivisor, race::kMaxPrizeDivisor);
+    m_racePrizeDivisor->setValue(race::kDefaultPrizeDivisor);
     m_raceRounding = new QComboBox(page);
     m_raceRounding->setObjectName(QStringLiteral("raceRounding"));
     for (const race::PrizeRoundingWords &words : race::kPrizeRoundingWords)
@@ -484,7 +484,7 @@ QWidget *ClubWindow::makeRacesPage()
     form->addRow(QStringLiteral("Date du lâcher :"), m_raceDate);
     form->addRow(QStringLiteral("Heure du lâcher :"), m_raceTime);
     form->addRow(QStringLiteral("Neutralisation :"), m_raceRule);
-    form->addRow(QStringLiteral("1 prix pour :"), m_racePrizeRatio);
+    form->addRow(QStringLiteral("1 prix pour :"), m_racePrizeDivisor);
     form->addRow(QStringLiteral("Prix arrondis :"), m_raceRounding);
     form->addRow(QStringLiteral("Vitesses :"), m_raceDecimals);
     form->addRow(QStringLiteral("Catégorie :"), m_raceCategory);
@@ -766,7 +766,7 @@ std::optional<race::Race> ClubWindow::typedRaceHeader()
     header.point = {p.lat, p.est, p.ouest};
     header.release = velocity::instantOf(*date, *clock);
     header.rule = rule.rule;
-    header.prizeDivisor = m_racePrizeRatio->value();
+    header.prizeDivisor = m_racePrizeDivisor->value();
     header.rounding = race::roundingOf(m_raceRounding->currentIndex() == 1);
     header.decimals = m_raceDecimals->currentIndex() == 1 ? 4 : 3;
     if (m_raceCategory->currentIndex() >= 0)
@@ -836,7 +836,7 @@ void ClubWindow::loadRaceSettings()
     m_raceDate->setText(release.section(u' ', 0, 0));
     m_raceTime->setText(release.section(u' ', 1, 1));
     m_raceRule->setCurrentText(fromStd(velocity::nightRuleText(h.rule)));
-    m_racePrizeRatio->setValue(h.prizeDivisor);
+    m_racePrizeDivisor->setValue(h.prizeDivisor);
     m_raceRounding->setCurrentIndex(h.rounding == race::PrizeRounding::Up ? 1 : 0);
     m_raceDecimals->setCurrentIndex(h.decimals == 4 ? 1 : 0);
     if (h.category)

@@ -184,7 +184,7 @@ private:
     toolkit::KeyPressLineEdit *m_raceDate = nullptr;
     toolkit::KeyPressLineEdit *m_raceTime = nullptr;
     QComboBox *m_raceRule = nullptr;
-    QSpinBox *m_racePrizeRatio = nullptr;
+    QSpinBox *m_racePrizeDivisor = nullptr;
     QComboBox *m_raceRounding = nullptr;
     QComboBox *m_raceDecimals = nullptr;
     QComboBox *m_raceCategory = nullptr;
