@@ -503,10 +503,14 @@ QWidget *ClubWindow::makeRacesPage()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel(QStringLiteral("Concours du club :"), left));
     leftLayout->addWidget(m_raceList, 1);
-    leftLayout->addWidget(import);
-    leftLayout->addWidget(remove);
-    leftLayout->addWidget(map);
-    leftLayout->addWidget(copy);
+    // Two buttons a row, so that the race form keeps its room in a window
+    // of 720 pixels.
+    auto *raceButtons = new QGridLayout;
+    raceButtons->addWidget(import, 0, 0);
+    raceButtons->addWidget(map, 0, 1);
+    raceButtons->addWidget(remove, 1, 0);
+    raceButtons->addWidget(copy, 1, 1);
+    leftLayout->addLayout(raceButtons);
     leftLayout->addWidget(newRace);
 
     auto *splitter = new QSplitter(page);
