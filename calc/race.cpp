@@ -735,28 +735,16 @@ void setMemberEntries(RaceEntries &entries, const MemberEntries &member)
     entries.arrivals.insert(entries.arrivals.end(), member.arrivals.begin(), member.arrivals.end());
 }
 
-RaceEntries basketingEntries(const RaceEntries &entries)
+RaceEntries basketingEntries(RaceEntries entries)
 {
     std::unordered_map<int, bool> basketing;
     for (const Basketed &b : entries.basketed)
         basketing.emplace(b.member, true);
-    if (std::all_of(entries.members.begin(), entries.members.end(),
-                    [&](const Member &m) { return basketing.contains(m.number); }))
-        return entries;
-    RaceEntries out;
-    out.race = entries.race;
-    for (const Member &m : entries.members)
-        if (basketing.contains(m.number))
-            out.members.push_back(m);
-    for (const ClockRecord &c : entries.clocks)
-        if (basketing.contains(c.member))
-            out.clocks.push_back(c);
-    for (const PublishedDistance &d : entries.distances)
-        if (basketing.contains(d.member))
-            out.distances.push_back(d);
-    out.basketed = entries.basketed;
-    out.arrivals = entries.arrivals;
-    return out;
+    const auto idle = [&basketing](int member) { return !basketing.contains(member); };
+    std::erase_if(entries.members, [&](const Member &m) { return idle(m.number); });
+    std::erase_if(entries.clocks, [&](const ClockRecord &c) { return idle(c.member); });
+    std::erase_if(entries.distances, [&](const PublishedDistance &d) { return idle(d.member); });
+    return entries;
 }
 
 std::vector<MemberDistance> memberDistances(const RaceEntries &entries)

@@ -176,7 +176,7 @@ MemberEntries memberEntries(const RaceEntries &entries, int number);
 void setMemberEntries(RaceEntries &entries, const MemberEntries &member);
 // The race without its members who basketed no pigeon (nor their clock or
 // published distance): what the ranking and the race file take.
-RaceEntries basketingEntries(const RaceEntries &entries);
+RaceEntries basketingEntries(RaceEntries entries);
 
 // Why a race cannot be ranked.
 struct Refusal {

@@ -68,7 +68,7 @@ std::optional<std::vector<season::RankedRace>> rankedSeason(club::Database &db, 
             && !season::inSeason(summary.header.release, summary.header.category, *choice.year,
                                  choice.category))
             continue;
-        const std::optional<club::Race> r = db.race(name);
+        std::optional<club::Race> r = db.race(name);
         if (!r) {
             if (pending)
                 pending->result.wait();
@@ -78,7 +78,7 @@ std::optional<std::vector<season::RankedRace>> rankedSeason(club::Database &db, 
                 : db.error();
             return std::nullopt;
         }
-        club::RaceEntriesOf entries = club::entriesOf(r->entries);
+        club::RaceEntriesOf entries = club::entriesOf(std::move(r->entries));
         if (pending && !takeRanked(*pending, withBasketed, &out, error))
             return std::nullopt;
         pending.emplace(PendingRace{name, summary.header.category, std::move(entries), {}});

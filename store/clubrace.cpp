@@ -33,9 +33,9 @@ velocity::PointCoordinates pointOf(const Place &place)
     return {loft.lat, loft.est, loft.ouest};
 }
 
-RaceEntriesOf entriesOf(const race::RaceEntries &race)
+RaceEntriesOf entriesOf(race::RaceEntries race)
 {
-    RaceEntriesOf out{race::basketingEntries(race), {}};
+    RaceEntriesOf out{race::basketingEntries(std::move(race)), {}};
     race::RaceEntries &e = out.entries;
     out.lines.reserve(1 + e.members.size() * 3 + e.basketed.size() + e.arrivals.size());
     out.lines.push_back({}); // line 0: not from a record

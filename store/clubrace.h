@@ -31,7 +31,7 @@ struct RaceEntriesOf {
 // The race as entered, ready for race::computeResult and the race file:
 // members who basketed no pigeon are left out (race::basketingEntries), and
 // every record is numbered as lines[] says.
-RaceEntriesOf entriesOf(const race::RaceEntries &race);
+RaceEntriesOf entriesOf(race::RaceEntries race);
 
 // The category proposed for a new race from `header`'s point: the club's
 // members, who all join it, none having basketed yet.

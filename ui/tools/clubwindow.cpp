@@ -1219,7 +1219,7 @@ QStringList ClubWindow::refusalsIfWritten(const race::MemberEntries &entries, cl
 {
     race::RaceEntries prospective = m_race->entries;
     race::setMemberEntries(prospective, entries);
-    const club::RaceEntriesOf of = club::entriesOf(prospective);
+    const club::RaceEntriesOf of = club::entriesOf(std::move(prospective));
     const race::RaceResult result = race::computeResult(of.entries);
     QStringList texts;
     for (const race::Refusal &r : result.refusals) {
