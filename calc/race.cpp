@@ -676,30 +676,13 @@ std::vector<MemberEntries> entriesByMember(const RaceEntries &entries)
 
 MemberEntries memberEntries(const RaceEntries &entries, int number)
 {
-    MemberEntries out;
-    out.member.number = number;
-    for (const Member &m : entries.members)
-        if (m.number == number)
-            out.member = m;
-    for (const PublishedDistance &d : entries.distances)
-        if (d.member == number)
-            out.distance = d;
-    for (const ClockRecord &c : entries.clocks)
-        if (c.member == number)
-            out.clock = c;
-    std::unordered_map<std::string_view, bool> rings;
-    for (const Basketed &b : entries.basketed) {
-        if (b.member == number) {
-            out.basketed.push_back(b);
-            rings.emplace(b.ring, true);
-        }
+    for (MemberEntries &m : entriesByMember(entries)) {
+        if (m.member.number == number)
+            return std::move(m);
     }
-    std::stable_sort(out.basketed.begin(), out.basketed.end(),
-                     [](const Basketed &a, const Basketed &b) { return a.designation < b.designation; });
-    for (const Arrival &a : entries.arrivals)
-        if (rings.contains(a.ring))
-            out.arrivals.push_back(a);
-    return out;
+    MemberEntries none;
+    none.member.number = number;
+    return none;
 }
 
 void setMemberEntries(RaceEntries &entries, const MemberEntries &member)
