@@ -5,19 +5,21 @@
 
 #include <cmath>
 
+namespace geo {
+
 GeoPosition releasePointPosition(double lat, double est, double ouest)
 {
     GeoPosition p;
-    p.lat = dmsToDegrees(lat);
-    p.lon = pointLongitude(est, ouest);
+    p.lat = calculation::dmsToDegrees(lat);
+    p.lon = raceday::pointLongitude(est, ouest);
     return p;
 }
 
-GeoPosition loftPosition(const Loft &loft)
+GeoPosition loftPosition(const raceday::Loft &loft)
 {
     GeoPosition p;
-    p.lat = dmsToDegrees(loft.lat);
-    p.lon = loftLongitude(loft);
+    p.lat = calculation::dmsToDegrees(loft.lat);
+    p.lon = raceday::loftLongitude(loft);
     return p;
 }
 
@@ -49,7 +51,7 @@ int azimuthTenths(double degrees)
     return tenths >= 3600 || tenths < 0 ? 0 : int(tenths);
 }
 
-std::optional<int> capDeVol(const Loft &loft, double lat, double est, double ouest)
+std::optional<int> capDeVol(const raceday::Loft &loft, double lat, double est, double ouest)
 {
     const std::optional<double> azimuth = flightAzimuth(releasePointPosition(lat, est, ouest),
                                                         loftPosition(loft));
@@ -57,3 +59,5 @@ std::optional<int> capDeVol(const Loft &loft, double lat, double est, double oue
         return std::nullopt;
     return azimuthTenths(*azimuth);
 }
+
+} // namespace geo

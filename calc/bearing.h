@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace geo {
+
 // A position in decimal degrees, north and east positive.
 struct GeoPosition {
     double lat = 0;
@@ -23,7 +25,7 @@ struct GeoPosition {
 // The release point's position as the distance uses it.
 GeoPosition releasePointPosition(double lat, double est, double ouest);
 // The loft's position as the distance uses it.
-GeoPosition loftPosition(const Loft &loft);
+GeoPosition loftPosition(const raceday::Loft &loft);
 
 // The azimuth of the geodesic from `from` to `to`, at `from`, in degrees from
 // 0 (inclusive) to 360 (exclusive), clockwise from north. None when the two
@@ -37,4 +39,6 @@ int azimuthTenths(double degrees);
 
 // The cap de vol from a release point (DDMMSS latitude, east and west
 // longitude) to the loft, in tenths of a degree; none as for flightAzimuth.
-std::optional<int> capDeVol(const Loft &loft, double lat, double est, double ouest);
+std::optional<int> capDeVol(const raceday::Loft &loft, double lat, double est, double ouest);
+
+} // namespace geo

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace calculation {
+
 // Outcome of one sun event (sunset of the date or sunrise of the next day).
 enum class SunEvent {
     Found,      // the sun crosses the horizon: a time was computed
@@ -72,3 +74,5 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b);
 // The last two decimal digits of a whole number, as a clock or a date writes
 // them; a negative number gives those of its value modulo 100 (-1 -> "99").
 std::string twoDigits(std::int64_t n);
+
+} // namespace calculation

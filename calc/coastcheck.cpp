@@ -13,6 +13,8 @@
 #include <limits>
 #include <numbers>
 
+namespace geo {
+
 namespace {
 
 constexpr double kSphereRadius = 6'371'008.8; // metres, the mean radius
@@ -348,3 +350,5 @@ PlaceCheck checkPlace(const CoastIndex &coast, GeoPosition loft, GeoPosition pla
     }
     return check;
 }
+
+} // namespace geo

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+namespace geo {
+
 using GeoRing = std::vector<GeoPosition>;
 
 class CoastIndex {
@@ -68,3 +70,5 @@ struct PlaceCheck {
 // Checks a release point's position (decimal degrees) against the land and
 // the loft's map.
 PlaceCheck checkPlace(const CoastIndex &coast, GeoPosition loft, GeoPosition place);
+
+} // namespace geo

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+namespace calculation {
+
 namespace {
 
 bool isBlank(char ch)
@@ -153,3 +155,5 @@ double andoyerDistance(double latcol, double loncol, double latlieu, double lonl
         s = D;
     return wholeMetres(s);
 }
+
+} // namespace calculation

@@ -4,6 +4,8 @@
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Geodesic.hpp>
 
+namespace geo {
+
 struct LoftProjection::Impl {
     GeographicLib::AzimuthalEquidistant projection{GeographicLib::Geodesic::WGS84()};
 };
@@ -50,3 +52,5 @@ double geodesicDistance(GeoPosition a, GeoPosition b)
     GeographicLib::Geodesic::WGS84().Inverse(a.lat, a.lon, b.lat, b.lon, s12);
     return s12;
 }
+
+} // namespace geo

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace geo {
+
 // A point of the map, in metres from the loft.
 struct MapPoint {
     double x = 0; // metres, east of the loft
@@ -50,3 +52,5 @@ private:
 
 // The geodesic distance between two positions on WGS-84, in metres.
 double geodesicDistance(GeoPosition a, GeoPosition b);
+
+} // namespace geo

@@ -91,7 +91,7 @@ void checkRace(const Race &r, std::vector<Refusal> &refusals)
 {
     if (r.name.empty())
         refuse(refusals, r.line, "nom", "Le concours n’a pas de nom.");
-    if (hasBothLongitudes(r.point.est, r.point.ouest))
+    if (raceday::hasBothLongitudes(r.point.est, r.point.ouest))
         refuse(refusals, r.line, "ouest",
                "Le lieu de lâcher a une longitude est et une longitude ouest : celle qui ne sert pas doit "
                "valoir 0.");
@@ -124,7 +124,7 @@ void checkMembers(const RaceEntries &entries, Index &index, std::vector<Refusal>
             refuse(refusals, m.line, "numéro",
                    "Le numéro " + number(m.number) + " est déjà celui d’un autre amateur"
                        + lineRef(entries.members[it->second].line) + ".");
-        if (hasBothLongitudes(m.loft.est, m.loft.ouest))
+        if (raceday::hasBothLongitudes(m.loft.est, m.loft.ouest))
             refuse(refusals, m.line, "ouest",
                    "Le colombier a une longitude est et une longitude ouest : celle qui ne sert pas doit "
                    "valoir 0.");
@@ -311,7 +311,8 @@ std::int64_t coefficientUnits(int place, int entrants)
 {
     if (entrants <= 0)
         return 0;
-    return floorDiv(std::int64_t(place) * 100 * 10000 * 2 + entrants, std::int64_t(entrants) * 2);
+    return calculation::floorDiv(std::int64_t(place) * 100 * 10000 * 2 + entrants,
+                                 std::int64_t(entrants) * 2);
 }
 
 int prizeCount(int entrants, int divisor, PrizeRounding rounding)
@@ -351,7 +352,7 @@ struct LineContext {
         , index(index)
         , refusals(refusals)
         , members(entries.members.size())
-        , sharedNights(kBuiltInLoft, race.rule, race.release)
+        , sharedNights(raceday::kBuiltInLoft, race.rule, race.release)
     {
     }
 
@@ -398,9 +399,9 @@ bool setDistance(LineContext &c, const Basketed &b, std::size_t mi, RankedLine &
     if (!m.distance.ok) {
         if (!m.distanceRefused)
             refuse(c.refusals, member.line, "lat",
-                   hasDistanceLatitude(member.loft) ? "La distance de l’amateur " + number(b.member)
+                   raceday::hasDistanceLatitude(member.loft) ? "La distance de l’amateur " + number(b.member)
                            + " ne peut pas être calculée : " + lowerFirst(m.distance.error)
-                                                    : "Le colombier de l’amateur " + number(b.member)
+                                                             : "Le colombier de l’amateur " + number(b.member)
                            + " n’a pas de latitude : sa distance ne peut pas être calculée. "
                              "Donnez-la par une ligne DISTANCE.");
         m.distanceRefused = true;
@@ -532,7 +533,7 @@ RaceResult computeResult(const RaceEntries &entries)
 
 std::string constatText(Tenths t)
 {
-    const std::int64_t seconds = floorDiv(t, kTenthsPerSecond);
+    const std::int64_t seconds = calculation::floorDiv(t, kTenthsPerSecond);
     return velocity::instantText(seconds) + ',' + char('0' + (t - seconds * kTenthsPerSecond));
 }
 
@@ -541,8 +542,8 @@ std::string durationText(Tenths duration)
     const bool negative = duration < 0;
     const std::int64_t d = negative ? -duration : duration;
     const std::int64_t seconds = d / kTenthsPerSecond;
-    return (negative ? "-" : "") + number(seconds / 3600) + ':' + twoDigits((seconds / 60) % 60) + ':'
-        + twoDigits(seconds % 60) + ',' + char('0' + d % kTenthsPerSecond);
+    return (negative ? "-" : "") + number(seconds / 3600) + ':' + calculation::twoDigits((seconds / 60) % 60)
+        + ':' + calculation::twoDigits(seconds % 60) + ',' + char('0' + d % kTenthsPerSecond);
 }
 
 std::string velocityText(std::int64_t units, int decimals)

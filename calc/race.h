@@ -105,7 +105,7 @@ struct Race {
 struct Member {
     int number = 0;
     std::string name;
-    Loft loft; // DDMMSS; the unused longitude 0
+    raceday::Loft loft; // DDMMSS; the unused longitude 0
     int line = 0;
     friend bool operator==(const Member &, const Member &) = default;
 };

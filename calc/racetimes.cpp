@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace raceday {
+
 namespace {
 
 bool isLeapYear(int y)
@@ -38,7 +40,7 @@ bool isValidDate(CivilDate date)
 std::int64_t dayNumber(CivilDate date)
 {
     const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
-    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t era = calculation::floorDiv(y, 400);
     const std::int64_t yoe = y - era * 400;
     const std::int64_t mp = (date.month + 9) % 12;
     const std::int64_t doy = (153 * mp + 2) / 5 + date.day - 1;
@@ -49,7 +51,7 @@ std::int64_t dayNumber(CivilDate date)
 CivilDate dateOfDayNumber(std::int64_t days)
 {
     const std::int64_t z = days + 719468;
-    const std::int64_t era = floorDiv(z, 146097);
+    const std::int64_t era = calculation::floorDiv(z, 146097);
     const std::int64_t doe = z - era * 146097;
     const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
@@ -67,21 +69,22 @@ CivilDate addDays(CivilDate date, std::int64_t days)
 
 std::string shortDateText(CivilDate date)
 {
-    return twoDigits(date.day) + '/' + twoDigits(date.month) + '/' + twoDigits(date.year);
+    return calculation::twoDigits(date.day) + '/' + calculation::twoDigits(date.month) + '/'
+        + calculation::twoDigits(date.year);
 }
 
 DmsParts splitDdmmss(double x)
 {
     DmsParts p;
-    p.d = wholeDiv(x, 10000);
-    p.m = wholeDiv(x - p.d * 10000, 100);
-    p.s = wholeMod(x, 100);
+    p.d = calculation::wholeDiv(x, 10000);
+    p.m = calculation::wholeDiv(x - p.d * 10000, 100);
+    p.s = calculation::wholeMod(x, 100);
     return p;
 }
 
 bool figuresUseWestLongitude(const Loft &loft)
 {
-    return !(intPart(loft.est) > 0);
+    return !(calculation::intPart(loft.est) > 0);
 }
 
 bool usesWestLongitude(const Loft &loft)
@@ -124,34 +127,36 @@ SunPlace sunPlaceOf(const Loft &loft)
 
 bool hasDistanceLatitude(const Loft &loft)
 {
-    return intPart(loft.lat) > 0;
+    return calculation::intPart(loft.lat) > 0;
 }
 
 double loftLongitude(const Loft &loft)
 {
     if (!figuresUseWestLongitude(loft))
-        return dmsToDegrees(loft.est);
-    if (intPart(loft.ouest) > 0)
-        return -dmsToDegrees(loft.ouest);
+        return calculation::dmsToDegrees(loft.est);
+    if (calculation::intPart(loft.ouest) > 0)
+        return -calculation::dmsToDegrees(loft.ouest);
     return 0;
 }
 
 double pointLongitude(double est, double ouest)
 {
-    return pointUsesWestLongitude(est, ouest) ? -dmsToDegrees(ouest) : dmsToDegrees(est);
+    return pointUsesWestLongitude(est, ouest) ? -calculation::dmsToDegrees(ouest)
+                                              : calculation::dmsToDegrees(est);
 }
 
 double officialDistance(const Loft &loft, double lat, double est, double ouest)
 {
-    return andoyerDistance(dmsToDegrees(loft.lat), loftLongitude(loft), dmsToDegrees(lat),
-                           pointLongitude(est, ouest));
+    return calculation::andoyerDistance(calculation::dmsToDegrees(loft.lat), loftLongitude(loft),
+                                        calculation::dmsToDegrees(lat), pointLongitude(est, ouest));
 }
 
 std::string clockText(std::int64_t seconds)
 {
-    const std::int64_t h = floorDiv(seconds, 3600);
+    const std::int64_t h = calculation::floorDiv(seconds, 3600);
     const std::int64_t rest = seconds - 3600 * h;
-    return std::to_string(h) + 'h' + twoDigits(rest / 60) + '\'' + twoDigits(rest % 60) + '"';
+    return std::to_string(h) + 'h' + calculation::twoDigits(rest / 60) + '\''
+        + calculation::twoDigits(rest % 60) + '"';
 }
 
 std::string openingText(std::int64_t seconds)
@@ -170,19 +175,20 @@ std::string deadTimeText(std::int64_t seconds)
     return lastTwoOfHundredPlus(h) + 'h' + lastTwoOfHundredPlus(m) + '\'' + lastTwoOfHundredPlus(s) + "''";
 }
 
-std::string noSunText(bool sunset, SunEvent event, const std::string &date)
+std::string noSunText(bool sunset, calculation::SunEvent event, const std::string &date)
 {
     std::string text = sunset ? "pas de coucher du soleil à cette latitude le "
                               : "pas de lever du soleil à cette latitude le ";
     text += date;
-    text += event == SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)";
+    text += event == calculation::SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)";
     return text;
 }
 
 ParisNight parisNight(CivilDate date)
 {
-    const SunTimes t = sunTimes(date.year, date.month, date.day, kParis.latd, kParis.latm, kParis.lats,
-                                kParis.lond, kParis.lonm, kParis.lons);
+    const calculation::SunTimes t = calculation::sunTimes(date.year, date.month, date.day, kParis.latd,
+                                                          kParis.latm, kParis.lats, kParis.lond, kParis.lonm,
+                                                          kParis.lons);
     ParisNight night;
     night.fermeture = t.fermeture;
     night.ouverture = t.ouverture;
@@ -198,11 +204,11 @@ ParisNight parisNight(CivilDate date)
 LoftTimes loftTimes(CivilDate date, const Loft &loft, std::int32_t jourparis)
 {
     const SunPlace p = sunPlaceOf(loft);
-    const SunTimes t = sunTimes(date.year, date.month, date.day, p.latd, p.latm, p.lats, p.lond, p.lonm,
-                                p.lons);
+    const calculation::SunTimes t = calculation::sunTimes(date.year, date.month, date.day, p.latd, p.latm,
+                                                          p.lats, p.lond, p.lonm, p.lons);
     LoftTimes times;
     times.closingEvent = t.closingEvent;
-    if (t.closingEvent != SunEvent::Found)
+    if (t.closingEvent != calculation::SunEvent::Found)
         return times;
     times.fermeture = t.fermeture;
     times.txtfermeture = t.txtfermeture;
@@ -223,10 +229,10 @@ LoftTimeTexts loftTimeTexts(CivilDate date, const LoftTimes &times)
     LoftTimeTexts texts;
     // Without a sunset at the loft there is neither a closing time nor the
     // opening that follows from it.
-    const std::string noSunset = times.closingEvent == SunEvent::Found
+    const std::string noSunset = times.closingEvent == calculation::SunEvent::Found
         ? std::string()
         : noSunText(true, times.closingEvent, shortDateText(date));
-    texts.closing = times.closingEvent == SunEvent::Found ? times.txtfermeture : noSunset;
+    texts.closing = times.closingEvent == calculation::SunEvent::Found ? times.txtfermeture : noSunset;
     texts.opening = times.hasOpening ? times.txtouverture : noSunset;
     return texts;
 }
@@ -250,8 +256,8 @@ std::string coordinateText(double ddmmss, char side)
     std::string degrees = std::to_string(whole / 10000);
     if (degrees.size() < 2)
         degrees.insert(0, 1, '0');
-    return degrees + ':' + twoDigits(whole / 100 % 100) + ':' + twoDigits(whole % 100) + ','
-        + twoDigits(hundredths % 100) + ' ' + side;
+    return degrees + ':' + calculation::twoDigits(whole / 100 % 100) + ':'
+        + calculation::twoDigits(whole % 100) + ',' + calculation::twoDigits(hundredths % 100) + ' ' + side;
 }
 
 double ddmmssOfHundredths(std::int64_t hundredths)
@@ -264,3 +270,5 @@ double ddmmssOfHundredths(std::int64_t hundredths)
     // A whole number of hundredths divided once: the double nearest to the decimal value.
     return double(((dd * 100 + mm) * 100 + ss) * 100 + cc) / 100.0;
 }
+
+} // namespace raceday

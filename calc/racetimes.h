@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+namespace raceday {
+
 // A day of the Gregorian calendar.
 struct CivilDate {
     int year = 0;
@@ -132,7 +134,7 @@ std::string deadTimeText(std::int64_t seconds);
 // The French text shown instead of a time when the sun does not set
 // (sunset = true) or rise at a place on a date ("dd/mm/yy"):
 // "pas de coucher du soleil à cette latitude le 21/06/03 (soleil de minuit)".
-std::string noSunText(bool sunset, SunEvent event, const std::string &date);
+std::string noSunText(bool sunset, calculation::SunEvent event, const std::string &date);
 
 // ---- the Paris night -----------------------------------------------------------
 struct ParisNight {
@@ -151,7 +153,7 @@ ParisNight parisNight(CivilDate date);
 // ---- the loft's own times -------------------------------------------------------
 struct LoftTimes {
     // The loft's closing time of the date: sunset + 30 min at the loft.
-    SunEvent closingEvent = SunEvent::Found;
+    calculation::SunEvent closingEvent = calculation::SunEvent::Found;
     std::int32_t fermeture = 0;
     std::string txtfermeture; // "22h09'42\"" (empty when there is no sunset)
     // The personalised opening follows the closing after exactly the Paris
@@ -190,3 +192,5 @@ double ddmmssOfHundredths(std::int64_t hundredths);
 // number, the hundredths rounded; a number that is not positive and finite
 // (or is 1e10 or more) is written as 0.
 std::string coordinateText(double ddmmss, char side);
+
+} // namespace raceday

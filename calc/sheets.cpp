@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
-DistanceFigures distanceFigures(const Loft &loft, double lat, double est, double ouest)
+namespace sheetrows {
+
+DistanceFigures distanceFigures(const raceday::Loft &loft, double lat, double est, double ouest)
 {
     DistanceFigures f;
-    f.distance = officialDistance(loft, lat, est, ouest);
-    f.capTenths = capDeVol(loft, lat, est, ouest);
+    f.distance = raceday::officialDistance(loft, lat, est, ouest);
+    f.capTenths = geo::capDeVol(loft, lat, est, ouest);
     return f;
 }
 
@@ -18,45 +20,46 @@ std::string capText(std::optional<int> capTenths)
     return std::to_string(*capTenths / 10) + ',' + char('0' + *capTenths % 10);
 }
 
-std::int64_t calendarLength(CivilDate first, CivilDate last)
+std::int64_t calendarLength(raceday::CivilDate first, raceday::CivilDate last)
 {
-    return dayNumber(last) - dayNumber(first) + 1;
+    return raceday::dayNumber(last) - raceday::dayNumber(first) + 1;
 }
 
-CalendarRow calendarRow(CivilDate date, const Loft &loft)
+CalendarRow calendarRow(raceday::CivilDate date, const raceday::Loft &loft)
 {
     CalendarRow row;
     row.date = date;
 
-    const ParisNight paris = parisNight(date);
+    const raceday::ParisNight paris = raceday::parisNight(date);
     row.parisClosing = paris.txtfermeture;
     row.parisOpening = paris.txtouverture;
     row.deadTime = paris.txtDeadTime;
     row.parisFermeture = paris.fermeture;
     row.parisOuverture = paris.ouverture;
 
-    const LoftTimes own = loftTimes(date, loft, paris.jourparis);
-    const LoftTimeTexts texts = loftTimeTexts(date, own);
+    const raceday::LoftTimes own = raceday::loftTimes(date, loft, paris.jourparis);
+    const raceday::LoftTimeTexts texts = raceday::loftTimeTexts(date, own);
     row.loftClosing = texts.closing;
     row.loftOpening = texts.opening;
-    row.hasLoftClosing = own.closingEvent == SunEvent::Found;
+    row.hasLoftClosing = own.closingEvent == calculation::SunEvent::Found;
     row.loftFermeture = own.fermeture;
     row.hasLoftOpening = own.hasOpening;
     row.loftOuverture = own.ouverture;
     return row;
 }
 
-std::vector<CalendarRow> calendarRows(CivilDate first, CivilDate last, const Loft &loft)
+std::vector<CalendarRow> calendarRows(raceday::CivilDate first, raceday::CivilDate last,
+                                      const raceday::Loft &loft)
 {
     std::vector<CalendarRow> rows;
-    if (!isValidDate(first) || !isValidDate(last))
+    if (!raceday::isValidDate(first) || !raceday::isValidDate(last))
         return rows;
     const std::int64_t days = calendarLength(first, last);
     if (days < 1 || days > kMaxCalendarDays)
         return rows;
     rows.reserve(std::size_t(days));
     for (std::int64_t i = 0; i < days; ++i)
-        rows.push_back(calendarRow(addDays(first, i), loft));
+        rows.push_back(calendarRow(raceday::addDays(first, i), loft));
     return rows;
 }
 
@@ -86,3 +89,5 @@ HourAxis calendarHourAxis(const std::vector<CalendarRow> &rows)
     axis.step = axis.high - axis.low > 12 ? 2 : 1;
     return axis;
 }
+
+} // namespace sheetrows

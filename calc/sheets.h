@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+namespace sheetrows {
+
 // ---- distance sheet -------------------------------------------------------------
 struct DistanceFigures {
     double distance = 0;          // whole metres, the main window's figure
     std::optional<int> capTenths; // cap de vol in tenths of a degree (none at the loft itself)
 };
-DistanceFigures distanceFigures(const Loft &loft, double lat, double est, double ouest);
+DistanceFigures distanceFigures(const raceday::Loft &loft, double lat, double est, double ouest);
 
 // The cap de vol as the sheets write it: degrees with one decimal after a
 // comma, "56,8"; empty when there is none.
@@ -31,10 +33,10 @@ inline constexpr int kMaxCalendarDays = 366;
 
 // The number of days from `first` to `last`, both included (0 or less when
 // `last` comes before `first`).
-std::int64_t calendarLength(CivilDate first, CivilDate last);
+std::int64_t calendarLength(raceday::CivilDate first, raceday::CivilDate last);
 
 struct CalendarRow {
-    CivilDate date;
+    raceday::CivilDate date;
     // The texts, exactly as the main window writes them for the date:
     std::string parisClosing; // FERMETURE à PARIS, "22h09'42\""
     std::string parisOpening; // OUVERTURE à PARIS of the next day, "5h45'51\""
@@ -51,10 +53,11 @@ struct CalendarRow {
 };
 
 // One day's row, for a valid date.
-CalendarRow calendarRow(CivilDate date, const Loft &loft);
+CalendarRow calendarRow(raceday::CivilDate date, const raceday::Loft &loft);
 // The rows from `first` to `last`, both included; empty when the range is
 // empty, longer than kMaxCalendarDays, or holds an invalid date.
-std::vector<CalendarRow> calendarRows(CivilDate first, CivilDate last, const Loft &loft);
+std::vector<CalendarRow> calendarRows(raceday::CivilDate first, raceday::CivilDate last,
+                                      const raceday::Loft &loft);
 
 // The hours of the calendar chart's vertical axis: whole hours from `low` to
 // `high` that hold every time the chart draws (both Paris times, the loft's
@@ -67,3 +70,5 @@ struct HourAxis {
     int step = 2;
 };
 HourAxis calendarHourAxis(const std::vector<CalendarRow> &rows);
+
+} // namespace sheetrows

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace calculation {
+
 namespace {
 
 // The ephemeris is the short one of the almanac-style sunrise and sunset
@@ -203,3 +205,5 @@ SunTimes sunTimes(int year, int month, int day, double latd, double latm, double
     out.openingEvent = opening.event;
     return out;
 }
+
+} // namespace calculation

@@ -84,10 +84,10 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-std::string noSunsetMessage(CivilDate date, SunEvent event)
+std::string noSunsetMessage(raceday::CivilDate date, calculation::SunEvent event)
 {
     return "Pas de coucher du soleil au colombier le " + longDateText(date)
-        + (event == SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)")
+        + (event == calculation::SunEvent::NeverSets ? " (soleil de minuit)" : " (nuit polaire)")
         + " : la règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
           "neutralisation.";
 }
@@ -98,32 +98,33 @@ const std::string kTooLong = "Le vol dure plus de 366 jours : aucun calcul n'est
 
 // ---- instants and their texts ---------------------------------------------------------
 
-Instant instantOf(CivilDate date, std::int64_t clockSeconds)
+Instant instantOf(raceday::CivilDate date, std::int64_t clockSeconds)
 {
-    return dayNumber(date) * kSecondsPerDay + clockSeconds;
+    return raceday::dayNumber(date) * kSecondsPerDay + clockSeconds;
 }
 
-CivilDate dateOf(Instant t)
+raceday::CivilDate dateOf(Instant t)
 {
-    return dateOfDayNumber(floorDiv(t, kSecondsPerDay));
+    return raceday::dateOfDayNumber(calculation::floorDiv(t, kSecondsPerDay));
 }
 
 std::int32_t clockOf(Instant t)
 {
-    return std::int32_t(t - floorDiv(t, kSecondsPerDay) * kSecondsPerDay);
+    return std::int32_t(t - calculation::floorDiv(t, kSecondsPerDay) * kSecondsPerDay);
 }
 
-std::string longDateText(CivilDate date)
+std::string longDateText(raceday::CivilDate date)
 {
     std::string year = std::to_string(date.year);
     while (year.size() < 4)
         year.insert(0, 1, '0');
-    return twoDigits(date.day) + '/' + twoDigits(date.month) + '/' + year;
+    return calculation::twoDigits(date.day) + '/' + calculation::twoDigits(date.month) + '/' + year;
 }
 
 std::string clockHmsText(std::int32_t s)
 {
-    return twoDigits(s / 3600) + ':' + twoDigits((s / 60) % 60) + ':' + twoDigits(s % 60);
+    return calculation::twoDigits(s / 3600) + ':' + calculation::twoDigits((s / 60) % 60) + ':'
+        + calculation::twoDigits(s % 60);
 }
 
 std::string instantText(Instant t)
@@ -136,7 +137,7 @@ std::string durationText(std::int64_t seconds)
     const std::int64_t h = seconds / 3600;
     const std::int64_t m = (seconds / 60) % 60;
     const std::int64_t s = seconds % 60;
-    return std::to_string(h) + 'h' + twoDigits(m) + '\'' + twoDigits(s) + '"';
+    return std::to_string(h) + 'h' + calculation::twoDigits(m) + '\'' + calculation::twoDigits(s) + '"';
 }
 
 std::string velocityText(std::int64_t thousandths)
@@ -149,14 +150,14 @@ std::string velocityText(std::int64_t thousandths)
     return std::to_string(units) + ',' + decimals;
 }
 
-std::string loftText(const Loft &loft)
+std::string loftText(const raceday::Loft &loft)
 {
-    const bool west = usesWestLongitude(loft);
-    return coordinateText(loft.lat, 'N') + ", "
-        + coordinateText(west ? loft.ouest : loft.est, west ? 'O' : 'E');
+    const bool west = raceday::usesWestLongitude(loft);
+    return raceday::coordinateText(loft.lat, 'N') + ", "
+        + raceday::coordinateText(west ? loft.ouest : loft.est, west ? 'O' : 'E');
 }
 
-std::optional<CivilDate> readDate(const std::string &text)
+std::optional<raceday::CivilDate> readDate(const std::string &text)
 {
     const std::vector<std::string> parts = split(trimmed(text), '/');
     if (parts.size() != 3)
@@ -166,9 +167,9 @@ std::optional<CivilDate> readDate(const std::string &text)
     const auto y = readDigits(parts[2], 4, 4);
     if (!d || !m || !y)
         return std::nullopt;
-    const CivilDate date{*y, *m, *d};
+    const raceday::CivilDate date{*y, *m, *d};
     // The night before a date and the day after it must exist too.
-    if (!isValidDate(date) || date.year < 1000 || date.year > 9998)
+    if (!raceday::isValidDate(date) || date.year < 1000 || date.year > 9998)
         return std::nullopt;
     return date;
 }
@@ -201,22 +202,24 @@ std::optional<Instant> readInstant(const std::string &text)
     return instantOf(*date, *clock);
 }
 
-CivilDate lastSunday(int year, int month)
+raceday::CivilDate lastSunday(int year, int month)
 {
-    const CivilDate nextFirst = month == 12 ? CivilDate{year + 1, 1, 1} : CivilDate{year, month + 1, 1};
-    const std::int64_t last = dayNumber(nextFirst) - 1;
+    const raceday::CivilDate nextFirst = month == 12 ? raceday::CivilDate{year + 1, 1, 1}
+                                                     : raceday::CivilDate{year, month + 1, 1};
+    const std::int64_t last = raceday::dayNumber(nextFirst) - 1;
     // Day 0 (1 January 1970) was a Thursday, so day 3 was a Sunday.
     const std::int64_t sinceSunday = ((last - 3) % 7 + 7) % 7;
-    return dateOfDayNumber(last - sinceSunday);
+    return raceday::dateOfDayNumber(last - sinceSunday);
 }
 
-bool inFrenchSummerTime(CivilDate date)
+bool inFrenchSummerTime(raceday::CivilDate date)
 {
-    const std::int64_t d = dayNumber(date);
-    return d >= dayNumber(lastSunday(date.year, 3)) && d <= dayNumber(lastSunday(date.year, 10));
+    const std::int64_t d = raceday::dayNumber(date);
+    return d >= raceday::dayNumber(lastSunday(date.year, 3))
+        && d <= raceday::dayNumber(lastSunday(date.year, 10));
 }
 
-std::string summerTimeRemark(CivilDate date)
+std::string summerTimeRemark(raceday::CivilDate date)
 {
     if (inFrenchSummerTime(date))
         return {};
@@ -271,23 +274,23 @@ std::string nightRuleText(const NightRule &rule)
     case NightRuleKind::FixedHours:
         break;
     }
-    return twoDigits(rule.start / 3600) + ':' + twoDigits((rule.start / 60) % 60) + '-'
-        + twoDigits(rule.end / 3600) + ':' + twoDigits((rule.end / 60) % 60);
+    return calculation::twoDigits(rule.start / 3600) + ':' + calculation::twoDigits((rule.start / 60) % 60)
+        + '-' + calculation::twoDigits(rule.end / 3600) + ':' + calculation::twoDigits((rule.end / 60) % 60);
 }
 
-NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
+NightReading nightOf(raceday::CivilDate evening, const raceday::Loft &loft, const NightRule &rule)
 {
     NightReading reading;
     reading.night.evening = evening;
-    if (!isValidDate(evening) || !isValidDate(addDays(evening, 1))) {
+    if (!raceday::isValidDate(evening) || !raceday::isValidDate(raceday::addDays(evening, 1))) {
         reading.error = "Date hors du calendrier : aucune nuit ne peut être placée.";
         return reading;
     }
     switch (rule.kind) {
     case NightRuleKind::Colombier: {
-        const ParisNight paris = parisNight(evening);
-        const LoftTimes times = loftTimes(evening, loft, paris.jourparis);
-        if (times.closingEvent != SunEvent::Found) {
+        const raceday::ParisNight paris = raceday::parisNight(evening);
+        const raceday::LoftTimes times = raceday::loftTimes(evening, loft, paris.jourparis);
+        if (times.closingEvent != calculation::SunEvent::Found) {
             reading.error = noSunsetMessage(evening, times.closingEvent);
             return reading;
         }
@@ -296,14 +299,14 @@ NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
         break;
     }
     case NightRuleKind::Paris: {
-        const ParisNight paris = parisNight(evening);
+        const raceday::ParisNight paris = raceday::parisNight(evening);
         reading.night.start = instantOf(evening, paris.fermeture);
-        reading.night.end = instantOf(addDays(evening, 1), paris.ouverture);
+        reading.night.end = instantOf(raceday::addDays(evening, 1), paris.ouverture);
         break;
     }
     case NightRuleKind::FixedHours:
         reading.night.start = instantOf(evening, rule.start);
-        reading.night.end = instantOf(addDays(evening, 1), rule.end);
+        reading.night.end = instantOf(raceday::addDays(evening, 1), rule.end);
         break;
     case NightRuleKind::None:
         reading.error = "La règle « aucune » ne neutralise aucune nuit.";
@@ -315,17 +318,17 @@ NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule)
 
 // ---- velocity -------------------------------------------------------------------------------
 
-NightSequence::NightSequence(const Loft &loft, const NightRule &rule, Instant release)
+NightSequence::NightSequence(const raceday::Loft &loft, const NightRule &rule, Instant release)
     : m_loft(loft)
     , m_rule(rule)
-    , m_first(addDays(dateOf(release), -1))
+    , m_first(raceday::addDays(dateOf(release), -1))
 {
 }
 
 const NightReading &NightSequence::at(std::size_t i)
 {
     while (m_nights.size() <= i)
-        m_nights.push_back(nightOf(addDays(m_first, std::int64_t(m_nights.size())), m_loft, m_rule));
+        m_nights.push_back(nightOf(raceday::addDays(m_first, std::int64_t(m_nights.size())), m_loft, m_rule));
     return m_nights[i];
 }
 
@@ -334,7 +337,7 @@ Neutralisation neutralisedBetween(NightSequence &nights, std::int64_t release, s
 {
     Neutralisation result;
     if (nights.rule().kind != NightRuleKind::None) {
-        const std::int64_t lastEvening = floorDiv(arrival, kSecondsPerDay * unitsPerSecond);
+        const std::int64_t lastEvening = calculation::floorDiv(arrival, kSecondsPerDay * unitsPerSecond);
         std::int64_t covered = release; // nothing before this is counted again
         for (std::size_t i = 0;; ++i) {
             const NightReading &reading = nights.at(i);
@@ -352,7 +355,7 @@ Neutralisation neutralisedBetween(NightSequence &nights, std::int64_t release, s
                 result.total += to - from;
                 covered = to;
             }
-            if (dayNumber(night.evening) >= lastEvening)
+            if (raceday::dayNumber(night.evening) >= lastEvening)
                 break;
         }
     }
@@ -360,7 +363,7 @@ Neutralisation neutralisedBetween(NightSequence &nights, std::int64_t release, s
     return result;
 }
 
-FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, Instant arrival)
+FlightTime flightTime(const raceday::Loft &loft, const NightRule &rule, Instant release, Instant arrival)
 {
     FlightTime result;
     if (arrival <= release) {
@@ -392,17 +395,17 @@ FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, 
     return result;
 }
 
-DistanceReading pointDistance(const Loft &loft, const PointCoordinates &point)
+DistanceReading pointDistance(const raceday::Loft &loft, const PointCoordinates &point)
 {
     DistanceReading reading;
-    if (!hasDistanceLatitude(loft)) {
+    if (!raceday::hasDistanceLatitude(loft)) {
         reading.error = "Le colombier n'a pas de latitude : la distance ne peut pas être calculée.";
         return reading;
     }
     // A coordinate that is not a number gives the main window no distance
     // either (it shows 0 m); no distance on the Earth comes near a billion metres.
     const bool finite = std::isfinite(point.lat) && std::isfinite(point.est) && std::isfinite(point.ouest);
-    const double d = finite ? officialDistance(loft, point.lat, point.est, point.ouest) : 0.0;
+    const double d = finite ? raceday::officialDistance(loft, point.lat, point.est, point.ouest) : 0.0;
     if (!finite || !std::isfinite(d) || d < 0 || d > 1e9) {
         reading.error = "Les coordonnées du lieu de lâcher ne donnent pas de distance.";
         return reading;
@@ -412,7 +415,7 @@ DistanceReading pointDistance(const Loft &loft, const PointCoordinates &point)
     return reading;
 }
 
-VelocityResult raceVelocity(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
+VelocityResult raceVelocity(const raceday::Loft &loft, const PointCoordinates &point, const NightRule &rule,
                             Instant release, Instant arrival)
 {
     VelocityResult result;
@@ -478,7 +481,7 @@ RangeReading readSpeedRange(const std::string &text)
     return reading;
 }
 
-Forecast arrivalForecast(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
+Forecast arrivalForecast(const raceday::Loft &loft, const PointCoordinates &point, const NightRule &rule,
                          Instant release, const SpeedRange &range)
 {
     Forecast result;

@@ -48,13 +48,13 @@ using Instant = std::int64_t;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 // ---- instants and their texts ---------------------------------------------------
-Instant instantOf(CivilDate date, std::int64_t clockSeconds);
-CivilDate dateOf(Instant t);
+Instant instantOf(raceday::CivilDate date, std::int64_t clockSeconds);
+raceday::CivilDate dateOf(Instant t);
 std::int32_t clockOf(Instant t); // 0 .. 86399
 // "24/07/2027 14:21:17"
 std::string instantText(Instant t);
 // "24/07/2027"
-std::string longDateText(CivilDate date);
+std::string longDateText(raceday::CivilDate date);
 // "14:21:17" for a clock time 0 .. 86399
 std::string clockHmsText(std::int32_t clockSeconds);
 // A duration as hours (no leading zero, beyond 24 when needed), two-digit
@@ -66,7 +66,7 @@ std::string velocityText(std::int64_t thousandths);
 // The loft as the main window shows it, to the hundredth of a second:
 // "48:50:00,00 N, 02:20:11,00 E" (west "O"): the longitude in use, as
 // usesWestLongitude decides (a loft with both longitudes 0 is shown east).
-std::string loftText(const Loft &loft);
+std::string loftText(const raceday::Loft &loft);
 
 // Reading the texts typed by a user (blanks around allowed), strict otherwise:
 // "JJ/MM/AAAA" (one or two digits of day and month; a real date of the
@@ -74,7 +74,7 @@ std::string loftText(const Loft &loft);
 // too), "HH:MM:SS" (hours 0 to 23), and both separated by blanks. No value
 // when the text does not read. Every date the program reads from a user or a
 // file is read by readDate.
-std::optional<CivilDate> readDate(const std::string &text);
+std::optional<raceday::CivilDate> readDate(const std::string &text);
 std::optional<std::int32_t> readClock(const std::string &text);
 std::optional<Instant> readInstant(const std::string &text);
 // "HH:MM" (hours 0 to 23), as the fixed hours of a night are written.
@@ -83,12 +83,12 @@ std::optional<std::int32_t> readHourMinute(const std::string &text);
 // Whether a date lies in French summer time (UT + 2 h), from the last Sunday
 // of March to the last Sunday of October, both days included (the clocks
 // change on them at 1 h UT).
-bool inFrenchSummerTime(CivilDate date);
+bool inFrenchSummerTime(raceday::CivilDate date);
 // The last Sunday of a month.
-CivilDate lastSunday(int year, int month);
+raceday::CivilDate lastSunday(int year, int month);
 // The remark given for a date outside French summer time, whose times are
 // still counted in summer time; empty for a date inside it.
-std::string summerTimeRemark(CivilDate date);
+std::string summerTimeRemark(raceday::CivilDate date);
 
 // ---- night rules -----------------------------------------------------------------
 enum class NightRuleKind { Colombier, Paris, FixedHours, None };
@@ -112,7 +112,7 @@ std::string nightRuleText(const NightRule &rule);
 
 // One night, as an interval [start, end) of instants.
 struct Night {
-    CivilDate evening; // the date on whose evening it starts
+    raceday::CivilDate evening; // the date on whose evening it starts
     Instant start = 0;
     Instant end = 0;
 };
@@ -123,21 +123,21 @@ struct NightReading {
     std::string error; // French, when !ok (colombier: the loft has no sunset)
 };
 // The night of the evening of `evening` by `rule` (not for the rule aucune).
-NightReading nightOf(CivilDate evening, const Loft &loft, const NightRule &rule);
+NightReading nightOf(raceday::CivilDate evening, const raceday::Loft &loft, const NightRule &rule);
 
 // The nights of one loft by one rule from the evening before the release day
 // onwards (night 0), each computed when it is first needed and then kept.
 class NightSequence {
 public:
-    NightSequence(const Loft &loft, const NightRule &rule, Instant release);
+    NightSequence(const raceday::Loft &loft, const NightRule &rule, Instant release);
     const NightRule &rule() const { return m_rule; }
     // Night number i (0: the evening before the release day), or an error.
     const NightReading &at(std::size_t i);
 
 private:
-    Loft m_loft;
+    raceday::Loft m_loft;
     NightRule m_rule;
-    CivilDate m_first;
+    raceday::CivilDate m_first;
     std::vector<NightReading> m_nights;
 };
 
@@ -174,7 +174,7 @@ struct FlightTime {
 // Refused: an arrival at or before the release; with the rule colombier, a
 // date whose loft has no sunset (from the evening before the release day to
 // the evening of the arrival day); a flight time of zero.
-FlightTime flightTime(const Loft &loft, const NightRule &rule, Instant release, Instant arrival);
+FlightTime flightTime(const raceday::Loft &loft, const NightRule &rule, Instant release, Instant arrival);
 
 // A release point's coordinates, DDMMSS (west used when east is 0).
 struct PointCoordinates {
@@ -192,7 +192,7 @@ struct DistanceReading {
 // The official distance in whole metres. Refused when the loft has no
 // latitude to compute from (as the main window, which then shows none) or a
 // coordinate of the point is not a finite number.
-DistanceReading pointDistance(const Loft &loft, const PointCoordinates &point);
+DistanceReading pointDistance(const raceday::Loft &loft, const PointCoordinates &point);
 
 struct VelocityResult {
     bool ok = false;
@@ -201,7 +201,7 @@ struct VelocityResult {
     FlightTime flight;
     std::int64_t thousandths = 0; // floor(distance * 60000 / flight seconds)
 };
-VelocityResult raceVelocity(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
+VelocityResult raceVelocity(const raceday::Loft &loft, const PointCoordinates &point, const NightRule &rule,
                             Instant release, Instant arrival);
 
 // ---- forecast --------------------------------------------------------------------
@@ -242,7 +242,7 @@ struct Forecast {
 // the rule colombier, a date whose loft has no sunset; an arrival more than
 // kMaxForecastDays days after the release.
 constexpr int kMaxForecastDays = 366;
-Forecast arrivalForecast(const Loft &loft, const PointCoordinates &point, const NightRule &rule,
+Forecast arrivalForecast(const raceday::Loft &loft, const PointCoordinates &point, const NightRule &rule,
                          Instant release, const SpeedRange &range);
 
 } // namespace velocity

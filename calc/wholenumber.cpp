@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace calculation {
+
 namespace {
 
 // Whole doubles below this magnitude convert to std::int64_t without overflow.
@@ -75,3 +77,5 @@ std::string twoDigits(std::int64_t n)
     const std::int64_t v = ((n % 100) + 100) % 100;
     return std::string{char('0' + v / 10), char('0' + v % 10)};
 }
+
+} // namespace calculation

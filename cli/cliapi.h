@@ -26,8 +26,9 @@ constexpr int kFailed = 1;
 constexpr int kBadUse = 2;
 
 struct Environment {
-    Loft loft = kBuiltInLoft; // from --latitude/--est/--ouest, else the kept loft, else built in
-    QString distgenPath;      // the release-point file this run uses
+    raceday::Loft loft =
+        raceday::kBuiltInLoft; // from --latitude/--est/--ouest, else the kept loft, else built in
+    QString distgenPath;       // the release-point file this run uses
 };
 
 struct Streams {

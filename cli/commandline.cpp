@@ -178,7 +178,7 @@ QString frenchHelp(const QCommandLineParser &parser, const QString &distgenPath)
 
 // The loft of the options --latitude with --est or --ouest, when given.
 // False, with a French message, on a bad use.
-bool readLoftOptions(const QCommandLineParser &parser, std::optional<Loft> *loft, QString *message)
+bool readLoftOptions(const QCommandLineParser &parser, std::optional<raceday::Loft> *loft, QString *message)
 {
     const bool lat = parser.isSet(QStringLiteral("latitude"));
     const bool east = parser.isSet(QStringLiteral("est"));
@@ -291,7 +291,7 @@ bool showHelpOrVersion(const QCommandLineParser &parser, const QString &folder, 
 
 // The loft of this run from --latitude, --est and --ouest, each given once at
 // the most. False, with a French message, on a bad use.
-bool readStartLoft(const QCommandLineParser &parser, std::optional<Loft> *loft, QString *message)
+bool readStartLoft(const QCommandLineParser &parser, std::optional<raceday::Loft> *loft, QString *message)
 {
     for (const QString &name : {QStringLiteral("latitude"), QStringLiteral("est"), QStringLiteral("ouest")}) {
         if (parser.values(name).size() > 1) {

@@ -16,11 +16,11 @@
 namespace cli {
 
 struct Invocation {
-    bool startWindows = false;     // no command: start the desktop program
-    int status = kOk;              // otherwise the exit status of what was done
-    QString distgenPath;           // the release-point file of this run
-    std::optional<Loft> startLoft; // a loft given on the command line, for this run only
-    QString folderProblem;         // French message when the user's data folder cannot be made
+    bool startWindows = false;              // no command: start the desktop program
+    int status = kOk;                       // otherwise the exit status of what was done
+    QString distgenPath;                    // the release-point file of this run
+    std::optional<raceday::Loft> startLoft; // a loft given on the command line, for this run only
+    QString folderProblem;                  // French message when the user's data folder cannot be made
 };
 
 // Reads the arguments (the program name first, as in argv) and carries out

@@ -80,8 +80,8 @@ int runRankingCommand(const QCommandLineParser &parser, const Environment &, Str
     // race outside it (the release, then each day of arrival).
     std::set<std::int64_t> seen;
     const auto remark = [&](velocity::Instant t) {
-        const CivilDate date = velocity::dateOf(t);
-        if (!seen.insert(dayNumber(date)).second)
+        const raceday::CivilDate date = velocity::dateOf(t);
+        if (!seen.insert(raceday::dayNumber(date)).second)
             return;
         const std::string text = velocity::summerTimeRemark(date);
         if (!text.empty())

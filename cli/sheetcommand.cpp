@@ -49,14 +49,15 @@ int runDistanceSheet(const QCommandLineParser &parser, const Environment &env, S
     QList<DistanceSheetRow> rows = distanceSheetRows(read.points, env.loft);
     sortDistanceSheet(rows, order);
     // The sheet's head (the date edited) is not written: only its table.
-    const sheets::Sheet sheet = sheets::distanceSheet(rows, env.loft, CivilDate{}, order);
+    const sheets::Sheet sheet = sheets::distanceSheet(rows, env.loft, raceday::CivilDate{}, order);
     streams.out << QString::fromUtf8(sheets::csvDocument(sheet, false));
     streams.out.flush();
     return kOk;
 }
 
 // Reads the two dates of --calendrier; kOk, or kBadUse after a French message.
-int readRange(const QCommandLineParser &parser, Streams streams, CivilDate *first, CivilDate *last)
+int readRange(const QCommandLineParser &parser, Streams streams, raceday::CivilDate *first,
+              raceday::CivilDate *last)
 {
     if (parser.isSet(option::tri))
         return badUse(streams, QStringLiteral("--tri ne s’emploie qu’avec --carnet."));
@@ -86,11 +87,11 @@ int readRange(const QCommandLineParser &parser, Streams streams, CivilDate *firs
 
 int runCalendar(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
-    CivilDate first, last;
+    raceday::CivilDate first, last;
     if (const int status = readRange(parser, streams, &first, &last); status != kOk)
         return status;
 
-    const std::vector<CalendarRow> rows = calendarRows(first, last, env.loft);
+    const std::vector<sheetrows::CalendarRow> rows = sheetrows::calendarRows(first, last, env.loft);
     streams.out << QString::fromUtf8(
         sheets::csvDocument(sheets::calendarSheet(rows, env.loft, first, last), false));
     streams.out.flush();
@@ -132,7 +133,7 @@ int checkSheetCommand(const QCommandLineParser &parser, Streams streams)
         return readOrder(parser, streams, &order);
     }
     if (calendrier) {
-        CivilDate first, last;
+        raceday::CivilDate first, last;
         return readRange(parser, streams, &first, &last);
     }
     if (parser.isSet(option::tri))

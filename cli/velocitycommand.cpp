@@ -51,7 +51,7 @@ struct Common {
 // distance takes).
 QString candidateText(const ReleasePoint &point)
 {
-    const QString longitude = !pointUsesWestLongitude(point.est, point.ouest)
+    const QString longitude = !raceday::pointUsesWestLongitude(point.est, point.ouest)
         ? QStringLiteral("est ") + plainNumberText(point.est).trimmed()
         : QStringLiteral("ouest ") + plainNumberText(point.ouest).trimmed();
     return QStringLiteral("%1 : %2 N, %3")

@@ -18,11 +18,11 @@ void check(bool condition)
         std::abort();
 }
 
-void checkLines(const std::vector<GeoRing> &lines)
+void checkLines(const std::vector<geo::GeoRing> &lines)
 {
-    for (const GeoRing &line : lines) {
+    for (const geo::GeoRing &line : lines) {
         check(line.size() >= 2);
-        for (const GeoPosition &p : line)
+        for (const geo::GeoPosition &p : line)
             check(std::fabs(p.lat) <= 90 && std::fabs(p.lon) <= 180);
     }
 }

@@ -122,9 +122,9 @@ MapDataReading decodeMapData(const QByteArray &bytes)
             if (!std::isfinite(v))
                 return refused(QStringLiteral("une section a une échelle qui n’est pas un nombre"));
         }
-        std::vector<GeoRing> &target = kind == Coast ? r.data.coasts
-            : kind == Border                         ? r.data.borders
-                                                     : r.data.land;
+        std::vector<geo::GeoRing> &target = kind == Coast ? r.data.coasts
+            : kind == Border                              ? r.data.borders
+                                                          : r.data.land;
         quint64 lines = 0;
         if (!in.varuint(&lines))
             return refused(QStringLiteral("une section est coupée"));
@@ -140,7 +140,7 @@ MapDataReading decodeMapData(const QByteArray &bytes)
                 return refused(QStringLiteral("une ligne a moins de deux points"));
             if (count > in.remaining() / 2)
                 return refused(QStringLiteral("une ligne annonce plus de points qu’il n’y a d’octets"));
-            GeoRing line;
+            geo::GeoRing line;
             line.reserve(count);
             qint64 x = 0, y = 0;
             for (quint64 p = 0; p < count; ++p) {
@@ -151,8 +151,8 @@ MapDataReading decodeMapData(const QByteArray &bytes)
                 // check refuses what comes of it.
                 x = qint64(quint64(x) + quint64(dx));
                 y = qint64(quint64(y) + quint64(dy));
-                const GeoPosition position{double(y) * scale[1] + translate[1],
-                                           double(x) * scale[0] + translate[0]};
+                const geo::GeoPosition position{double(y) * scale[1] + translate[1],
+                                                double(x) * scale[0] + translate[0]};
                 if (!(std::fabs(position.lat) <= 90.0) || !(std::fabs(position.lon) <= 180.0))
                     return refused(QStringLiteral("un point est hors du globe"));
                 line.push_back(position);
@@ -178,8 +178,8 @@ const MapData &worldMap()
     return map;
 }
 
-const CoastIndex &worldCoast()
+const geo::CoastIndex &worldCoast()
 {
-    static const CoastIndex index(worldMap().land);
+    static const geo::CoastIndex index(worldMap().land);
     return index;
 }

@@ -15,9 +15,9 @@
 #include <vector>
 
 struct MapData {
-    std::vector<GeoRing> coasts;  // open lines, drawn on the wider views
-    std::vector<GeoRing> borders; // open lines between countries, drawn
-    std::vector<GeoRing> land;    // closed rings (first = last): the check, the fill, the closer coasts
+    std::vector<geo::GeoRing> coasts;  // open lines, drawn on the wider views
+    std::vector<geo::GeoRing> borders; // open lines between countries, drawn
+    std::vector<geo::GeoRing> land;    // closed rings (first = last): the check, the fill, the closer coasts
 };
 
 struct MapDataReading {
@@ -35,4 +35,4 @@ MapDataReading decodeMapData(const QByteArray &bytes);
 // ever refused, which the tests rule out).
 const MapData &worldMap();
 // The coast index over the embedded land, built on first use.
-const CoastIndex &worldCoast();
+const geo::CoastIndex &worldCoast();

@@ -28,7 +28,7 @@ QSize mapImageSize(int width)
     return QSize(width, int(std::lround(width * 210.0 / 297.0)));
 }
 
-QString mapTitle(const Loft &loft)
+QString mapTitle(const raceday::Loft &loft)
 {
     return QStringLiteral("Carte des lieux de lâcher du colombier ") + loftText(loft);
 }

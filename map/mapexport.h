@@ -53,7 +53,7 @@ QByteArray mapSvg(const MapScene &scene, int width, QString *error,
 QByteArray mapFile(MapFormat format, const MapScene &scene, int width, QString *error);
 
 // The sheet's title: "Carte des lieux de lâcher du colombier 50:30:00,00 N, 03:05:00,00 E".
-QString mapTitle(const Loft &loft);
+QString mapTitle(const raceday::Loft &loft);
 // The title of the scene's sheet: as above, or for a race's map "Concours
 // « Orléans vitesse » : lâcher à ORLEANS, 47:54:00,00 N, 01:54:00,00 E".
 QString mapTitle(const MapScene &scene);

@@ -18,14 +18,14 @@
 struct MapRaceLoft {
     int number = 0;
     QString name;
-    Loft loft;
+    raceday::Loft loft;
     std::optional<std::int64_t> distance; // whole metres; none when the loft gives none
 };
 
 struct MapRace {
     QString name;      // the race's
     QString pointName; // the release point's, blanks trimmed
-    Loft point;
+    raceday::Loft point;
     QList<MapRaceLoft> lofts; // in the race's order
 };
 

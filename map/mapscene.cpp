@@ -42,30 +42,31 @@ struct Unit3 {
     double x, y, z;
 };
 
-Unit3 unitOf(GeoPosition p)
+Unit3 unitOf(geo::GeoPosition p)
 {
     const double lat = p.lat * kDegree, lon = p.lon * kDegree;
     return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
-bool isMeridianCut(const GeoPosition &a, const GeoPosition &b)
+bool isMeridianCut(const geo::GeoPosition &a, const geo::GeoPosition &b)
 {
     return a.lon == b.lon && std::fabs(a.lon) >= 179.9999;
 }
 
 // The lines within reach of the loft, projected; a line leaving the reach is
 // cut there and goes on as a new line when it comes back.
-std::vector<QPolygonF> projectLines(const std::vector<GeoRing> &lines, const LoftProjection &projection)
+std::vector<QPolygonF> projectLines(const std::vector<geo::GeoRing> &lines,
+                                    const geo::LoftProjection &projection)
 {
     const Unit3 c = unitOf(projection.loft());
     const double minCos = std::cos(kKeepMetres / kSphereRadius);
     std::vector<QPolygonF> out;
-    for (const GeoRing &line : lines) {
+    for (const geo::GeoRing &line : lines) {
         QPolygonF current;
-        for (const GeoPosition &p : line) {
+        for (const geo::GeoPosition &p : line) {
             const Unit3 u = unitOf(p);
             if (u.x * c.x + u.y * c.y + u.z * c.z >= minCos) {
-                const MapPoint m = projection.forward(p);
+                const geo::MapPoint m = projection.forward(p);
                 current.append(QPointF(m.x, m.y));
             } else if (!current.isEmpty()) {
                 if (current.size() >= 2)
@@ -88,10 +89,10 @@ std::vector<QPolygonF> projectLines(const std::vector<GeoRing> &lines, const Lof
 // drawing covers them, only the outline's course matters there. Also gives
 // the coasts within reach: the rings cut where they leave it and at the
 // edges along the 180th meridian.
-void projectRings(const std::vector<GeoRing> &rings, const LoftProjection &projection,
+void projectRings(const std::vector<geo::GeoRing> &rings, const geo::LoftProjection &projection,
                   std::vector<QPolygonF> &land, std::vector<QPolygonF> &coasts)
 {
-    const GeoPosition loft = projection.loft();
+    const geo::GeoPosition loft = projection.loft();
     const Unit3 c = unitOf(loft);
     const double reachCos = std::cos(kKeepMetres / kSphereRadius);
     const double antipodeCos = std::cos(1'000'000.0 / kSphereRadius);
@@ -101,7 +102,7 @@ void projectRings(const std::vector<GeoRing> &rings, const LoftProjection &proje
     const Unit3 north{-std::sin(lat0) * std::cos(lon0), -std::sin(lat0) * std::sin(lon0), std::cos(lat0)};
     std::vector<Unit3> units;
     std::vector<char> within;
-    for (const GeoRing &ring : rings) {
+    for (const geo::GeoRing &ring : rings) {
         units.resize(ring.size());
         within.resize(ring.size());
         bool near = false, torn = false;
@@ -125,7 +126,7 @@ void projectRings(const std::vector<GeoRing> &rings, const LoftProjection &proje
         for (size_t i = 0; i < ring.size(); ++i) {
             QPointF m;
             if (within[i]) {
-                const MapPoint exact = projection.forward(ring[i]);
+                const geo::MapPoint exact = projection.forward(ring[i]);
                 m = QPointF(exact.x, exact.y);
             } else {
                 const Unit3 &u = units[i];
@@ -420,14 +421,14 @@ MapScene::MapScene()
 {
 }
 
-MapScene::MapScene(const MapData &data, const CoastIndex &coast)
+MapScene::MapScene(const MapData &data, const geo::CoastIndex &coast)
     : m_data(&data)
     , m_coast(&coast)
 {
     placeLines();
 }
 
-void MapScene::setLoft(const Loft &loft)
+void MapScene::setLoft(const raceday::Loft &loft)
 {
     m_loft = loft;
     placeLines();
@@ -471,7 +472,7 @@ void MapScene::takePoints(const QList<ReleasePoint> &points, const QStringList &
         entry.name = names.at(i);
         if (hasPossiblePosition(point))
             entry.offshore = offshoreMetres(*m_coast,
-                                            releasePointPosition(point.lat, point.est, point.ouest));
+                                            geo::releasePointPosition(point.lat, point.est, point.ouest));
         m_entries.append(std::move(entry));
     }
     if (m_chosen >= m_entries.size())
@@ -500,7 +501,7 @@ QString MapScene::loftWarning() const
     if (m_loft.lat == 0 && m_loft.est == 0 && m_loft.ouest == 0)
         return centre + QStringLiteral(" est en 0, 0 : ses coordonnées sont à vérifier");
     const double offshore = offshoreMetres(*m_coast, m_centre);
-    if (offshore > kSeaMarginMetres) {
+    if (offshore > geo::kSeaMarginMetres) {
         PointCheck check;
         check.problem = PointProblem::AtSea;
         check.coastMetres = offshore;
@@ -511,8 +512,8 @@ QString MapScene::loftWarning() const
 
 void MapScene::placeLines()
 {
-    m_centre = loftPosition(m_loft);
-    const LoftProjection projection(m_centre);
+    m_centre = geo::loftPosition(m_loft);
+    const geo::LoftProjection projection(m_centre);
     m_coasts = projectLines(m_data->coasts, projection);
     m_borders = projectLines(m_data->borders, projection);
     m_land.clear();
@@ -525,10 +526,10 @@ void MapScene::placeLines()
 
 void MapScene::placePoints()
 {
-    const LoftProjection projection(m_centre);
+    const geo::LoftProjection projection(m_centre);
     for (MapEntry &entry : m_entries) {
         entry.check = checkPoint(entry.point, m_centre, entry.offshore);
-        entry.at = entry.drawn() ? projection.forward(entry.check.position) : MapPoint();
+        entry.at = entry.drawn() ? projection.forward(entry.check.position) : geo::MapPoint();
     }
 }
 
@@ -570,7 +571,7 @@ MapView wholeView(const MapScene &scene, QSizeF size, double unit)
 
 MapView zoomedView(const MapView &view, const QRectF &area, double factor, QPointF around)
 {
-    const MapPoint fixed = mapPointOf(view, area, around);
+    const geo::MapPoint fixed = mapPointOf(view, area, around);
     MapView out;
     out.metresPerPixel = std::clamp(view.metresPerPixel / factor, kMinMetresPerPixel, kMaxMetresPerPixel);
     out.centre = QPointF(fixed.x - (around.x() - area.center().x()) * out.metresPerPixel,
@@ -586,16 +587,16 @@ MapView pannedView(const MapView &view, QPointF pixels)
     return out;
 }
 
-QPointF pixelOf(const MapView &view, const QRectF &area, MapPoint point)
+QPointF pixelOf(const MapView &view, const QRectF &area, geo::MapPoint point)
 {
     return QPointF(area.center().x() + (point.x - view.centre.x()) / view.metresPerPixel,
                    area.center().y() - (point.y - view.centre.y()) / view.metresPerPixel);
 }
 
-MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel)
+geo::MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel)
 {
-    return MapPoint{view.centre.x() + (pixel.x() - area.center().x()) * view.metresPerPixel,
-                    view.centre.y() - (pixel.y() - area.center().y()) * view.metresPerPixel};
+    return geo::MapPoint{view.centre.x() + (pixel.x() - area.center().x()) * view.metresPerPixel,
+                         view.centre.y() - (pixel.y() - area.center().y()) * view.metresPerPixel};
 }
 
 // ---- drawing --------------------------------------------------------------------------------------
@@ -618,7 +619,7 @@ public:
         , m_chosen(scene.chosen())
         , m_chosenDrawn(m_chosen >= 0 && m_entries.at(m_chosen).drawn())
         , m_race(scene.race().has_value())
-        , m_loft(pixelOf(view, area, MapPoint{}))
+        , m_loft(pixelOf(view, area, geo::MapPoint{}))
         , m_mpp(view.metresPerPixel)
         , m_names(area, 16 * unit)
         , m_nameFont(mapFont(11 * unit))
@@ -634,7 +635,7 @@ public:
         , m_chosenDot(4.5 * unit)
     {
         m_frame.addRect(area);
-        const double radius = kMapRadiusMetres / m_mpp;
+        const double radius = geo::kMapRadiusMetres / m_mpp;
         m_disk.addEllipse(m_loft, radius, radius);
         // Circles every 100 km (every 500 km when they crowd).
         m_step = 100'000.0 / m_mpp;
@@ -1233,7 +1234,7 @@ qsizetype entryAt(const MapScene &scene, const MapView &view, const QRectF &area
     return best;
 }
 
-QString flightText(const Loft &loft, const ReleasePoint &point)
+QString flightText(const raceday::Loft &loft, const ReleasePoint &point)
 {
     const QList<DistanceSheetRow> rows = distanceSheetRows(QList<ReleasePoint>{point}, loft);
     if (rows.isEmpty() || rows.constFirst().distance < 0)
@@ -1274,7 +1275,8 @@ QString entryDetails(const MapScene &scene, qsizetype index)
         return raceEntryDetails(scene, index);
     QString text = entry.point.trimmedName();
     if (entry.check.problem != PointProblem::Impossible)
-        text += QStringLiteral(" : ") + loftText(Loft{entry.point.lat, entry.point.est, entry.point.ouest});
+        text += QStringLiteral(" : ")
+            + loftText(raceday::Loft{entry.point.lat, entry.point.est, entry.point.ouest});
     const QString flight = flightText(scene.loft(), entry.point);
     if (!flight.isEmpty())
         text += QStringLiteral(" ; distance ") + flight;

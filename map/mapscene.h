@@ -50,7 +50,7 @@ struct MapEntry {
     QString name;        // as the map writes it: blanks trimmed, or a loft's raceLoftLabel
     double offshore = 0; // offshoreMetres of its position
     PointCheck check;    // for the current loft
-    MapPoint at;         // on the map, when drawn
+    geo::MapPoint at;    // on the map, when drawn
     bool drawn() const { return check.problem == PointProblem::None || check.problem == PointProblem::AtSea; }
 };
 
@@ -58,12 +58,12 @@ class MapScene {
 public:
     // The embedded map and coast index by default.
     MapScene();
-    MapScene(const MapData &data, const CoastIndex &coast);
+    MapScene(const MapData &data, const geo::CoastIndex &coast);
 
     // Centres the map on the loft: the coasts, borders and points are
     // placed again.
-    void setLoft(const Loft &loft);
-    Loft loft() const { return m_loft; }
+    void setLoft(const raceday::Loft &loft);
+    raceday::Loft loft() const { return m_loft; }
     // The release points, in file order; each is checked against the land.
     // The map is a map of release points again.
     void setPoints(const QList<ReleasePoint> &points);
@@ -102,9 +102,9 @@ private:
     void takePoints(const QList<ReleasePoint> &points, const QStringList &names);
 
     const MapData *m_data;
-    const CoastIndex *m_coast;
-    Loft m_loft = kBuiltInLoft;
-    GeoPosition m_centre;
+    const geo::CoastIndex *m_coast;
+    raceday::Loft m_loft = raceday::kBuiltInLoft;
+    geo::GeoPosition m_centre;
     QList<MapEntry> m_entries;
     std::optional<MapRace> m_race;
     qsizetype m_chosen = -1;
@@ -140,8 +140,8 @@ MapView zoomedView(const MapView &view, const QRectF &area, double factor, QPoin
 MapView pannedView(const MapView &view, QPointF pixels);
 
 // The map point under a pixel of a drawing, and back.
-QPointF pixelOf(const MapView &view, const QRectF &area, MapPoint point);
-MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel);
+QPointF pixelOf(const MapView &view, const QRectF &area, geo::MapPoint point);
+geo::MapPoint mapPointOf(const MapView &view, const QRectF &area, QPointF pixel);
 
 // The names a drawing wrote, in the order they were placed, with their
 // rectangles (in the painter's units).
@@ -168,4 +168,4 @@ QString entryDetails(const MapScene &scene, qsizetype index);
 
 // The texts of the flight line: "547231 m, cap 145,0°" (empty when the loft
 // gives no distance).
-QString flightText(const Loft &loft, const ReleasePoint &point);
+QString flightText(const raceday::Loft &loft, const ReleasePoint &point);

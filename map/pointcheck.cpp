@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-double offshoreMetres(const CoastIndex &coast, GeoPosition position)
+double offshoreMetres(const geo::CoastIndex &coast, geo::GeoPosition position)
 {
     return coast.isOnLand(position) ? 0.0 : coast.coastDistance(position);
 }
@@ -29,30 +29,30 @@ bool hasPossiblePosition(const ReleasePoint &point)
     return !(point.lat == 0 && point.est == 0 && point.ouest == 0);
 }
 
-PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, double offshore)
+PointCheck checkPoint(const ReleasePoint &point, geo::GeoPosition loft, double offshore)
 {
     PointCheck check;
     if (!hasPossiblePosition(point)) {
         check.problem = PointProblem::Impossible;
         return check;
     }
-    check.position = releasePointPosition(point.lat, point.est, point.ouest);
-    check.loftMetres = geodesicDistance(loft, check.position);
-    if (check.loftMetres > kMapRadiusMetres)
+    check.position = geo::releasePointPosition(point.lat, point.est, point.ouest);
+    check.loftMetres = geo::geodesicDistance(loft, check.position);
+    if (check.loftMetres > geo::kMapRadiusMetres)
         check.problem = PointProblem::OffMap;
-    else if (offshore > kSeaMarginMetres) {
+    else if (offshore > geo::kSeaMarginMetres) {
         check.problem = PointProblem::AtSea;
         check.coastMetres = offshore;
     }
     return check;
 }
 
-PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIndex &coast)
+PointCheck checkPoint(const ReleasePoint &point, geo::GeoPosition loft, const geo::CoastIndex &coast)
 {
     if (!hasPossiblePosition(point))
         return checkPoint(point, loft, 0.0);
     return checkPoint(point, loft,
-                      offshoreMetres(coast, releasePointPosition(point.lat, point.est, point.ouest)));
+                      offshoreMetres(coast, geo::releasePointPosition(point.lat, point.est, point.ouest)));
 }
 
 QString problemText(const PointCheck &check, bool namingTheCoasts)
@@ -63,7 +63,7 @@ QString problemText(const PointCheck &check, bool namingTheCoasts)
         const double km = check.coastMetres / 1000.0;
         // The nearest kilometre, unless that would say 10 km or less of a
         // point more than 10 km out: then the tenth above.
-        const QString figure = std::round(km) > kSeaMarginMetres / 1000.0
+        const QString figure = std::round(km) > geo::kSeaMarginMetres / 1000.0
             ? french.toString(std::round(km), 'f', 0)
             : french.toString(std::ceil(km * 10) / 10, 'f', 1);
         if (!namingTheCoasts)
@@ -95,9 +95,10 @@ QStringList checkListHeader()
             QStringLiteral("Longitude ouest"), QStringLiteral("Motif")};
 }
 
-QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &loft, const CoastIndex &coast)
+QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const raceday::Loft &loft,
+                                 const geo::CoastIndex &coast)
 {
-    const GeoPosition from = loftPosition(loft);
+    const geo::GeoPosition from = geo::loftPosition(loft);
     QList<QStringList> rows;
     for (const ReleasePoint &point : points) {
         const PointCheck check = checkPoint(point, from, coast);

@@ -21,7 +21,7 @@ enum class PointProblem {
 
 // What the land says of a position, whatever the loft: 0 on land, otherwise
 // the geodesic distance to the nearest coast in metres.
-double offshoreMetres(const CoastIndex &coast, GeoPosition position);
+double offshoreMetres(const geo::CoastIndex &coast, geo::GeoPosition position);
 
 // The land the check knows, as the window, the check's list and the manual
 // page name it.
@@ -38,16 +38,16 @@ bool hasPossiblePosition(const ReleasePoint &point);
 
 struct PointCheck {
     PointProblem problem = PointProblem::None;
-    GeoPosition position;   // as the distance uses it (when possible)
-    double loftMetres = 0;  // geodesic distance from the loft (when possible)
-    double coastMetres = 0; // distance to the coast (AtSea)
+    geo::GeoPosition position; // as the distance uses it (when possible)
+    double loftMetres = 0;     // geodesic distance from the loft (when possible)
+    double coastMetres = 0;    // distance to the coast (AtSea)
 };
 
 // Checks one point; `offshore` is offshoreMetres of its position (it does not
 // depend on the loft, so a caller may keep it).
-PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, double offshore);
+PointCheck checkPoint(const ReleasePoint &point, geo::GeoPosition loft, double offshore);
 // The same, measuring the offshore distance itself.
-PointCheck checkPoint(const ReleasePoint &point, GeoPosition loft, const CoastIndex &coast);
+PointCheck checkPoint(const ReleasePoint &point, geo::GeoPosition loft, const geo::CoastIndex &coast);
 
 // "en mer, à 23 km des côtes Natural Earth au 1:10 000 000" (kilometres
 // rounded to the nearest; to the tenth above when the nearest would be 10 or
@@ -66,5 +66,5 @@ QString valueText(double value);
 QStringList checkListHeader();
 // One row per point that the check lists, in file order: the name (blanks
 // trimmed), the three values as the list shows them, the reason.
-QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const Loft &loft,
-                                 const CoastIndex &coast);
+QList<QStringList> checkListRows(const QList<ReleasePoint> &points, const raceday::Loft &loft,
+                                 const geo::CoastIndex &coast);

@@ -49,9 +49,9 @@ const ResultColumn kResultColumns[] = {
 // "48:50:00,00 N, 02:20:11,00 E" (or "O"): the release point as the sheet shows it.
 QString pointText(const velocity::PointCoordinates &point)
 {
-    const bool west = pointUsesWestLongitude(point.est, point.ouest);
-    return fromStd(coordinateText(point.lat, 'N')) + QStringLiteral(", ")
-        + fromStd(coordinateText(west ? point.ouest : point.est, west ? 'O' : 'E'));
+    const bool west = raceday::pointUsesWestLongitude(point.est, point.ouest);
+    return fromStd(raceday::coordinateText(point.lat, 'N')) + QStringLiteral(", ")
+        + fromStd(raceday::coordinateText(west ? point.ouest : point.est, west ? 'O' : 'E'));
 }
 
 QString ruleText(const velocity::NightRule &rule)

@@ -14,18 +14,18 @@
 #include <numeric>
 
 // One rule for every text of the loft: the velocity calculation's.
-QString loftText(const Loft &loft)
+QString loftText(const raceday::Loft &loft)
 {
     return QString::fromStdString(velocity::loftText(loft));
 }
 
 // ---- distance sheet -------------------------------------------------------------------
 
-QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, const Loft &loft)
+QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, const raceday::Loft &loft)
 {
     // A loft latitude below one second gives the main window no distance:
     // the sheet has none either.
-    const bool withDistance = hasDistanceLatitude(loft);
+    const bool withDistance = raceday::hasDistanceLatitude(loft);
     QList<DistanceSheetRow> rows;
     rows.reserve(points.size());
     for (const ReleasePoint &point : points) {
@@ -40,7 +40,8 @@ QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, con
         row.ouest =
             QStringView(columns).mid(kNameLength + 2 * kColumnWidth, kColumnWidth).trimmed().toString();
         if (withDistance) {
-            const DistanceFigures f = distanceFigures(loft, lieu.lat, lieu.est, lieu.ouest);
+            const sheetrows::DistanceFigures f = sheetrows::distanceFigures(loft, lieu.lat, lieu.est,
+                                                                            lieu.ouest);
             row.distance = f.distance;
             row.capTenths = f.capTenths.value_or(-1);
         }
@@ -177,7 +178,7 @@ QString capDegreesText(int capTenths)
 {
     if (capTenths < 0)
         return QString();
-    return QString::fromStdString(capText(capTenths));
+    return QString::fromStdString(sheetrows::capText(capTenths));
 }
 
 QStringList distanceSheetCells(const DistanceSheetRow &row)
@@ -197,7 +198,7 @@ QStringList calendarHeader()
             QStringLiteral("OUVERTURE personnalisée")};
 }
 
-QStringList calendarCells(const CalendarRow &row)
+QStringList calendarCells(const sheetrows::CalendarRow &row)
 {
     return {longDateText(row.date),
             QString::fromStdString(row.parisClosing),
@@ -207,14 +208,14 @@ QStringList calendarCells(const CalendarRow &row)
             QString::fromStdString(row.loftOpening)};
 }
 
-QString longDateText(CivilDate date)
+QString longDateText(raceday::CivilDate date)
 {
     return QString::fromStdString(velocity::longDateText(date));
 }
 
-bool readLongDate(QStringView text, CivilDate *date)
+bool readLongDate(QStringView text, raceday::CivilDate *date)
 {
-    const std::optional<CivilDate> d = velocity::readDate(text.trimmed().toString().toStdString());
+    const std::optional<raceday::CivilDate> d = velocity::readDate(text.trimmed().toString().toStdString());
     if (!d)
         return false;
     if (date)
@@ -222,17 +223,17 @@ bool readLongDate(QStringView text, CivilDate *date)
     return true;
 }
 
-QString calendarRangeProblem(CivilDate first, CivilDate last)
+QString calendarRangeProblem(raceday::CivilDate first, raceday::CivilDate last)
 {
-    const std::int64_t days = calendarLength(first, last);
+    const std::int64_t days = sheetrows::calendarLength(first, last);
     if (days < 1)
         return QStringLiteral("La période est vide : le %1 vient après le %2.")
             .arg(longDateText(first), longDateText(last));
-    if (days > kMaxCalendarDays)
+    if (days > sheetrows::kMaxCalendarDays)
         return QStringLiteral("La période du %1 au %2 compte %3 jours : elle ne peut pas dépasser %4 jours.")
             .arg(longDateText(first), longDateText(last))
             .arg(days)
-            .arg(kMaxCalendarDays);
+            .arg(sheetrows::kMaxCalendarDays);
     return QString();
 }
 
@@ -246,7 +247,8 @@ QList<Column> distanceSheetColumns()
         {QStringLiteral("Distance (m)"), Align::Right},  {QStringLiteral("Cap (°)"), Align::Right}};
 }
 
-Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const Loft &loft, CivilDate edited, SheetOrder order)
+Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const raceday::Loft &loft, raceday::CivilDate edited,
+                    SheetOrder order)
 {
     Sheet sheet;
     sheet.title = QStringLiteral("Carnet des distances");
@@ -261,7 +263,8 @@ Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const Loft &loft, Civil
     return sheet;
 }
 
-Sheet calendarSheet(const std::vector<CalendarRow> &rows, const Loft &loft, CivilDate first, CivilDate last)
+Sheet calendarSheet(const std::vector<sheetrows::CalendarRow> &rows, const raceday::Loft &loft,
+                    raceday::CivilDate first, raceday::CivilDate last)
 {
     Sheet sheet;
     sheet.title = QStringLiteral("Calendrier des heures");
@@ -271,7 +274,7 @@ Sheet calendarSheet(const std::vector<CalendarRow> &rows, const Loft &loft, Civi
     for (const QString &heading : calendarHeader())
         sheet.columns << Column{heading, Align::Left};
     sheet.rows.reserve(qsizetype(rows.size()));
-    for (const CalendarRow &row : rows)
+    for (const sheetrows::CalendarRow &row : rows)
         sheet.rows.append(calendarCells(row));
     return sheet;
 }

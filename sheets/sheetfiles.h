@@ -20,7 +20,7 @@
 
 // The loft as the main window's labels show it:
 // "48:50:00,00 N, 02:20:11,00 E" (or "O" for a west longitude).
-QString loftText(const Loft &loft);
+QString loftText(const raceday::Loft &loft);
 
 // ---- distance sheet -----------------------------------------------------------------
 struct DistanceSheetRow {
@@ -37,7 +37,7 @@ enum class SheetOrder {
 };
 
 // One row per point, in the points' order.
-QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, const Loft &loft);
+QList<DistanceSheetRow> distanceSheetRows(const QList<ReleasePoint> &points, const raceday::Loft &loft);
 void sortDistanceSheet(QList<DistanceSheetRow> &rows, SheetOrder order);
 
 // "Lieu;Latitude;Longitude est;Longitude ouest;Distance (m);Cap (°)" as fields.
@@ -52,16 +52,16 @@ QString capDegreesText(int capTenths);
 // OUVERTURE personnalisée" as fields.
 QStringList calendarHeader();
 // The six texts of a row, the date written JJ/MM/AAAA.
-QStringList calendarCells(const CalendarRow &row);
+QStringList calendarCells(const sheetrows::CalendarRow &row);
 
 // "24/07/2027".
-QString longDateText(CivilDate date);
+QString longDateText(raceday::CivilDate date);
 // Reads "JJ/MM/AAAA" as velocity::readDate does (white space around
 // allowed). False when the text is not such a date.
-bool readLongDate(QStringView text, CivilDate *date);
+bool readLongDate(QStringView text, raceday::CivilDate *date);
 
 // Why a calendar range cannot be drawn up, in French, or an empty string.
-QString calendarRangeProblem(CivilDate first, CivilDate last);
+QString calendarRangeProblem(raceday::CivilDate first, raceday::CivilDate last);
 
 namespace sheets {
 
@@ -69,11 +69,12 @@ namespace sheets {
 QList<Column> distanceSheetColumns();
 // "Carnet des distances": the loft, the date it is edited and the order
 // under the title, a row per point (distanceSheetCells) in the rows' order.
-Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const Loft &loft, CivilDate edited,
+Sheet distanceSheet(const QList<DistanceSheetRow> &rows, const raceday::Loft &loft, raceday::CivilDate edited,
                     SheetOrder order);
 
 // "Calendrier des heures": the loft and the range under the title, a row per
 // day (calendarCells).
-Sheet calendarSheet(const std::vector<CalendarRow> &rows, const Loft &loft, CivilDate first, CivilDate last);
+Sheet calendarSheet(const std::vector<sheetrows::CalendarRow> &rows, const raceday::Loft &loft,
+                    raceday::CivilDate first, raceday::CivilDate last);
 
 } // namespace sheets

@@ -13,23 +13,23 @@ namespace club {
 Place placeOf(double lat, double est, double ouest)
 {
     Place p;
-    p.lat = hundredthsOfDdmmss(lat);
-    p.west = pointUsesWestLongitude(est, ouest);
-    p.lon = hundredthsOfDdmmss(p.west ? ouest : est);
+    p.lat = raceday::hundredthsOfDdmmss(lat);
+    p.west = raceday::pointUsesWestLongitude(est, ouest);
+    p.lon = raceday::hundredthsOfDdmmss(p.west ? ouest : est);
     return p;
 }
 
-Loft loftOf(const Place &place)
+raceday::Loft loftOf(const Place &place)
 {
-    Loft loft;
-    loft.lat = ddmmssOfHundredths(place.lat);
-    (place.west ? loft.ouest : loft.est) = ddmmssOfHundredths(place.lon);
+    raceday::Loft loft;
+    loft.lat = raceday::ddmmssOfHundredths(place.lat);
+    (place.west ? loft.ouest : loft.est) = raceday::ddmmssOfHundredths(place.lon);
     return loft;
 }
 
 velocity::PointCoordinates pointOf(const Place &place)
 {
-    const Loft loft = loftOf(place);
+    const raceday::Loft loft = loftOf(place);
     return {loft.lat, loft.est, loft.ouest};
 }
 
@@ -84,12 +84,12 @@ std::optional<season::Category> proposedCategory(const race::Race &header, const
 
 QString latitudeText(const Place &place)
 {
-    return fromStd(coordinateText(ddmmssOfHundredths(place.lat), 'N'));
+    return fromStd(raceday::coordinateText(raceday::ddmmssOfHundredths(place.lat), 'N'));
 }
 
 QString longitudeText(const Place &place)
 {
-    return fromStd(coordinateText(ddmmssOfHundredths(place.lon), place.west ? 'O' : 'E'));
+    return fromStd(raceday::coordinateText(raceday::ddmmssOfHundredths(place.lon), place.west ? 'O' : 'E'));
 }
 
 } // namespace club

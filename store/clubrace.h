@@ -43,7 +43,7 @@ QString longitudeText(const Place &place);
 
 // Conversions of places and names.
 Place placeOf(double lat, double est, double ouest);
-Loft loftOf(const Place &place);
+raceday::Loft loftOf(const Place &place);
 velocity::PointCoordinates pointOf(const Place &place);
 
 } // namespace club

@@ -373,7 +373,7 @@ QString inexactReason(const ReleasePoint &point)
         if (h > v.max)
             return QStringLiteral("%1 hors limites").arg(label);
     }
-    if (hasBothLongitudes(l.est, l.ouest))
+    if (raceday::hasBothLongitudes(l.est, l.ouest))
         return QStringLiteral("une longitude est et une longitude ouest à la fois");
     return {};
 }

@@ -51,7 +51,7 @@ Position positionOf(const Lieu &l)
 {
     Position p;
     p.lat = l.lat;
-    p.west = pointUsesWestLongitude(l.est, l.ouest);
+    p.west = raceday::pointUsesWestLongitude(l.est, l.ouest);
     p.lonValue = p.west ? l.ouest : l.est;
     return p;
 }
@@ -133,7 +133,7 @@ QByteArray gpxContent(const QList<ReleasePoint> &points, QStringList *skipped)
     return out;
 }
 
-QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStringList *skipped)
+QByteArray kmlContent(const QList<ReleasePoint> &points, const raceday::Loft &loft, QStringList *skipped)
 {
     QByteArray out;
     QXmlStreamWriter w(&out);
@@ -155,7 +155,7 @@ QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStri
     // The loft is placed where its figures put it.
     Position home;
     home.lat = loft.lat;
-    home.west = figuresUseWestLongitude(loft);
+    home.west = raceday::figuresUseWestLongitude(loft);
     home.lonValue = home.west ? loft.ouest : loft.est;
     QString lat, lon;
     if (isCoordinate(home.lat, Axis::Latitude) && isCoordinate(home.lonValue, Axis::Longitude)
@@ -192,7 +192,7 @@ QStringList inexactPoints(const QList<ReleasePoint> &points)
     return out;
 }
 
-ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points, const Loft &loft)
+ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points, const raceday::Loft &loft)
 {
     ExportResult r;
     const Format format = formatOfPath(path);

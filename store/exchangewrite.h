@@ -27,7 +27,8 @@ namespace exchange {
 QByteArray csvContent(const QList<ReleasePoint> &points);
 QByteArray gpxContent(const QList<ReleasePoint> &points, QStringList *skipped = nullptr);
 // The loft comes first, as the placemark "Colombier".
-QByteArray kmlContent(const QList<ReleasePoint> &points, const Loft &loft, QStringList *skipped = nullptr);
+QByteArray kmlContent(const QList<ReleasePoint> &points, const raceday::Loft &loft,
+                      QStringList *skipped = nullptr);
 
 // The points that an export and an import would not give back exactly,
 // each as "NAME : reason" (see inexactReason; also a name given twice).
@@ -47,6 +48,6 @@ struct ExportResult {
 };
 
 // Writes the points to `path` in the format its extension names (.csv, .gpx, .kml).
-ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points, const Loft &loft);
+ExportResult exportPoints(const QString &path, const QList<ReleasePoint> &points, const raceday::Loft &loft);
 
 } // namespace exchange

@@ -131,8 +131,8 @@ LoftReading readLoft(const QString &latitude, const QString &longitude, bool wes
     }
     SideLoft side;
     side.west = west;
-    side.loft.lat = ddmmssOfHundredths(*lat.hundredths);
-    (west ? side.loft.ouest : side.loft.est) = ddmmssOfHundredths(*lon.hundredths);
+    side.loft.lat = raceday::ddmmssOfHundredths(*lat.hundredths);
+    (west ? side.loft.ouest : side.loft.est) = raceday::ddmmssOfHundredths(*lon.hundredths);
     r.loft = side;
     return r;
 }
@@ -241,8 +241,8 @@ QString keep(const SideLoft &loft)
     const double lon = loft.west ? loft.loft.ouest : loft.loft.est;
     return rewrite([&](QSettings &settings) {
         settings.beginGroup(kGroup);
-        settings.setValue(kLatitudeKey, angleText(hundredthsOfDdmmss(loft.loft.lat), u'.'));
-        settings.setValue(kLongitudeKey, angleText(hundredthsOfDdmmss(lon), u'.'));
+        settings.setValue(kLatitudeKey, angleText(raceday::hundredthsOfDdmmss(loft.loft.lat), u'.'));
+        settings.setValue(kLongitudeKey, angleText(raceday::hundredthsOfDdmmss(lon), u'.'));
         settings.setValue(kSideKey, loft.west ? QStringLiteral("ouest") : QStringLiteral("est"));
         settings.endGroup();
     });

@@ -46,7 +46,7 @@ QString angleText(std::int64_t hundredths, QChar separator = u',');
 // A loft with which of its longitudes is in use (a west longitude of 0 is
 // still a west one for the labels).
 struct SideLoft {
-    Loft loft;
+    raceday::Loft loft;
     bool west = false;
 };
 

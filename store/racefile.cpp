@@ -139,11 +139,11 @@ public:
             fail(field, toStd(why));
             return false;
         }
-        *value = ddmmssOfHundredths(*r.hundredths);
+        *value = raceday::ddmmssOfHundredths(*r.hundredths);
         return true;
     }
 
-    bool date(int i, const char *field, CivilDate *value)
+    bool date(int i, const char *field, raceday::CivilDate *value)
     {
         const auto d = velocity::readDate(plain(i));
         if (!d)
@@ -200,7 +200,7 @@ void readConcours(LineReader &r, int line, race::Race *out)
     c.name = r.plain(1);
     c.pointName = r.plain(2);
     bool ok = readCoordinates(r, 3, &c.point.lat, &c.point.est, &c.point.ouest);
-    CivilDate day;
+    raceday::CivilDate day;
     ok = r.date(6, "date", &day) && ok;
     const auto clock = velocity::readClock(r.plain(7));
     if (!clock)
@@ -357,7 +357,7 @@ void readConstat(LineReader &r, int line, race::RaceEntries &e)
     bool ok = true;
     if (a.ring.empty())
         ok = r.fail("bague", "La bague est vide.");
-    CivilDate day;
+    raceday::CivilDate day;
     ok = r.date(2, "date", &day) && ok;
     const auto clock = race::readClockTenths(r.plain(3));
     if (!clock)
@@ -501,7 +501,7 @@ namespace {
 // "471300,00"; the unused longitude as "0".
 QString angle(double ddmmss)
 {
-    const std::int64_t hundredths = hundredthsOfDdmmss(ddmmss);
+    const std::int64_t hundredths = raceday::hundredthsOfDdmmss(ddmmss);
     return hundredths == 0 ? QStringLiteral("0") : keptloft::angleText(hundredths, u',');
 }
 

@@ -101,9 +101,9 @@ BENCHMARK(BM_soleil);
 // and its texts), the loft's times (one more), the official distance.
 void BM_parisNight(benchmark::State &state)
 {
-    CivilDate date{2030, 1, 2};
+    raceday::CivilDate date{2030, 1, 2};
     for (auto _ : state) {
-        const ParisNight n = parisNight(date);
+        const raceday::ParisNight n = raceday::parisNight(date);
         benchmark::DoNotOptimize(n.jourparis);
         date.day = date.day == 2 ? 3 : 2;
     }
@@ -112,10 +112,10 @@ BENCHMARK(BM_parisNight);
 
 void BM_loftTimes(benchmark::State &state)
 {
-    const Loft loft{461000.0, 0.0, 10900.0};
-    CivilDate date{2003, 10, 22};
+    const raceday::Loft loft{461000.0, 0.0, 10900.0};
+    raceday::CivilDate date{2003, 10, 22};
     for (auto _ : state) {
-        const LoftTimes t = loftTimes(date, loft, 41100);
+        const raceday::LoftTimes t = raceday::loftTimes(date, loft, 41100);
         benchmark::DoNotOptimize(t.ouverture);
         date.day = date.day == 22 ? 23 : 22;
     }
@@ -124,10 +124,10 @@ BENCHMARK(BM_loftTimes);
 
 void BM_officialDistance(benchmark::State &state)
 {
-    const Loft loft{485959.75, 22011.22, 0};
+    const raceday::Loft loft{485959.75, 22011.22, 0};
     double lat = 433700;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(officialDistance(loft, lat, 0, 13000));
+        benchmark::DoNotOptimize(raceday::officialDistance(loft, lat, 0, 13000));
         lat = lat == 433700 ? 500306 : 433700;
     }
 }

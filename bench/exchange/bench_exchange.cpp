@@ -76,7 +76,7 @@ void exportFile(benchmark::State &state, bool gpx)
 {
     const QString path = pathOf(gpx ? "export.gpx" : "export.csv");
     for (auto _ : state) {
-        const exchange::ExportResult r = exchange::exportPoints(path, points(), kBuiltInLoft);
+        const exchange::ExportResult r = exchange::exportPoints(path, points(), raceday::kBuiltInLoft);
         if (!r.ok || r.exported != kMaxLines)
             state.SkipWithError("export failed");
         benchmark::DoNotOptimize(r);

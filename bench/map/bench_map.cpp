@@ -27,7 +27,7 @@
 namespace {
 
 // The loft: 50° 30' N, 3° 05' E.
-const Loft kLoft{503000, 30500, 0};
+const raceday::Loft kLoft{503000, 30500, 0};
 const QSize kDrawing(1600, 1000);
 
 // 32,767 points spread over France and around (42° to 51° N, 8° W to 8° E),
@@ -140,7 +140,7 @@ void BM_Controle(benchmark::State &state)
     for (auto _ : state) {
         const PointFileRead read = readPointFile(path);
         const MapDataReading map = decodeMapData(bytes);
-        const CoastIndex coast(map.data.land);
+        const geo::CoastIndex coast(map.data.land);
         const QList<QStringList> rows = checkListRows(read.points, kLoft, coast);
         benchmark::DoNotOptimize(csv::document(checkListHeader(), rows, false).size());
     }
@@ -156,14 +156,14 @@ const MapRace &clubRace()
         MapRace out;
         out.name = QStringLiteral("Orléans vitesse");
         out.pointName = QStringLiteral("ORLEANS");
-        out.point = Loft{475410, 15430, 0};
+        out.point = raceday::Loft{475410, 15430, 0};
         for (int k = 0; k < 200; ++k) {
             const int latMinutes = 20 + (37 * k) % 80, lonMinutes = (73 * k) % 180;
             MapRaceLoft loft;
             loft.number = k + 1;
             loft.name = QStringLiteral("Amateur %1").arg(k + 1);
-            loft.loft = Loft{480000.0 + latMinutes / 60 * 10000 + latMinutes % 60 * 100,
-                             10000.0 + lonMinutes / 60 * 10000 + lonMinutes % 60 * 100, 0};
+            loft.loft = raceday::Loft{480000.0 + latMinutes / 60 * 10000 + latMinutes % 60 * 100,
+                                      10000.0 + lonMinutes / 60 * 10000 + lonMinutes % 60 * 100, 0};
             loft.distance = 100'000 + k;
             out.lofts << loft;
         }

@@ -39,11 +39,12 @@ race::RaceEntries seasonRace(int index)
     e.race.name = "Orléans " + std::to_string(index + 1);
     e.race.pointName = "ORLEANS";
     e.race.point = velocity::PointCoordinates{475410, 15430, 0};
-    e.race.release = velocity::instantOf(addDays(CivilDate{2027, 4, 3}, 7 * index), 7 * 3600);
+    e.race.release = velocity::instantOf(raceday::addDays(raceday::CivilDate{2027, 4, 3}, 7 * index),
+                                         7 * 3600);
     e.race.rule = velocity::readNightRule("aucune").rule;
     const race::Tenths release = e.race.release * race::kTenthsPerSecond;
     for (int m = 1; m <= kLofts; ++m) {
-        e.members.push_back({m, "Amateur " + std::to_string(m), Loft{485000, 22011, 0}, 0});
+        e.members.push_back({m, "Amateur " + std::to_string(m), raceday::Loft{485000, 22011, 0}, 0});
         e.distances.push_back({m, distance(random), 0});
         const race::Tenths set = release - 11 * 36000;
         const race::Tenths open = release + 48 * 36000;

@@ -45,7 +45,7 @@ const QStringList &fullFile()
             out << formligne(Lieu{QStringLiteral("LIEU %1").arg(i, 5, 10, QLatin1Char('0')), lat,
                                   west ? 0 : lon, west ? lon : 0});
         }
-        QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(out), kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(out), raceday::kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);
         out.clear();
         for (const DistanceSheetRow &row : rows)
@@ -70,7 +70,7 @@ void BM_DistancesAlone(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         for (const Point &p : points)
-            sum += officialDistance(kBuiltInLoft, p.lat, p.est, p.ouest);
+            sum += raceday::officialDistance(raceday::kBuiltInLoft, p.lat, p.est, p.ouest);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * qint64(points.size()));
@@ -88,7 +88,8 @@ void BM_FiguresAlone(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         for (const Point &p : points)
-            sum += distanceFigures(kBuiltInLoft, p.lat, p.est, p.ouest).capTenths.value_or(0);
+            sum += sheetrows::distanceFigures(raceday::kBuiltInLoft, p.lat, p.est, p.ouest)
+                       .capTenths.value_or(0);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * qint64(points.size()));
@@ -105,7 +106,7 @@ void BM_SheetFilled(benchmark::State &state)
     QTableView view;
     view.setModel(&model);
     for (auto _ : state) {
-        QList<DistanceSheetRow> rows = distanceSheetRows(points, kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(points, raceday::kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);
         model.setRows(std::move(rows));
         benchmark::DoNotOptimize(model.rowCount());
@@ -120,7 +121,7 @@ void BM_SortByDistance(benchmark::State &state)
     DistanceSheetModel model;
     QTableView view;
     view.setModel(&model);
-    const QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(fullFile()), kBuiltInLoft);
+    const QList<DistanceSheetRow> rows = distanceSheetRows(pointsOf(fullFile()), raceday::kBuiltInLoft);
     for (auto _ : state) {
         state.PauseTiming();
         model.setRows(rows);

@@ -29,13 +29,14 @@ inline race::RaceEntries nationalRace()
     e.race.name = "National de Barcelone";
     e.race.pointName = "BARCELONE";
     e.race.point = velocity::PointCoordinates{412300, 21000, 0};
-    e.race.release = velocity::instantOf(CivilDate{2027, 7, 24}, 7 * 3600);
+    e.race.release = velocity::instantOf(raceday::CivilDate{2027, 7, 24}, 7 * 3600);
     const race::Tenths release = e.race.release * race::kTenthsPerSecond;
     for (int m = 1; m <= kLofts; ++m) {
         const bool west = m % 5 == 0;
         const double lon = ddmmss(longitude(random));
         e.members.push_back({m, "Amateur " + std::to_string(m),
-                             Loft{double(ddmmss(latitude(random))), west ? 0 : lon, west ? lon : 0}, 0});
+                             raceday::Loft{double(ddmmss(latitude(random))), west ? 0 : lon, west ? lon : 0},
+                             0});
         const race::Tenths set = release - 11 * 36000;
         const race::Tenths open = release + 48 * 36000;
         e.clocks.push_back({m, set, set + deviation(random), open, open + deviation(random) * 4, 0});

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr CivilDate kDate{2027, 7, 24};
+constexpr raceday::CivilDate kDate{2027, 7, 24};
 constexpr velocity::PointCoordinates kNantes{471300, 0, 13300};
 constexpr velocity::PointCoordinates kBarcelone{412300, 21000, 0};
 
-velocity::Instant at(CivilDate date, int h, int m, int s)
+velocity::Instant at(raceday::CivilDate date, int h, int m, int s)
 {
     return velocity::instantOf(date, h * 3600 + m * 60 + s);
 }
@@ -21,7 +21,7 @@ velocity::Instant at(CivilDate date, int h, int m, int s)
 void BM_ParisNightFloor(benchmark::State &state)
 {
     for (auto _ : state) {
-        const ParisNight night = parisNight(kDate);
+        const raceday::ParisNight night = raceday::parisNight(kDate);
         benchmark::DoNotOptimize(night.deadTime);
     }
 }
@@ -30,9 +30,9 @@ BENCHMARK(BM_ParisNightFloor);
 void BM_Velocity(benchmark::State &state)
 {
     const velocity::Instant release = at(kDate, 7, 15, 0);
-    const velocity::Instant arrival = at(CivilDate{2027, 7, 25}, 6, 40, 12);
+    const velocity::Instant arrival = at(raceday::CivilDate{2027, 7, 25}, 6, 40, 12);
     for (auto _ : state) {
-        const velocity::VelocityResult v = velocity::raceVelocity(kBuiltInLoft, kNantes,
+        const velocity::VelocityResult v = velocity::raceVelocity(raceday::kBuiltInLoft, kNantes,
                                                                   velocity::NightRule{}, release, arrival);
         benchmark::DoNotOptimize(v.thousandths);
     }
@@ -44,7 +44,7 @@ void BM_Forecast21Rows(benchmark::State &state)
     const velocity::Instant release = at(kDate, 7, 15, 0);
     for (auto _ : state) {
         const velocity::Forecast f = velocity::arrivalForecast(
-            kBuiltInLoft, kBarcelone, velocity::NightRule{}, release, velocity::SpeedRange{});
+            raceday::kBuiltInLoft, kBarcelone, velocity::NightRule{}, release, velocity::SpeedRange{});
         benchmark::DoNotOptimize(f.rows.data());
     }
 }

@@ -18,11 +18,11 @@ namespace {
 // A coast is made of short edges (a few km at most): every edge of a ring
 // is cut into steps of 0.01°, so that it follows its parallel or meridian
 // to a millimetre.
-GeoRing dense(const GeoRing &corners)
+geo::GeoRing dense(const geo::GeoRing &corners)
 {
-    GeoRing ring;
+    geo::GeoRing ring;
     for (size_t i = 1; i < corners.size(); ++i) {
-        const GeoPosition a = corners[i - 1], b = corners[i];
+        const geo::GeoPosition a = corners[i - 1], b = corners[i];
         const int steps = int(
             std::lround(std::max(std::fabs(b.lat - a.lat), std::fabs(b.lon - a.lon)) * 100));
         for (int k = 0; k < steps; ++k)
@@ -32,9 +32,9 @@ GeoRing dense(const GeoRing &corners)
     return ring;
 }
 
-std::vector<GeoRing> island()
+std::vector<geo::GeoRing> island()
 {
-    std::vector<GeoRing> rings = {
+    std::vector<geo::GeoRing> rings = {
         // The island, closed.
         {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}},
         // Its lake, from 0.25° to 0.75°.
@@ -42,12 +42,12 @@ std::vector<GeoRing> island()
         // A strip from 179° to 180° east, 10° to 11° north, cut along the meridian.
         {{10, 179}, {10, 180}, {11, 180}, {11, 179}, {10, 179}},
     };
-    for (GeoRing &ring : rings)
+    for (geo::GeoRing &ring : rings)
         ring = dense(ring);
     // The island across the meridian, 20° to 21° N, 179° E to 179° W.
-    GeoRing across = dense({{20, 179}, {20, 179.995}});
-    for (const GeoRing &part : {dense({{20, -179.995}, {20, -179}, {21, -179}, {21, -179.995}}),
-                                dense({{21, 179.995}, {21, 179}, {20, 179}})})
+    geo::GeoRing across = dense({{20, 179}, {20, 179.995}});
+    for (const geo::GeoRing &part : {dense({{20, -179.995}, {20, -179}, {21, -179}, {21, -179.995}}),
+                                     dense({{21, 179.995}, {21, 179}, {20, 179}})})
         across.insert(across.end(), part.begin(), part.end());
     rings.push_back(across);
     // The cap south of 80° S, from 180° W eastwards round to 180° E.
@@ -104,7 +104,7 @@ void TestCoastCheck::onLand()
     QFETCH(double, lat);
     QFETCH(double, lon);
     QFETCH(bool, land);
-    const CoastIndex index(island());
+    const geo::CoastIndex index(island());
     QCOMPARE(index.isOnLand({lat, lon}), land);
 }
 
@@ -135,7 +135,7 @@ void TestCoastCheck::distanceToTheCoast()
     QFETCH(double, lon);
     QFETCH(double, metres);
     QFETCH(double, tolerance);
-    const CoastIndex index(island());
+    const geo::CoastIndex index(island());
     const double d = index.coastDistance({lat, lon});
     QVERIFY2(std::fabs(d - metres) <= tolerance, qPrintable(QString::number(d, 'f', 3)));
 }
@@ -145,15 +145,15 @@ void TestCoastCheck::verdicts_data()
     QTest::addColumn<double>("lat");
     QTest::addColumn<double>("lon");
     QTest::addColumn<int>("verdict");
-    QTest::newRow("on land") << 0.5 << 0.1 << int(PlaceVerdict::Fine);
+    QTest::newRow("on land") << 0.5 << 0.1 << int(geo::PlaceVerdict::Fine);
     // 0.05° of longitude off the east shore: about 5.6 km, within 10 km.
-    QTest::newRow("near the coast") << 0.5 << 1.05 << int(PlaceVerdict::Fine);
+    QTest::newRow("near the coast") << 0.5 << 1.05 << int(geo::PlaceVerdict::Fine);
     // 0.1° off: about 11.1 km.
-    QTest::newRow("just past 10 km") << 0.5 << 1.1 << int(PlaceVerdict::AtSea);
-    QTest::newRow("far at sea") << 0.5 << 5.0 << int(PlaceVerdict::AtSea);
-    QTest::newRow("the lake's middle") << 0.5 << 0.5 << int(PlaceVerdict::AtSea);
+    QTest::newRow("just past 10 km") << 0.5 << 1.1 << int(geo::PlaceVerdict::AtSea);
+    QTest::newRow("far at sea") << 0.5 << 5.0 << int(geo::PlaceVerdict::AtSea);
+    QTest::newRow("the lake's middle") << 0.5 << 0.5 << int(geo::PlaceVerdict::AtSea);
     // echo "0.5 0.5 0.5 27.5" | GeodSolve -i -p 3 -> s12 3005510.406: beyond 3,000 km.
-    QTest::newRow("beyond the map") << 0.5 << 27.5 << int(PlaceVerdict::OffMap);
+    QTest::newRow("beyond the map") << 0.5 << 27.5 << int(geo::PlaceVerdict::OffMap);
 }
 
 void TestCoastCheck::verdicts()
@@ -161,16 +161,16 @@ void TestCoastCheck::verdicts()
     QFETCH(double, lat);
     QFETCH(double, lon);
     QFETCH(int, verdict);
-    const CoastIndex index(island());
-    const PlaceCheck check = checkPlace(index, {0.5, 0.5}, {lat, lon});
+    const geo::CoastIndex index(island());
+    const geo::PlaceCheck check = geo::checkPlace(index, {0.5, 0.5}, {lat, lon});
     QCOMPARE(int(check.verdict), verdict);
-    if (check.verdict == PlaceVerdict::AtSea)
-        QVERIFY(check.coastMetres > kSeaMarginMetres);
+    if (check.verdict == geo::PlaceVerdict::AtSea)
+        QVERIFY(check.coastMetres > geo::kSeaMarginMetres);
 }
 
 void TestCoastCheck::noLandAtAll()
 {
-    const CoastIndex index({});
+    const geo::CoastIndex index({});
     QCOMPARE(index.edgeCount(), size_t(0));
     QVERIFY(!index.isOnLand({45, 5}));
     QVERIFY(std::isinf(index.coastDistance({45, 5})));

@@ -87,8 +87,8 @@ Contexte poisoned()
     c.txtouverture = std::string("poison opening");
     c.lendemain = std::string("99/99/99");
     c.jourparis = 12345;
-    c.closingEvent = SunEvent::NeverSets;
-    c.openingEvent = SunEvent::NeverRises;
+    c.closingEvent = calculation::SunEvent::NeverSets;
+    c.openingEvent = calculation::SunEvent::NeverRises;
     return c;
 }
 

@@ -101,7 +101,7 @@ void TestDistance::alwaysFiniteAndWhole()
     QFETCH(double, lat2);
     QFETCH(double, lon2);
 
-    const double d = andoyerDistance(lat1, lon1, lat2, lon2);
+    const double d = calculation::andoyerDistance(lat1, lon1, lat2, lon2);
     QVERIFY2(std::isfinite(d), QByteArray::number(d));
     QCOMPARE(d, std::floor(d));
     QVERIFY2(d >= 0 && d <= kHalfMeridian * 1.01, QByteArray::number(d, 'f', 0));
@@ -138,8 +138,8 @@ void TestDistance::antipodesAndNearby()
     QFETCH(double, lat2);
     QFETCH(double, lon2);
     QFETCH(double, distance);
-    QCOMPARE(andoyerDistance(lat1, lon1, lat2, lon2), distance);
-    QCOMPARE(andoyerDistance(lat2, lon2, lat1, lon1), distance);
+    QCOMPARE(calculation::andoyerDistance(lat1, lon1, lat2, lon2), distance);
+    QCOMPARE(calculation::andoyerDistance(lat2, lon2, lat1, lon1), distance);
 }
 
 QTEST_APPLESS_MAIN(TestDistance)

@@ -48,7 +48,7 @@ void TestDms::readDmsText()
 {
     QFETCH(QByteArray, text);
     QFETCH(double, expected);
-    QCOMPARE(::readDmsText(std::string_view(text.constData(), size_t(text.size()))), expected);
+    QCOMPARE(calculation::readDmsText(std::string_view(text.constData(), size_t(text.size()))), expected);
 }
 
 void TestDms::dmsToDegrees_data()
@@ -71,7 +71,7 @@ void TestDms::dmsToDegrees()
     QFETCH(double, dms);
     QFETCH(double, degrees);
     // Compared exactly: the release-point distances depend on the last digit.
-    QCOMPARE(::dmsToDegrees(dms), degrees);
+    QCOMPARE(calculation::dmsToDegrees(dms), degrees);
 }
 
 void TestDms::dmsdegReadsNumberOrText_data()

@@ -9,7 +9,7 @@
 
 namespace {
 // The loft of these cases: 50° 30' N, 3° 05' E.
-constexpr GeoPosition kLoft{50.5, 3.0 + 5.0 / 60.0};
+constexpr geo::GeoPosition kLoft{50.5, 3.0 + 5.0 / 60.0};
 } // namespace
 
 class TestMapProjection : public QObject {
@@ -41,28 +41,28 @@ void TestMapProjection::distanceAndAzimuthFromTheLoft()
     QFETCH(double, lon);
     QFETCH(double, azimuth);
     QFETCH(double, metres);
-    const LoftProjection projection(kLoft);
-    const MapPoint p = projection.forward({lat, lon});
+    const geo::LoftProjection projection(kLoft);
+    const geo::MapPoint p = projection.forward({lat, lon});
     // On the map the point stands at its geodesic distance from the loft...
     QVERIFY2(std::fabs(std::hypot(p.x, p.y) - metres) < 0.01,
              qPrintable(QString::number(std::hypot(p.x, p.y), 'f', 3)));
     // ...in the direction of the geodesic at the loft (x east, y north).
     const double angle = std::atan2(p.x, p.y) * 180 / std::numbers::pi;
     QVERIFY2(std::fabs(angle - azimuth) < 1e-7, qPrintable(QString::number(angle, 'f', 9)));
-    QVERIFY(std::fabs(geodesicDistance(kLoft, {lat, lon}) - metres) < 0.01);
+    QVERIFY(std::fabs(geo::geodesicDistance(kLoft, {lat, lon}) - metres) < 0.01);
     // And back.
-    const GeoPosition back = projection.reverse(p);
+    const geo::GeoPosition back = projection.reverse(p);
     QVERIFY(std::fabs(back.lat - lat) < 1e-9);
     QVERIFY(std::fabs(back.lon - lon) < 1e-9);
 }
 
 void TestMapProjection::theLoftIsTheMiddle()
 {
-    const LoftProjection projection(kLoft);
-    const MapPoint p = projection.forward(kLoft);
+    const geo::LoftProjection projection(kLoft);
+    const geo::MapPoint p = projection.forward(kLoft);
     QCOMPARE(p.x, 0.0);
     QCOMPARE(p.y, 0.0);
-    QCOMPARE(geodesicDistance(kLoft, kLoft), 0.0);
+    QCOMPARE(geo::geodesicDistance(kLoft, kLoft), 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestMapProjection)

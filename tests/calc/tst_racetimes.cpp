@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(SunEvent)
+Q_DECLARE_METATYPE(calculation::SunEvent)
 
 namespace {
 
@@ -48,7 +48,7 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, day);
         QFETCH(bool, valid);
-        QCOMPARE(isValidDate(CivilDate{year, month, day}), valid);
+        QCOMPARE(raceday::isValidDate(raceday::CivilDate{year, month, day}), valid);
     }
 
     void dayNumbers_data()
@@ -74,9 +74,9 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, day);
         QFETCH(qint64, number);
-        const CivilDate date{year, month, day};
-        QCOMPARE(qint64(dayNumber(date)), number);
-        QCOMPARE(dateOfDayNumber(number), date);
+        const raceday::CivilDate date{year, month, day};
+        QCOMPARE(qint64(raceday::dayNumber(date)), number);
+        QCOMPARE(raceday::dateOfDayNumber(number), date);
     }
 
     void addingDays_data()
@@ -101,7 +101,8 @@ private slots:
         QFETCH(int, day);
         QFETCH(int, days);
         QFETCH(QByteArray, text);
-        QCOMPARE(bytes(shortDateText(addDays(CivilDate{year, month, day}, days))), text);
+        QCOMPARE(bytes(raceday::shortDateText(raceday::addDays(raceday::CivilDate{year, month, day}, days))),
+                 text);
     }
 
     void splitting_data()
@@ -124,7 +125,7 @@ private slots:
         QFETCH(double, d);
         QFETCH(double, m);
         QFETCH(double, s);
-        const DmsParts p = splitDdmmss(ddmmss);
+        const raceday::DmsParts p = raceday::splitDdmmss(ddmmss);
         QCOMPARE(p.d, d);
         QCOMPARE(p.m, m);
         QCOMPARE(p.s, s);
@@ -136,8 +137,8 @@ private slots:
         QTest::addColumn<double>("est");
         QTest::addColumn<double>("ouest");
         QTest::addColumn<QList<double>>("place");
-        QTest::newRow("built-in loft") << kBuiltInLoft.lat << kBuiltInLoft.est << kBuiltInLoft.ouest
-                                       << QList<double>{48, 50, 0, 2, 20, 11};
+        QTest::newRow("built-in loft") << raceday::kBuiltInLoft.lat << raceday::kBuiltInLoft.est
+                                       << raceday::kBuiltInLoft.ouest << QList<double>{48, 50, 0, 2, 20, 11};
         QTest::newRow("west: all three negative")
             << 461000.0 << 0.0 << 10900.0 << QList<double>{46, 10, 0, -1, -9, 0};
         QTest::newRow("east below one second uses the west")
@@ -152,7 +153,7 @@ private slots:
         QFETCH(double, est);
         QFETCH(double, ouest);
         QFETCH(QList<double>, place);
-        const SunPlace p = sunPlaceOf(Loft{lat, est, ouest});
+        const raceday::SunPlace p = raceday::sunPlaceOf(raceday::Loft{lat, est, ouest});
         QCOMPARE((QList<double>{p.latd, p.latm, p.lats, p.lond, p.lonm, p.lons}), place);
     }
 
@@ -172,14 +173,14 @@ private slots:
         QFETCH(double, est);
         QFETCH(double, ouest);
         QFETCH(bool, west);
-        QCOMPARE(usesWestLongitude(Loft{485000, est, ouest}), west);
+        QCOMPARE(raceday::usesWestLongitude(raceday::Loft{485000, est, ouest}), west);
     }
 
     void parisIsOnePlace()
     {
-        QCOMPARE(
-            (QList<double>{kParis.latd, kParis.latm, kParis.lats, kParis.lond, kParis.lonm, kParis.lons}),
-            (QList<double>{48, 49, 59.75, 2, 20, 11.22}));
+        QCOMPARE((QList<double>{raceday::kParis.latd, raceday::kParis.latm, raceday::kParis.lats,
+                                raceday::kParis.lond, raceday::kParis.lonm, raceday::kParis.lons}),
+                 (QList<double>{48, 49, 59.75, 2, 20, 11.22}));
     }
 
     void distanceLatitude_data()
@@ -195,7 +196,7 @@ private slots:
     {
         QFETCH(double, lat);
         QFETCH(bool, has);
-        QCOMPARE(hasDistanceLatitude(Loft{lat, 22011, 0}), has);
+        QCOMPARE(raceday::hasDistanceLatitude(raceday::Loft{lat, 22011, 0}), has);
     }
 
     // The loft at 48° 59' 59.75'' N, 2° 20' 11.22'' E and the published distances.
@@ -217,13 +218,14 @@ private slots:
         QFETCH(double, est);
         QFETCH(double, ouest);
         QFETCH(double, metres);
-        QCOMPARE(officialDistance(Loft{485959.75, 22011.22, 0}, lat, est, ouest), metres);
+        QCOMPARE(raceday::officialDistance(raceday::Loft{485959.75, 22011.22, 0}, lat, est, ouest), metres);
     }
 
     // A west loft: the same distance as the east loft mirrored with the point.
     void westLoftDistance()
     {
-        QCOMPARE(officialDistance(Loft{485959.75, 0, 22011.22}, 500306.0, 0.0, 40000.0), 167886.0);
+        QCOMPARE(raceday::officialDistance(raceday::Loft{485959.75, 0, 22011.22}, 500306.0, 0.0, 40000.0),
+                 167886.0);
     }
 
     void timeTexts_data()
@@ -249,33 +251,33 @@ private slots:
         QFETCH(int, kind);
         QFETCH(qint64, seconds);
         QFETCH(QByteArray, text);
-        const std::string t = kind == 0 ? clockText(seconds)
-            : kind == 1                 ? openingText(seconds)
-                                        : deadTimeText(seconds);
+        const std::string t = kind == 0 ? raceday::clockText(seconds)
+            : kind == 1                 ? raceday::openingText(seconds)
+                                        : raceday::deadTimeText(seconds);
         QCOMPARE(bytes(t), text);
     }
 
     void noSunTexts_data()
     {
         QTest::addColumn<bool>("sunset");
-        QTest::addColumn<SunEvent>("event");
+        QTest::addColumn<calculation::SunEvent>("event");
         QTest::addColumn<QString>("text");
         QTest::newRow("no sunset, midnight sun")
-            << true << SunEvent::NeverSets
+            << true << calculation::SunEvent::NeverSets
             << "pas de coucher du soleil à cette latitude le 21/06/03 (soleil de minuit)";
         QTest::newRow("no sunset, polar night")
-            << true << SunEvent::NeverRises
+            << true << calculation::SunEvent::NeverRises
             << "pas de coucher du soleil à cette latitude le 21/06/03 (nuit polaire)";
         QTest::newRow("no sunrise, polar night")
-            << false << SunEvent::NeverRises
+            << false << calculation::SunEvent::NeverRises
             << "pas de lever du soleil à cette latitude le 21/06/03 (nuit polaire)";
     }
     void noSunTexts()
     {
         QFETCH(bool, sunset);
-        QFETCH(SunEvent, event);
+        QFETCH(calculation::SunEvent, event);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(noSunText(sunset, event, "21/06/03")), text);
+        QCOMPARE(QString::fromStdString(raceday::noSunText(sunset, event, "21/06/03")), text);
     }
 
     // Published Paris times, and those of the dates past 2029.
@@ -308,7 +310,7 @@ private slots:
         QFETCH(int, fermeture);
         QFETCH(int, ouverture);
         QFETCH(QByteArray, texts);
-        const ParisNight n = parisNight(CivilDate{year, month, day});
+        const raceday::ParisNight n = raceday::parisNight(raceday::CivilDate{year, month, day});
         QCOMPARE(n.fermeture, fermeture);
         QCOMPARE(n.ouverture, ouverture);
         QCOMPARE(n.jourparis, fermeture - ouverture);
@@ -326,30 +328,32 @@ private slots:
         QTest::addColumn<double>("est");
         QTest::addColumn<double>("ouest");
         QTest::addColumn<int>("jourparis");
-        QTest::addColumn<SunEvent>("closingEvent");
+        QTest::addColumn<calculation::SunEvent>("closingEvent");
         QTest::addColumn<int>("fermeture");
         QTest::addColumn<bool>("hasOpening");
         QTest::addColumn<int>("ouverture");
         QTest::addColumn<QByteArray>("texts"); // closing | opening
         QTest::newRow("built-in loft, 24/07/2027")
-            << 2027 << 7 << 24 << 485000.0 << 22011.0 << 0.0 << 59031 << SunEvent::Found << 79782 << true
-            << 20751 << QByteArray("22h09'42\"|5h45'51''");
+            << 2027 << 7 << 24 << 485000.0 << 22011.0 << 0.0 << 59031 << calculation::SunEvent::Found << 79782
+            << true << 20751 << QByteArray("22h09'42\"|5h45'51''");
         // Closing 70610, opening 70610 - 41100 = 29510.
         QTest::newRow("46:10 N 01:09 W, 22/10/2003")
-            << 2003 << 10 << 22 << 461000.0 << 0.0 << 10900.0 << 41100 << SunEvent::Found << 70610 << true
-            << 29510 << QByteArray("19h36'50\"|8h11'50''");
+            << 2003 << 10 << 22 << 461000.0 << 0.0 << 10900.0 << 41100 << calculation::SunEvent::Found
+            << 70610 << true << 29510 << QByteArray("19h36'50\"|8h11'50''");
         // Closing 57586, less the Paris day 61704, is -4118: 82282 the evening before.
         QTest::newRow("far east: opening before midnight")
-            << 2003 << 6 << 21 << 485000.0 << 992011.0 << 0.0 << 61704 << SunEvent::Found << 57586 << true
-            << 82282 << QByteArray("15h59'46\"|22h51'22''");
+            << 2003 << 6 << 21 << 485000.0 << 992011.0 << 0.0 << 61704 << calculation::SunEvent::Found
+            << 57586 << true << 82282 << QByteArray("15h59'46\"|22h51'22''");
         // A sunset but no sunrise next morning: the opening still follows the closing.
         QTest::newRow("66 N, 11/06/2003")
-            << 2003 << 6 << 11 << 660000.0 << 22011.0 << 0.0 << 61454 << SunEvent::Found << 93795 << true
-            << 32341 << QByteArray("26h03'15\"|8h59'01''");
-        QTest::newRow("no sunset, midnight sun") << 2003 << 6 << 21 << 885000.0 << 22011.0 << 0.0 << 61704
-                                                 << SunEvent::NeverSets << 0 << false << 0 << QByteArray("|");
-        QTest::newRow("no sunset, polar night") << 2003 << 12 << 21 << 885000.0 << 22011.0 << 0.0 << 30000
-                                                << SunEvent::NeverRises << 0 << false << 0 << QByteArray("|");
+            << 2003 << 6 << 11 << 660000.0 << 22011.0 << 0.0 << 61454 << calculation::SunEvent::Found << 93795
+            << true << 32341 << QByteArray("26h03'15\"|8h59'01''");
+        QTest::newRow("no sunset, midnight sun")
+            << 2003 << 6 << 21 << 885000.0 << 22011.0 << 0.0 << 61704 << calculation::SunEvent::NeverSets << 0
+            << false << 0 << QByteArray("|");
+        QTest::newRow("no sunset, polar night")
+            << 2003 << 12 << 21 << 885000.0 << 22011.0 << 0.0 << 30000 << calculation::SunEvent::NeverRises
+            << 0 << false << 0 << QByteArray("|");
     }
     void loftNights()
     {
@@ -360,12 +364,13 @@ private slots:
         QFETCH(double, est);
         QFETCH(double, ouest);
         QFETCH(int, jourparis);
-        QFETCH(SunEvent, closingEvent);
+        QFETCH(calculation::SunEvent, closingEvent);
         QFETCH(int, fermeture);
         QFETCH(bool, hasOpening);
         QFETCH(int, ouverture);
         QFETCH(QByteArray, texts);
-        const LoftTimes t = loftTimes(CivilDate{year, month, day}, Loft{lat, est, ouest}, jourparis);
+        const raceday::LoftTimes t = raceday::loftTimes(raceday::CivilDate{year, month, day},
+                                                        raceday::Loft{lat, est, ouest}, jourparis);
         QCOMPARE(t.closingEvent, closingEvent);
         QCOMPARE(t.fermeture, fermeture);
         QCOMPARE(t.hasOpening, hasOpening);
@@ -388,8 +393,8 @@ private slots:
     {
         QFETCH(double, ddmmss);
         QFETCH(qint64, hundredths);
-        QCOMPARE(qint64(hundredthsOfDdmmss(ddmmss)), hundredths);
-        QCOMPARE(ddmmssOfHundredths(hundredths), ddmmss);
+        QCOMPARE(qint64(raceday::hundredthsOfDdmmss(ddmmss)), hundredths);
+        QCOMPARE(raceday::ddmmssOfHundredths(hundredths), ddmmss);
     }
 
     // The coordinate texts of the loft's line and of the club's sheet.
@@ -413,14 +418,14 @@ private slots:
         QFETCH(double, ddmmss);
         QFETCH(char, side);
         QFETCH(QByteArray, text);
-        QCOMPARE(bytes(coordinateText(ddmmss, side)), text);
+        QCOMPARE(bytes(raceday::coordinateText(ddmmss, side)), text);
     }
 
     // The shared context as the main window's routines leave it.
     void recordedContext()
     {
-        const CivilDate date{2003, 10, 22};
-        const ParisNight night = parisNight(date);
+        const raceday::CivilDate date{2003, 10, 22};
+        const raceday::ParisNight night = raceday::parisNight(date);
         recordParisNight(date, night);
         Contexte &c = contexte();
         QCOMPARE(QByteArray((c.jour + '/' + c.mois + '/' + c.annee).c_str()), QByteArray("22/10/2003"));
@@ -429,15 +434,15 @@ private slots:
         QCOMPARE(c.lons, 11.22);
         QCOMPARE(bytes(c.lendemain), QByteArray("23/10/03"));
 
-        const Loft loft{461000.0, 0.0, 10900.0};
-        recordLoftTimes(loft, loftTimes(date, loft, c.jourparis));
+        const raceday::Loft loft{461000.0, 0.0, 10900.0};
+        recordLoftTimes(loft, raceday::loftTimes(date, loft, c.jourparis));
         QCOMPARE((QList<double>{c.latd, c.latm, c.lats, c.lond, c.lonm, c.lons}),
                  (QList<double>{46, 10, 0, -1, -9, 0}));
         QCOMPARE(c.fermeture, 70610);
         QCOMPARE(bytes(c.txtouverture), QByteArray("8h11'50''"));
         QCOMPARE(c.jourparis, 41100);
 
-        recordDistance(Loft{485959.75, 0, 22011.22}, 433700.0, 0.0, 13000.0, 1234.0);
+        recordDistance(raceday::Loft{485959.75, 0, 22011.22}, 433700.0, 0.0, 13000.0, 1234.0);
         QCOMPARE(c.dmslat, 433700.0);
         QCOMPARE(c.dmsouest, 13000.0);
         QCOMPARE(c.loncol, -2.33645);

@@ -69,7 +69,7 @@ race::RaceEntries builtRace(const std::string &name, const char *release, int en
                              number == 1       ? "Alain"
                                  : number == 2 ? "Bernard"
                                                : "Renfort",
-                             Loft{485000, 22011, 0}, 0});
+                             raceday::Loft{485000, 22011, 0}, 0});
         e.distances.push_back({number, 100000, 0});
     }
     int last = 0;
@@ -465,13 +465,13 @@ void TestSeason::derivedCategory()
     int number = 0;
     for (qint64 d : basketedDistances) {
         ++number;
-        e.members.push_back({number, "M", Loft{485000, 22011, 0}, 0});
+        e.members.push_back({number, "M", raceday::Loft{485000, 22011, 0}, 0});
         if (d > 0)
             e.distances.push_back({number, d, 0});
         e.basketed.push_back({number, "R" + std::to_string(number), 1, 0});
     }
     if (otherDistance > 0) {
-        e.members.push_back({99, "Autre", Loft{485000, 22011, 0}, 0});
+        e.members.push_back({99, "Autre", raceday::Loft{485000, 22011, 0}, 0});
         e.distances.push_back({99, otherDistance, 0});
     }
     const std::optional<Category> c = season::derivedCategory(e);

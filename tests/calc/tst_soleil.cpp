@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(SunEvent)
+Q_DECLARE_METATYPE(calculation::SunEvent)
 
 namespace {
 
@@ -49,7 +49,8 @@ void TestSoleil::closingAndOpening_data()
     QTest::addColumn<QByteArray>("txtouverture");
 
     const auto paris = [](QTestData &row) -> QTestData & {
-        return row << kParis.latd << kParis.latm << kParis.lats << kParis.lond << kParis.lonm << kParis.lons;
+        return row << raceday::kParis.latd << raceday::kParis.latm << raceday::kParis.lats
+                   << raceday::kParis.lond << raceday::kParis.lonm << raceday::kParis.lons;
     };
     // Minutes carry into the hours on both sides.
     paris(QTest::newRow("Paris, autumn") << QByteArray("22") << QByteArray("10") << QByteArray("2003"))
@@ -105,7 +106,7 @@ void TestSoleil::closingAndOpening()
     c.lond = lond;
     c.lonm = lonm;
     c.lons = lons;
-    c.closingEvent = c.openingEvent = SunEvent::NeverRises;
+    c.closingEvent = c.openingEvent = calculation::SunEvent::NeverRises;
     soleil();
 
     QCOMPARE(c.fermeture, fermeture);
@@ -113,8 +114,8 @@ void TestSoleil::closingAndOpening()
     QCOMPARE(QByteArray::fromStdString(c.lendemain), lendemain);
     QCOMPARE(c.ouverture, ouverture);
     QCOMPARE(QByteArray::fromStdString(c.txtouverture), txtouverture);
-    QCOMPARE(c.closingEvent, SunEvent::Found);
-    QCOMPARE(c.openingEvent, SunEvent::Found);
+    QCOMPARE(c.closingEvent, calculation::SunEvent::Found);
+    QCOMPARE(c.openingEvent, calculation::SunEvent::Found);
 }
 
 void TestSoleil::nextDay_data()
@@ -143,11 +144,12 @@ void TestSoleil::nextDay()
     QFETCH(int, day);
     QFETCH(QByteArray, lendemain);
 
-    const SunTimes t = sunTimes(year, month, day, kParis.latd, kParis.latm, kParis.lats, kParis.lond,
-                                kParis.lonm, kParis.lons);
+    const calculation::SunTimes t = calculation::sunTimes(
+        year, month, day, raceday::kParis.latd, raceday::kParis.latm, raceday::kParis.lats,
+        raceday::kParis.lond, raceday::kParis.lonm, raceday::kParis.lons);
     QCOMPARE(QByteArray::fromStdString(t.lendemain), lendemain);
-    QCOMPARE(t.closingEvent, SunEvent::Found);
-    QCOMPARE(t.openingEvent, SunEvent::Found);
+    QCOMPARE(t.closingEvent, calculation::SunEvent::Found);
+    QCOMPARE(t.openingEvent, calculation::SunEvent::Found);
 }
 
 void TestSoleil::sunStaysUpOrDown_data()
@@ -155,32 +157,36 @@ void TestSoleil::sunStaysUpOrDown_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("day");
     addPlaceColumns();
-    QTest::addColumn<SunEvent>("closing");
-    QTest::addColumn<SunEvent>("opening");
+    QTest::addColumn<calculation::SunEvent>("closing");
+    QTest::addColumn<calculation::SunEvent>("opening");
     QTest::addColumn<QByteArray>("lendemain");
 
-    QTest::newRow("80 N, June") << 6 << 21 << 80.0 << 0.0 << 0.0 << 2.0 << 0.0 << 0.0 << SunEvent::NeverSets
-                                << SunEvent::NeverSets << QByteArray("22/06/03");
+    QTest::newRow("80 N, June") << 6 << 21 << 80.0 << 0.0 << 0.0 << 2.0 << 0.0 << 0.0
+                                << calculation::SunEvent::NeverSets << calculation::SunEvent::NeverSets
+                                << QByteArray("22/06/03");
     QTest::newRow("80 N, December") << 12 << 21 << 80.0 << 0.0 << 0.0 << 2.0 << 0.0 << 0.0
-                                    << SunEvent::NeverRises << SunEvent::NeverRises << QByteArray("22/12/03");
-    QTest::newRow("north pole, June") << 6 << 21 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-                                      << SunEvent::NeverSets << SunEvent::NeverSets << QByteArray("22/06/03");
+                                    << calculation::SunEvent::NeverRises << calculation::SunEvent::NeverRises
+                                    << QByteArray("22/12/03");
+    QTest::newRow("north pole, June")
+        << 6 << 21 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << calculation::SunEvent::NeverSets
+        << calculation::SunEvent::NeverSets << QByteArray("22/06/03");
     QTest::newRow("north pole, March 1")
-        << 3 << 1 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverRises << SunEvent::NeverRises
-        << QByteArray("02/03/03");
+        << 3 << 1 << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << calculation::SunEvent::NeverRises
+        << calculation::SunEvent::NeverRises << QByteArray("02/03/03");
     QTest::newRow("pole as 89 59' 60\"")
-        << 12 << 21 << 89.0 << 59.0 << 60.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverRises
-        << SunEvent::NeverRises << QByteArray("22/12/03");
+        << 12 << 21 << 89.0 << 59.0 << 60.0 << 0.0 << 0.0 << 0.0 << calculation::SunEvent::NeverRises
+        << calculation::SunEvent::NeverRises << QByteArray("22/12/03");
     QTest::newRow("66 N, longest day")
-        << 6 << 21 << 66.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverSets << SunEvent::NeverSets
-        << QByteArray("22/06/03");
+        << 6 << 21 << 66.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << calculation::SunEvent::NeverSets
+        << calculation::SunEvent::NeverSets << QByteArray("22/06/03");
     // 65 N still has a short night.
-    QTest::newRow("65 N, longest day") << 6 << 21 << 65.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
-                                       << SunEvent::Found << SunEvent::Found << QByteArray("22/06/03");
+    QTest::newRow("65 N, longest day")
+        << 6 << 21 << 65.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << calculation::SunEvent::Found
+        << calculation::SunEvent::Found << QByteArray("22/06/03");
     // Midsummer of the southern hemisphere.
     QTest::newRow("south of the equator, December")
-        << 12 << 21 << -80.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << SunEvent::NeverSets << SunEvent::NeverSets
-        << QByteArray("22/12/03");
+        << 12 << 21 << -80.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << calculation::SunEvent::NeverSets
+        << calculation::SunEvent::NeverSets << QByteArray("22/12/03");
 }
 
 void TestSoleil::sunStaysUpOrDown()
@@ -193,21 +199,22 @@ void TestSoleil::sunStaysUpOrDown()
     QFETCH(double, lond);
     QFETCH(double, lonm);
     QFETCH(double, lons);
-    QFETCH(SunEvent, closing);
-    QFETCH(SunEvent, opening);
+    QFETCH(calculation::SunEvent, closing);
+    QFETCH(calculation::SunEvent, opening);
     QFETCH(QByteArray, lendemain);
 
-    const SunTimes t = sunTimes(2003, month, day, latd, latm, lats, lond, lonm, lons);
+    const calculation::SunTimes t = calculation::sunTimes(2003, month, day, latd, latm, lats, lond, lonm,
+                                                          lons);
     QCOMPARE(t.closingEvent, closing);
     QCOMPARE(t.openingEvent, opening);
     QCOMPARE(QByteArray::fromStdString(t.lendemain), lendemain);
-    if (closing != SunEvent::Found) {
+    if (closing != calculation::SunEvent::Found) {
         QCOMPARE(t.fermeture, 0);
         QVERIFY(t.txtfermeture.empty());
     } else {
         QVERIFY(!t.txtfermeture.empty());
     }
-    if (opening != SunEvent::Found) {
+    if (opening != calculation::SunEvent::Found) {
         QCOMPARE(t.ouverture, 0);
         QVERIFY(t.txtouverture.empty());
     } else {
@@ -245,18 +252,18 @@ void TestSoleil::invalidDate()
     c.jour = jour.toStdString();
     c.mois = mois.toStdString();
     c.annee = annee.toStdString();
-    c.latd = kParis.latd;
-    c.latm = kParis.latm;
-    c.lats = kParis.lats;
-    c.lond = kParis.lond;
-    c.lonm = kParis.lonm;
-    c.lons = kParis.lons;
+    c.latd = raceday::kParis.latd;
+    c.latm = raceday::kParis.latm;
+    c.lats = raceday::kParis.lats;
+    c.lond = raceday::kParis.lond;
+    c.lonm = raceday::kParis.lonm;
+    c.lons = raceday::kParis.lons;
     c.fermeture = c.ouverture = 1;
     c.txtfermeture = c.txtouverture = c.lendemain = "old";
     soleil();
 
-    QVERIFY(c.closingEvent != SunEvent::Found);
-    QVERIFY(c.openingEvent != SunEvent::Found);
+    QVERIFY(c.closingEvent != calculation::SunEvent::Found);
+    QVERIFY(c.openingEvent != calculation::SunEvent::Found);
     QCOMPARE(c.fermeture, 0);
     QCOMPARE(c.ouverture, 0);
     QVERIFY(c.txtfermeture.empty());
@@ -288,10 +295,10 @@ void TestSoleil::absurdPlace()
     QFETCH(double, lonm);
     QFETCH(double, lons);
 
-    const SunTimes t = sunTimes(2003, 10, 22, latd, latm, lats, lond, lonm, lons);
+    const calculation::SunTimes t = calculation::sunTimes(2003, 10, 22, latd, latm, lats, lond, lonm, lons);
     QCOMPARE(QByteArray::fromStdString(t.lendemain), QByteArray("23/10/03"));
-    const auto check = [](SunEvent event, std::int32_t seconds, const std::string &text) {
-        if (event != SunEvent::Found)
+    const auto check = [](calculation::SunEvent event, std::int32_t seconds, const std::string &text) {
+        if (event != calculation::SunEvent::Found)
             return seconds == 0 && text.empty();
         const QByteArray re = QByteArray::fromStdString(text);
         return QRegularExpression(QStringLiteral("^-?\\d+h\\d\\d'\\d\\d\"$"))

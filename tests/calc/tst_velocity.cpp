@@ -27,15 +27,15 @@
 
 using namespace velocity;
 
-Q_DECLARE_METATYPE(Loft)
+Q_DECLARE_METATYPE(raceday::Loft)
 Q_DECLARE_METATYPE(velocity::PointCoordinates)
 
 namespace {
 
-constexpr Loft kWestLoft{433000.0, 0.0, 13000.0};
-constexpr Loft kEastLoft{483500.0, 74500.0, 0.0};
-constexpr Loft kNorthLoft{700000.0, 200000.0, 0.0};
-constexpr Loft kFarEastLoft{485000.0, 990000.0, 0.0};
+constexpr raceday::Loft kWestLoft{433000.0, 0.0, 13000.0};
+constexpr raceday::Loft kEastLoft{483500.0, 74500.0, 0.0};
+constexpr raceday::Loft kNorthLoft{700000.0, 200000.0, 0.0};
+constexpr raceday::Loft kFarEastLoft{485000.0, 990000.0, 0.0};
 
 constexpr PointCoordinates kPointA{471300, 0, 13300};
 constexpr PointCoordinates kPointB{500306, 40000, 0};
@@ -151,14 +151,15 @@ void TestVelocity::texts()
     QCOMPARE(q(velocityText(802005)), QStringLiteral("802,005"));
     QCOMPARE(q(velocityText(999)), QStringLiteral("0,999"));
     QCOMPARE(q(velocityText(2542146)), QStringLiteral("2542,146"));
-    QCOMPARE(q(longDateText(CivilDate{2027, 7, 4})), QStringLiteral("04/07/2027"));
+    QCOMPARE(q(longDateText(raceday::CivilDate{2027, 7, 4})), QStringLiteral("04/07/2027"));
     QCOMPARE(q(clockHmsText(3723)), QStringLiteral("01:02:03"));
-    QCOMPARE(q(loftText(kBuiltInLoft)), QStringLiteral("48:50:00,00 N, 02:20:11,00 E"));
-    QCOMPARE(q(loftText(Loft{433000.25, 0, 13000.5})), QStringLiteral("43:30:00,25 N, 01:30:00,50 O"));
+    QCOMPARE(q(loftText(raceday::kBuiltInLoft)), QStringLiteral("48:50:00,00 N, 02:20:11,00 E"));
+    QCOMPARE(q(loftText(raceday::Loft{433000.25, 0, 13000.5})),
+             QStringLiteral("43:30:00,25 N, 01:30:00,50 O"));
     // No whole second of longitude on either side: shown east, as the main window shows it.
-    QCOMPARE(q(loftText(Loft{485959.99, 0.5, 0})), QStringLiteral("48:59:59,99 N, 00:00:00,50 E"));
+    QCOMPARE(q(loftText(raceday::Loft{485959.99, 0.5, 0})), QStringLiteral("48:59:59,99 N, 00:00:00,50 E"));
     // The side in use decides, even at 0.
-    QCOMPARE(q(loftText(Loft{485000, 0, 0, LongitudeInUse::West})),
+    QCOMPARE(q(loftText(raceday::Loft{485000, 0, 0, raceday::LongitudeInUse::West})),
              QStringLiteral("48:50:00,00 N, 00:00:00,00 O"));
 }
 
@@ -241,12 +242,12 @@ void TestVelocity::rules()
 
 void TestVelocity::nights_data()
 {
-    QTest::addColumn<Loft>("loft");
+    QTest::addColumn<raceday::Loft>("loft");
     QTest::addColumn<QString>("ruleText");
     QTest::addColumn<QString>("evening");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("colombier, built-in loft") << kBuiltInLoft << "colombier"
+    QTest::newRow("colombier, built-in loft") << raceday::kBuiltInLoft << "colombier"
                                               << "24/07/2027"
                                               << "24/07/2027 22:09:42"
                                               << "25/07/2027 05:45:51";
@@ -266,11 +267,11 @@ void TestVelocity::nights_data()
                                                                   << "24/07/2027"
                                                                   << "24/07/2027 15:44:06"
                                                                   << "24/07/2027 23:20:15";
-    QTest::newRow("fixed over a month end") << kBuiltInLoft << "22:00-05:00"
+    QTest::newRow("fixed over a month end") << raceday::kBuiltInLoft << "22:00-05:00"
                                             << "31/07/2027"
                                             << "31/07/2027 22:00:00"
                                             << "01/08/2027 05:00:00";
-    QTest::newRow("paris, evening before") << kBuiltInLoft << "paris"
+    QTest::newRow("paris, evening before") << raceday::kBuiltInLoft << "paris"
                                            << "23/07/2027"
                                            << "23/07/2027 22:10:53"
                                            << "24/07/2027 05:44:37";
@@ -278,7 +279,7 @@ void TestVelocity::nights_data()
 
 void TestVelocity::nights()
 {
-    QFETCH(Loft, loft);
+    QFETCH(raceday::Loft, loft);
     QFETCH(QString, ruleText);
     QFETCH(QString, evening);
     QFETCH(QString, start);
@@ -291,7 +292,7 @@ void TestVelocity::nights()
 
 void TestVelocity::flight_data()
 {
-    QTest::addColumn<Loft>("loft");
+    QTest::addColumn<raceday::Loft>("loft");
     QTest::addColumn<QString>("ruleText");
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("arrival");
@@ -299,29 +300,29 @@ void TestVelocity::flight_data()
     QTest::addColumn<QString>("neutralised");
     QTest::addColumn<QString>("flight");
 
-    QTest::newRow("same-day race") << kBuiltInLoft << "colombier"
+    QTest::newRow("same-day race") << raceday::kBuiltInLoft << "colombier"
                                    << "24/07/2027 07:15:00"
                                    << "24/07/2027 13:30:00" << QStringList{} << "0h00'00\""
                                    << "6h15'00\"";
     QTest::newRow("one night (worked example)")
-        << kBuiltInLoft << "colombier"
+        << raceday::kBuiltInLoft << "colombier"
         << "24/07/2027 07:15:00"
         << "25/07/2027 06:40:12" << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:45:51"} << "7h36'09\""
         << "15h49'03\"";
     QTest::newRow("one night, fixed hours (worked example)")
-        << kBuiltInLoft << "22:00-05:00"
+        << raceday::kBuiltInLoft << "22:00-05:00"
         << "24/07/2027 07:15:00"
         << "25/07/2027 06:40:12" << QStringList{"24/07/2027 22:00:00 - 25/07/2027 05:00:00"} << "7h00'00\""
         << "16h25'12\"";
     // 27369 + 27517 = 54886 s neutralised; 171900 - 54886 = 117014 s flown.
-    QTest::newRow("two nights") << kBuiltInLoft << "colombier"
+    QTest::newRow("two nights") << raceday::kBuiltInLoft << "colombier"
                                 << "24/07/2027 07:15:00"
                                 << "26/07/2027 07:00:00"
                                 << QStringList{"24/07/2027 22:09:42 - 25/07/2027 05:45:51",
                                                "25/07/2027 22:08:29 - 26/07/2027 05:47:06"}
                                 << "15h14'46\""
                                 << "32h30'14\"";
-    QTest::newRow("two nights, fixed hours") << kBuiltInLoft << "22:00-05:00"
+    QTest::newRow("two nights, fixed hours") << raceday::kBuiltInLoft << "22:00-05:00"
                                              << "24/07/2027 07:15:00"
                                              << "26/07/2027 07:00:00"
                                              << QStringList{"24/07/2027 22:00:00 - 25/07/2027 05:00:00",
@@ -330,35 +331,35 @@ void TestVelocity::flight_data()
                                              << "33h45'00\"";
     // Clocked at 23:00, 50'18" into the night: flown until its start.
     QTest::newRow("arrival inside a night")
-        << kBuiltInLoft << "colombier"
+        << raceday::kBuiltInLoft << "colombier"
         << "24/07/2027 07:15:00"
         << "24/07/2027 23:00:00" << QStringList{"24/07/2027 22:09:42 - 24/07/2027 23:00:00"} << "0h50'18\""
         << "14h54'42\"";
     // The night of 23/07 ends at 05:44:37 on the release day.
     QTest::newRow("release before the opening")
-        << kBuiltInLoft << "colombier"
+        << raceday::kBuiltInLoft << "colombier"
         << "24/07/2027 04:00:00"
         << "24/07/2027 12:00:00" << QStringList{"24/07/2027 04:00:00 - 24/07/2027 05:44:37"} << "1h44'37\""
         << "6h15'23\"";
     QTest::newRow("release inside a night")
-        << kBuiltInLoft << "colombier"
+        << raceday::kBuiltInLoft << "colombier"
         << "24/07/2027 23:00:00"
         << "25/07/2027 08:00:00" << QStringList{"24/07/2027 23:00:00 - 25/07/2027 05:45:51"} << "6h45'51\""
         << "2h14'09\"";
-    QTest::newRow("arrival at the night's start") << kBuiltInLoft << "colombier"
+    QTest::newRow("arrival at the night's start") << raceday::kBuiltInLoft << "colombier"
                                                   << "24/07/2027 07:15:00"
                                                   << "24/07/2027 22:09:42" << QStringList{} << "0h00'00\""
                                                   << "14h54'42\"";
-    QTest::newRow("release at the night's end") << kBuiltInLoft << "colombier"
+    QTest::newRow("release at the night's end") << raceday::kBuiltInLoft << "colombier"
                                                 << "25/07/2027 05:45:51"
                                                 << "25/07/2027 05:45:52" << QStringList{} << "0h00'00\""
                                                 << "0h00'01\"";
     QTest::newRow("fixed hours, release before the opening")
-        << kBuiltInLoft << "22:00-05:00"
+        << raceday::kBuiltInLoft << "22:00-05:00"
         << "24/07/2027 03:00:00"
         << "24/07/2027 06:00:00" << QStringList{"24/07/2027 03:00:00 - 24/07/2027 05:00:00"} << "2h00'00\""
         << "1h00'00\"";
-    QTest::newRow("no night neutralised") << kBuiltInLoft << "aucune"
+    QTest::newRow("no night neutralised") << raceday::kBuiltInLoft << "aucune"
                                           << "24/07/2027 07:15:00"
                                           << "25/07/2027 06:40:12" << QStringList{} << "0h00'00\""
                                           << "23h25'12\"";
@@ -400,7 +401,7 @@ void TestVelocity::flight_data()
 
 void TestVelocity::flight()
 {
-    QFETCH(Loft, loft);
+    QFETCH(raceday::Loft, loft);
     QFETCH(QString, ruleText);
     QFETCH(QString, release);
     QFETCH(QString, arrival);
@@ -424,7 +425,7 @@ void TestVelocity::flight()
 
 void TestVelocity::refusals_data()
 {
-    QTest::addColumn<Loft>("loft");
+    QTest::addColumn<raceday::Loft>("loft");
     QTest::addColumn<QString>("ruleText");
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("arrival");
@@ -432,16 +433,16 @@ void TestVelocity::refusals_data()
     const QString notAfter = QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.");
     const QString zero = QStringLiteral(
         "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.");
-    QTest::newRow("arrival at the release") << kBuiltInLoft << "colombier"
+    QTest::newRow("arrival at the release") << raceday::kBuiltInLoft << "colombier"
                                             << "24/07/2027 07:15:00"
                                             << "24/07/2027 07:15:00" << notAfter;
-    QTest::newRow("arrival before the release") << kBuiltInLoft << "aucune"
+    QTest::newRow("arrival before the release") << raceday::kBuiltInLoft << "aucune"
                                                 << "24/07/2027 07:15:00"
                                                 << "23/07/2027 18:00:00" << notAfter;
-    QTest::newRow("both in one night") << kBuiltInLoft << "colombier"
+    QTest::newRow("both in one night") << raceday::kBuiltInLoft << "colombier"
                                        << "24/07/2027 23:00:00"
                                        << "25/07/2027 05:00:00" << zero;
-    QTest::newRow("arrival at the end of the release's night") << kBuiltInLoft << "22:00-05:00"
+    QTest::newRow("arrival at the end of the release's night") << raceday::kBuiltInLoft << "22:00-05:00"
                                                                << "24/07/2027 23:00:00"
                                                                << "25/07/2027 05:00:00" << zero;
     // The night before the release day cannot be placed either.
@@ -453,7 +454,7 @@ void TestVelocity::refusals_data()
                "Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la règle "
                "« colombier » ne peut pas placer la nuit. Choisissez une autre règle de neutralisation.");
     QTest::newRow("longer than a year")
-        << kBuiltInLoft << "aucune"
+        << raceday::kBuiltInLoft << "aucune"
         << "24/07/2027 07:15:00"
         << "25/07/2028 07:15:00"
         << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
@@ -461,7 +462,7 @@ void TestVelocity::refusals_data()
 
 void TestVelocity::refusals()
 {
-    QFETCH(Loft, loft);
+    QFETCH(raceday::Loft, loft);
     QFETCH(QString, ruleText);
     QFETCH(QString, release);
     QFETCH(QString, arrival);
@@ -533,7 +534,7 @@ void TestVelocity::velocities()
     QFETCH(QString, neutralised);
     QFETCH(QString, flight);
     QFETCH(QString, velocity);
-    const VelocityResult v = raceVelocity(kBuiltInLoft, point, rule(ruleText.toLatin1()),
+    const VelocityResult v = raceVelocity(raceday::kBuiltInLoft, point, rule(ruleText.toLatin1()),
                                           at(release.toLatin1()), at(arrival.toLatin1()));
     QVERIFY2(v.ok, v.error.c_str());
     QCOMPARE(qint64(v.distance), distance);
@@ -546,11 +547,12 @@ void TestVelocity::distanceRefusals()
 {
     const Instant release = at("24/07/2027 07:15:00");
     const Instant arrival = at("24/07/2027 12:00:00");
-    const VelocityResult noLatitude = raceVelocity(Loft{0, 22011, 0}, kPointA, NightRule{}, release, arrival);
+    const VelocityResult noLatitude = raceVelocity(raceday::Loft{0, 22011, 0}, kPointA, NightRule{}, release,
+                                                   arrival);
     QVERIFY(!noLatitude.ok);
     QCOMPARE(q(noLatitude.error),
              QStringLiteral("Le colombier n'a pas de latitude : la distance ne peut pas être calculée."));
-    const VelocityResult badPoint = raceVelocity(kBuiltInLoft, PointCoordinates{std::nan(""), 0, 0},
+    const VelocityResult badPoint = raceVelocity(raceday::kBuiltInLoft, PointCoordinates{std::nan(""), 0, 0},
                                                  NightRule{}, release, arrival);
     QVERIFY(!badPoint.ok);
     QCOMPARE(q(badPoint.error),
@@ -607,8 +609,8 @@ void TestVelocity::forecast()
     QFETCH(QString, release);
     QFETCH(int, speed);
     QFETCH(QString, arrival);
-    const Forecast f = arrivalForecast(kBuiltInLoft, point, rule(ruleText.toLatin1()), at(release.toLatin1()),
-                                       SpeedRange{speed, speed, 50});
+    const Forecast f = arrivalForecast(raceday::kBuiltInLoft, point, rule(ruleText.toLatin1()),
+                                       at(release.toLatin1()), SpeedRange{speed, speed, 50});
     QVERIFY2(f.ok, f.error.c_str());
     QCOMPARE(f.rows.size(), std::size_t(1));
     QCOMPARE(f.rows[0].speed, speed);
@@ -617,7 +619,7 @@ void TestVelocity::forecast()
 
 void TestVelocity::forecastRange()
 {
-    const Forecast f = arrivalForecast(kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"),
+    const Forecast f = arrivalForecast(raceday::kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"),
                                        SpeedRange{});
     QVERIFY(f.ok);
     QCOMPARE(f.distance, std::int64_t(341029));
@@ -629,7 +631,7 @@ void TestVelocity::forecastRange()
     QCOMPARE(q(instantText(f.rows.back().arrival)), QStringLiteral("24/07/2027 10:24:28"));
 
     // A last speed that the steps do not reach is left out.
-    const Forecast g = arrivalForecast(kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"),
+    const Forecast g = arrivalForecast(raceday::kBuiltInLoft, kPointA, NightRule{}, at("24/07/2027 07:15:00"),
                                        SpeedRange{800, 1790, 50});
     QVERIFY(g.ok);
     QCOMPARE(g.rows.size(), std::size_t(20));
@@ -638,7 +640,7 @@ void TestVelocity::forecastRange()
 
 void TestVelocity::forecastRefusals_data()
 {
-    QTest::addColumn<Loft>("loft");
+    QTest::addColumn<raceday::Loft>("loft");
     QTest::addColumn<QString>("ruleText");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
@@ -649,24 +651,24 @@ void TestVelocity::forecastRefusals_data()
         << QStringLiteral("Pas de coucher du soleil au colombier le 20/06/2027 (soleil de minuit) : la "
                           "règle « colombier » ne peut pas placer la nuit. Choisissez une autre règle de "
                           "neutralisation.");
-    QTest::newRow("speed 0") << kBuiltInLoft << "colombier" << 0 << 1800 << 50
+    QTest::newRow("speed 0") << raceday::kBuiltInLoft << "colombier" << 0 << 1800 << 50
                              << QStringLiteral("Vitesses refusées : les vitesses vont de 1 à 100000 m/min.");
     QTest::newRow("first above last")
-        << kBuiltInLoft << "colombier" << 1800 << 800 << 50
+        << raceday::kBuiltInLoft << "colombier" << 1800 << 800 << 50
         << QStringLiteral("Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.");
-    QTest::newRow("step 0") << kBuiltInLoft << "colombier" << 800 << 1800 << 0
+    QTest::newRow("step 0") << raceday::kBuiltInLoft << "colombier" << 800 << 1800 << 0
                             << QStringLiteral("Vitesses refusées : le pas doit être d'au moins 1 m/min.");
-    QTest::newRow("too many rows") << kBuiltInLoft << "colombier" << 1 << 1001 << 1
+    QTest::newRow("too many rows") << raceday::kBuiltInLoft << "colombier" << 1 << 1001 << 1
                                    << QStringLiteral("Vitesses refusées : au plus 1000 lignes.");
     // 341029 m at 1 m/min: 236 days of flight, with the nights more than a year.
     QTest::newRow("more than a year")
-        << kBuiltInLoft << "colombier" << 1 << 1 << 1
+        << raceday::kBuiltInLoft << "colombier" << 1 << 1 << 1
         << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
 }
 
 void TestVelocity::forecastRefusals()
 {
-    QFETCH(Loft, loft);
+    QFETCH(raceday::Loft, loft);
     QFETCH(QString, ruleText);
     QFETCH(int, first);
     QFETCH(int, last);

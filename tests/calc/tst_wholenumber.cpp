@@ -38,8 +38,8 @@ void TestWholeNumber::intAndFix()
     QFETCH(double, x);
     QFETCH(double, intPart);
     QFETCH(double, fixPart);
-    QCOMPARE(::intPart(x), intPart);
-    QCOMPARE(::fixPart(x), fixPart);
+    QCOMPARE(calculation::intPart(x), intPart);
+    QCOMPARE(calculation::fixPart(x), fixPart);
 }
 
 void TestWholeNumber::roundHalfEven_data()
@@ -67,7 +67,7 @@ void TestWholeNumber::roundHalfEven()
 {
     QFETCH(double, x);
     QFETCH(double, rounded);
-    QCOMPARE(::roundHalfEven(x), rounded);
+    QCOMPARE(calculation::roundHalfEven(x), rounded);
 }
 
 void TestWholeNumber::divAndMod_data()
@@ -101,8 +101,8 @@ void TestWholeNumber::divAndMod()
     QFETCH(double, quotient);
     QFETCH(double, remainder);
 
-    const double q = wholeDiv(a, b);
-    const double m = wholeMod(a, b);
+    const double q = calculation::wholeDiv(a, b);
+    const double m = calculation::wholeMod(a, b);
     QCOMPARE(q, quotient);
     QCOMPARE(m, remainder);
     // A whole result never carries a negative zero into a text.
@@ -133,10 +133,10 @@ void TestWholeNumber::dmsSplit()
     QFETCH(double, minutes);
     QFETCH(double, seconds);
 
-    const double d = wholeDiv(dms, 10000);
+    const double d = calculation::wholeDiv(dms, 10000);
     QCOMPARE(d, degrees);
-    QCOMPARE(wholeDiv(dms - d * 10000, 100), minutes);
-    QCOMPARE(wholeMod(dms, 100), seconds);
+    QCOMPARE(calculation::wholeDiv(dms - d * 10000, 100), minutes);
+    QCOMPARE(calculation::wholeMod(dms, 100), seconds);
 }
 
 QTEST_APPLESS_MAIN(TestWholeNumber)

@@ -79,14 +79,14 @@ private slots:
     void exportNamesWhatItCannotGiveBack();
 
 private:
-    Run run(const QStringList &arguments, const Loft &loft = kBuiltInLoft);
+    Run run(const QStringList &arguments, const raceday::Loft &loft = raceday::kBuiltInLoft);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_distgen;
     QStringList m_lines;
 };
 
-Run TestExchangeCommand::run(const QStringList &arguments, const Loft &loft)
+Run TestExchangeCommand::run(const QStringList &arguments, const raceday::Loft &loft)
 {
     QCommandLineParser parser;
     cli::addExchangeOptions(parser);
@@ -185,7 +185,7 @@ void TestExchangeCommand::exportKmlTakesTheLoft()
 {
     const QString path = m_dir->filePath(u"lieux.KML"_s);
     // 47:13:00,00 N, 01:33:00,50 O
-    const Run r = run({u"--exporter"_s, path}, Loft{471300, 0, 13300.5});
+    const Run r = run({u"--exporter"_s, path}, raceday::Loft{471300, 0, 13300.5});
     QCOMPARE(r.status, cli::kOk);
     const QByteArray kml = readAll(path);
     QVERIFY(kml.contains("<name>Colombier</name>\n      <Point>\n        "

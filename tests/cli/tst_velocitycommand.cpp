@@ -74,7 +74,7 @@ void TestVelocityCommand::initTestCase()
         formligne(Lieu{QStringLiteral("TOURS"), 472300, 4100, 0}),
         formligne(Lieu{QStringLiteral("  Tours"), 472400, 4100, 0}),
     };
-    m_env.loft = kBuiltInLoft;
+    m_env.loft = raceday::kBuiltInLoft;
     m_env.distgenPath = m_dir.filePath(QStringLiteral("distgen"));
     const SaveResult written = fixtures::writeLines(m_env.distgenPath, lines);
     QVERIFY2(written.ok, qPrintable(written.error));
@@ -304,7 +304,7 @@ void TestVelocityCommand::unreadableFile()
 void TestVelocityCommand::noSunsetAtTheLoft()
 {
     cli::Environment env = m_env;
-    env.loft = Loft{700000, 200000, 0};
+    env.loft = raceday::Loft{700000, 200000, 0};
     const QStringList arguments{
         "--vitesse",          "--lieu", "NANTES", "--lacher", "21/06/2027 12:00:00", "--constat",
         "21/06/2027 18:00:00"};

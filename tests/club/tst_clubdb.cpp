@@ -503,7 +503,7 @@ void TestClubDb::importRoundTrip()
     const QList<club::Member> members = db.members().value();
     QCOMPARE(members.size(), 5);
     QCOMPARE(members.at(1), (club::Member{1002, u"Déjà là"_s, kBrestLoft}));
-    const Loft first = race.members.at(0).loft;
+    const raceday::Loft first = race.members.at(0).loft;
     QCOMPARE(members.at(0),
              (club::Member{1001, u"Amateur 1"_s, club::placeOf(first.lat, first.est, first.ouest)}));
     const QList<club::RaceSummary> races = db.races().value();
@@ -742,7 +742,7 @@ void TestClubDb::importCountsItsNewMembers()
     club::Database db;
     QVERIFY(db.open(m_path, club::Database::Mode::Write));
     QVERIFY(db.addMember({1002, u"Déjà là"_s, kBrestLoft}));
-    const Loft third = bigRace(u"x"_s, 3, 1).members.at(2).loft;
+    const raceday::Loft third = bigRace(u"x"_s, 3, 1).members.at(2).loft;
     QVERIFY(db.addMember({1003, u"Amateur 3"_s, club::placeOf(third.lat, third.est, third.ouest)}));
     club::ImportReport report;
     QVERIFY(db.importRace(bigRace(u"Orléans"_s, 4, 1), &report));

@@ -375,14 +375,14 @@ void TestExchange::kmlExport()
                                 "    </Placemark>\n"
                                 "  </Document>\n"
                                 "</kml>\n";
-    QCOMPARE(kmlContent(points(lines), kBuiltInLoft), expected);
+    QCOMPARE(kmlContent(points(lines), raceday::kBuiltInLoft), expected);
     // A west loft.
-    const QByteArray west = kmlContent({}, Loft{471300, 0, 13300.5});
+    const QByteArray west = kmlContent({}, raceday::Loft{471300, 0, 13300.5});
     QVERIFY(west.contains("<coordinates>-1.55013889,47.21666667,0</coordinates>"));
     // A loft whose east value has no whole second above 0 is placed by its
     // west value, where its distance and its sun times put it.
     for (const double est : {0.5, -1.0, -22011.0}) {
-        const QByteArray placed = kmlContent({}, Loft{471300, est, 13300.5});
+        const QByteArray placed = kmlContent({}, raceday::Loft{471300, est, 13300.5});
         QVERIFY2(placed.contains("<coordinates>-1.55013889,47.21666667,0</coordinates>"), placed.constData());
     }
 }
@@ -399,7 +399,7 @@ void TestExchange::xmlWellFormed()
     lines << line(u"A\u0001B"_s, 500306, 1, 0) << line(u"<&>\"'"_s, 500306, 1, 0)
           << line(u"\u0081\u009D"_s, 1, 1, 0) << line(u"LOIN"_s, 9999999999, 1, 0);
     for (const QString &name : {u"points.gpx"_s, u"points.kml"_s}) {
-        const ExportResult r = exportPoints(dir.filePath(name), points(lines), kBuiltInLoft);
+        const ExportResult r = exportPoints(dir.filePath(name), points(lines), raceday::kBuiltInLoft);
         QVERIFY2(r.ok, qPrintable(r.error));
         QProcess p;
         p.start(xmllint, {u"--noout"_s, dir.filePath(name)});
@@ -421,7 +421,7 @@ void TestExchange::exportMessageNamesInexactPoints()
     const QStringList lines = {line(u"ARRAS"_s, 501724, 24638, 0), line(u"MILLIEME"_s, 500306.125, 1, 0),
                                line(u"SOIXANTE-QUINZE"_s, 500375, 1, 0), line(u"DEUX"_s, 500306, 1, 2),
                                line(u"arras"_s, 501724, 24638, 0)};
-    const ExportResult r = exportPoints(dir.filePath(u"l.csv"_s), points(lines), kBuiltInLoft);
+    const ExportResult r = exportPoints(dir.filePath(u"l.csv"_s), points(lines), raceday::kBuiltInLoft);
     QVERIFY(r.ok);
     QCOMPARE(r.exported, 5);
     const QStringList expected = {
@@ -436,7 +436,7 @@ void TestExchange::exportMessageNamesInexactPoints()
             QDir::toNativeSeparators(dir.filePath(u"l.csv"_s)), expected[0], expected[1], expected[2],
             expected[3]));
     const ExportResult clean = exportPoints(dir.filePath(u"one.gpx"_s), points(lines.mid(0, 1)),
-                                            kBuiltInLoft);
+                                            raceday::kBuiltInLoft);
     QCOMPARE(clean.message,
              u"1 lieu exporté dans %1."_s.arg(QDir::toNativeSeparators(dir.filePath(u"one.gpx"_s))));
 }
@@ -445,11 +445,12 @@ void TestExchange::exportFailureWritesNothing()
 {
     QTemporaryDir dir;
     const QStringList lines = {line(u"ARRAS"_s, 501724, 24638, 0)};
-    const ExportResult missing = exportPoints(dir.filePath(u"absent/l.csv"_s), points(lines), kBuiltInLoft);
+    const ExportResult missing = exportPoints(dir.filePath(u"absent/l.csv"_s), points(lines),
+                                              raceday::kBuiltInLoft);
     QVERIFY(!missing.ok);
     QVERIFY(!missing.error.isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(u"absent/l.csv"_s)));
-    const ExportResult unknown = exportPoints(dir.filePath(u"l.txt"_s), points(lines), kBuiltInLoft);
+    const ExportResult unknown = exportPoints(dir.filePath(u"l.txt"_s), points(lines), raceday::kBuiltInLoft);
     QVERIFY(!unknown.ok);
     QVERIFY(unknown.error.contains(u".csv, .gpx ou .kml"_s));
     QVERIFY(!QFile::exists(dir.filePath(u"l.txt"_s)));
@@ -895,7 +896,7 @@ void TestExchange::roundTrip()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"lieux."_s + format);
-    const ExportResult exported = exportPoints(path, points(lines), kBuiltInLoft);
+    const ExportResult exported = exportPoints(path, points(lines), raceday::kBuiltInLoft);
     QVERIFY2(exported.ok, qPrintable(exported.error));
     QCOMPARE(exported.inexact, QStringList());
     const SourceFile file = readPointsFile(path);

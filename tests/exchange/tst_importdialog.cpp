@@ -213,7 +213,7 @@ void TestImportDialog::exportMessage()
     const QString path = m_dir->filePath(u"lieux.gpx"_s);
     const QList<ReleasePoint> points = {m_current[0],
                                         ReleasePoint::fromValues(u"MILLIEME"_s, 500306.125, 1, 0)};
-    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
+    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, raceday::kBuiltInLoft);
     const QString expected =
         u"2 lieux exportés dans %1.\n\nCes lieux ne sont pas exactement échangeables : une "
         "importation de ce fichier ne les redonnerait pas à l’identique :\n"
@@ -231,7 +231,7 @@ void TestImportDialog::exportMessageNamesPointsLeftOut()
     const QList<ReleasePoint> points = {
         m_current[0],
         ReleasePoint::fromValues(u"SANS"_s, fixtures::fromBits(0x7FF8000000001234ULL), 40000, 0)};
-    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, kBuiltInLoft);
+    const QString message = ExchangeActions::exportPointsTo(nullptr, path, points, raceday::kBuiltInLoft);
     const QString expected =
         u"1 lieu exporté dans %1.\n\nCes lieux n’ont pas pu être exportés (leurs valeurs ne "
         "sont pas des coordonnées) :\n  SANS\n\nCes lieux ne sont pas exactement échangeables : "

@@ -89,13 +89,13 @@ private:
     // use is empty, and neither is before one was shown).
     static QString loftNumber(const Depart &w, const QByteArray &label)
     {
-        const Loft loft = w.currentLoft();
+        const raceday::Loft loft = w.currentLoft();
         const auto number = [](double v) { return QString::asprintf("%09.2f", v); };
         if (label == "Label16")
             return number(loft.lat);
-        if (loft.inUse == LongitudeInUse::ByValues)
+        if (loft.inUse == raceday::LongitudeInUse::ByValues)
             return QStringLiteral(" ");
-        const bool west = loft.inUse == LongitudeInUse::West;
+        const bool west = loft.inUse == raceday::LongitudeInUse::West;
         if (label == "Label17")
             return west ? QString() : number(loft.est);
         return west ? number(loft.ouest) : QString();
@@ -317,12 +317,12 @@ private slots:
         QFETCH(QString, annee);
         const auto w = open(today);
         w->tempsmort();
-        const CivilDate date = w->shownDate();
+        const raceday::CivilDate date = w->shownDate();
         QCOMPARE(QString::number(date.day), jour);
         QCOMPARE(QString::number(date.month), mois);
         QCOMPARE(QString::number(date.year), annee);
         // The loft's times are those of its own place (48:50:00, 02:20:11 E), not Paris.
-        const SunPlace c = sunPlaceOf(w->currentLoft());
+        const raceday::SunPlace c = raceday::sunPlaceOf(w->currentLoft());
         QCOMPARE(QList<double>({c.latd, c.latm, c.lats, c.lond, c.lonm, c.lons}),
                  QList<double>({48, 50, 0, 2, 20, 11}));
     }
@@ -336,10 +336,10 @@ private slots:
         QCOMPARE(text(*w, "Label13"), QStringLiteral("46:10:00,00"));
         QCOMPARE(text(*w, "Label15"), QStringLiteral("01:09:00,00"));
         QCOMPARE(w->parisNight().jourparis, 41100);
-        QVERIFY(sunPlaceOf(w->currentLoft()).lond < 0);
+        QVERIFY(raceday::sunPlaceOf(w->currentLoft()).lond < 0);
         QCOMPARE(text(*w, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
         QCOMPARE(text(*w, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   8h11'50''"));
-        QCOMPARE(loftTimes(w->shownDate(), w->currentLoft(), w->parisNight().jourparis).txtouverture,
+        QCOMPARE(raceday::loftTimes(w->shownDate(), w->currentLoft(), w->parisNight().jourparis).txtouverture,
                  std::string("8h11'50''"));
 
         // A date change recomputes the loft's times though neither it nor the point moved.
@@ -355,7 +355,8 @@ private slots:
         setPositions(*w, QStringLiteral("2:1:1097"));
         QCOMPARE(text(*w, "Label14"), QStringLiteral("99:20:11,00"));
         const std::int32_t jourparis = w->parisNight().jourparis;
-        const std::int32_t fermeture = loftTimes(w->shownDate(), w->currentLoft(), jourparis).fermeture;
+        const std::int32_t fermeture =
+            raceday::loftTimes(w->shownDate(), w->currentLoft(), jourparis).fermeture;
         QVERIFY(fermeture < jourparis);
         const int x = fermeture - jourparis + 86400;
         const QString expected = QString::number(x / 3600) + u'h'
@@ -805,7 +806,7 @@ private slots:
         const QStringList kept = snapshot(*w);
         setPositions(*w, QStringLiteral("0:1:366"));
         QCOMPARE(snapshot(*w), kept);
-        QCOMPARE(w->shownDate(), (CivilDate{2055, 12, 31}));
+        QCOMPARE(w->shownDate(), (raceday::CivilDate{2055, 12, 31}));
     }
 
     // ---- names and far-north openings -----------------------------------------------------
@@ -978,7 +979,7 @@ private slots:
         QFETCH(QStringList, labels);
         const auto w = open(dmy("22/10/2003"));
         setPositions(*w, QStringLiteral("1:1:1003,2:3:1010,3:4:1001,0:1:366")); // away from the start first
-        w->setLoft(Loft{lat, est, ouest});
+        w->setLoft(raceday::Loft{lat, est, ouest});
         for (int set = 1; set <= 3; ++set)
             for (int i = 1; i <= 4; ++i)
                 QCOMPARE(bar(*w, set, i)->value(), 1000);
@@ -994,13 +995,13 @@ private slots:
     void setLoftComputesAsTheSpinnersDo()
     {
         const auto typed = open(dmy("22/10/2003"));
-        typed->setLoft(Loft{461000.0, 0.0, 10900.0});
+        typed->setLoft(raceday::Loft{461000.0, 0.0, 10900.0});
         const auto spun = open(dmy("22/10/2003"));
         setPositions(*spun, QStringLiteral("1:1:998,1:2:960,3:1:1001,3:2:1009"));
         QCOMPARE(snapshot(*typed).mid(0, 13), snapshot(*spun).mid(0, 13));
         QCOMPARE(text(*typed, "Label7"), QStringLiteral("Heure de FERMETURE personnalisée : 19h36'50\""));
         QCOMPARE(text(*typed, "Label8"), QStringLiteral("  Heure d'OUVERTURE personnalisée :   8h11'50''"));
-        const Loft loft = typed->currentLoft();
+        const raceday::Loft loft = typed->currentLoft();
         QCOMPARE(loft.lat, 461000.0);
         QCOMPARE(loft.est, 0.0);
         QCOMPARE(loft.ouest, 10900.0);
@@ -1023,7 +1024,7 @@ private slots:
         {
             const auto w = open(dmy("22/10/2003"));
             QVERIFY(!action(*w, "oublierColombier")->isEnabled());
-            w->setLoft(Loft{501020.0, 0.0, 13000.5});
+            w->setLoft(raceday::Loft{501020.0, 0.0, 13000.5});
             action(*w, "memoriserColombier")->trigger();
             QVERIFY(action(*w, "oublierColombier")->isEnabled());
         }
@@ -1076,7 +1077,7 @@ private slots:
         QVERIFY(fixtures::writeLines(path(), kPoints).ok);
         toolkit::setFixedNow(QDateTime(dmy("22/10/2003"), QTime(12, 0)));
         Depart w(path());
-        w.setStartLoft(Loft{433700.0, 0.0, 13000.0});
+        w.setStartLoft(raceday::Loft{433700.0, 0.0, 13000.0});
         w.show();
         QCOMPARE(text(w, "Label13"), QStringLiteral("43:37:00,00"));
         QCOMPARE(text(w, "Label15"), QStringLiteral("01:30:00,00"));

@@ -87,7 +87,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Depart *depart = shell.depart();
         QVERIFY(depart);
-        depart->setLoft(Loft{485000, 0, 0});
+        depart->setLoft(raceday::Loft{485000, 0, 0});
         QScrollBar *westDegrees = depart->findChild<QScrollBar *>(QStringLiteral("VScroll3(1)"));
         for (const QString &position : steps.split(u',', Qt::SkipEmptyParts))
             westDegrees->setValue(position.toInt());

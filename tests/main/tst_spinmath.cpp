@@ -63,7 +63,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, text);
         QCOMPARE(shortDateText(date), text);
-        const CivilDate c = civilDate(date);
+        const raceday::CivilDate c = civilDate(date);
         QCOMPARE((QList<int>{c.year, c.month, c.day}), (QList<int>{date.year(), date.month(), date.day()}));
     }
 

@@ -13,8 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc < 4)
         return 2;
-    const Loft loft{QString::fromLocal8Bit(argv[2]).toDouble(), QString::fromLocal8Bit(argv[3]).toDouble(),
-                    0};
+    const raceday::Loft loft{QString::fromLocal8Bit(argv[2]).toDouble(),
+                             QString::fromLocal8Bit(argv[3]).toDouble(), 0};
     std::optional<ReleasePoint> chosen;
     if (argc > 4)
         chosen = ReleasePoint::fromValues(QString::fromLocal8Bit(argv[4]), 0, 0, 0);

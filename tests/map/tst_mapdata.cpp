@@ -73,7 +73,7 @@ void TestMapData::tinyCase()
     QCOMPARE(r.data.coasts.size(), size_t(2));
     QCOMPARE(r.data.borders.size(), size_t(0));
     QCOMPARE(r.data.land.size(), size_t(1));
-    const GeoRing &first = r.data.coasts[0];
+    const geo::GeoRing &first = r.data.coasts[0];
     QCOMPARE(first.size(), size_t(3));
     QCOMPARE(first[0].lon, -9.0);
     QCOMPARE(first[0].lat, 41.0);
@@ -81,13 +81,13 @@ void TestMapData::tinyCase()
     QCOMPARE(first[1].lat, 40.5);
     QCOMPARE(first[2].lon, -10.0);
     QCOMPARE(first[2].lat, 40.5);
-    const GeoRing &second = r.data.coasts[1];
+    const geo::GeoRing &second = r.data.coasts[1];
     QCOMPARE(second.size(), size_t(2));
     QCOMPARE(second[0].lon, 90.0);
     QCOMPARE(second[0].lat, 39.75);
     QCOMPARE(second[1].lon, 90.0);
     QCOMPARE(second[1].lat, 39.75);
-    const GeoRing &ring = r.data.land[0];
+    const geo::GeoRing &ring = r.data.land[0];
     QCOMPARE(ring.size(), size_t(4));
     QCOMPARE(ring[1].lon, 1.0);
     QCOMPARE(ring[1].lat, 0.0);
@@ -156,7 +156,7 @@ void TestMapData::embeddedMap()
     QVERIFY(map.coasts.size() > 100);
     QVERIFY(map.borders.size() > 100);
     QVERIFY(map.land.size() > 1000);
-    for (const GeoRing &ring : map.land) {
+    for (const geo::GeoRing &ring : map.land) {
         QCOMPARE(ring.front().lat, ring.back().lat);
         QCOMPARE(ring.front().lon, ring.back().lon);
     }

@@ -11,7 +11,7 @@
 namespace {
 
 // The loft at 0° N 10° E; points along the parallel, east of it.
-const Loft kLoft{0, 100000, 0};
+const raceday::Loft kLoft{0, 100000, 0};
 
 struct Drawing {
     PaintedNames names;
@@ -55,7 +55,7 @@ void TestMapDrawing::namesNeverOverlap()
     QFETCH(int, chosen);
     QFETCH(QList<qsizetype>, firstNamed);
     const MapData noMap;
-    const CoastIndex noCoast({});
+    const geo::CoastIndex noCoast({});
     MapScene scene(noMap, noCoast);
     scene.setLoft(kLoft);
     QList<ReleasePoint> points;

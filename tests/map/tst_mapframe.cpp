@@ -23,7 +23,7 @@
 
 namespace {
 
-const Loft kLoft{503000, 30500, 0};
+const raceday::Loft kLoft{503000, 30500, 0};
 
 QList<ReleasePoint> somePoints()
 {
@@ -253,7 +253,7 @@ void TestMapFrame::emptyFileShowsTheLoft()
     const MapView view = wholeView(scene, size);
     const double across = std::min(size.width(), size.height()) * view.metresPerPixel;
     QVERIFY2(across >= 400'000 && across <= 1'500'000, qPrintable(QString::number(across)));
-    const QPointF loft = pixelOf(view, QRectF(QPointF(0, 0), size), MapPoint{});
+    const QPointF loft = pixelOf(view, QRectF(QPointF(0, 0), size), geo::MapPoint{});
     QVERIFY(QRectF(200, 140, 400, 286).contains(loft));
     QString error;
     QVERIFY(QString::fromUtf8(mapSvg(scene, 800, &error)).contains(QStringLiteral(">aucun lieu de lâcher<")));
@@ -283,7 +283,7 @@ void TestMapFrame::loftWarnings()
     QFETCH(double, ouest);
     QFETCH(QString, warning);
     MapScene scene;
-    scene.setLoft(Loft{lat, est, ouest});
+    scene.setLoft(raceday::Loft{lat, est, ouest});
     scene.setPoints(somePoints());
     if (warning.isEmpty()) {
         QCOMPARE(scene.loftWarning(), QString());

@@ -76,7 +76,7 @@ void TestMapWindow::init()
     QVERIFY(m_file->write(fixtureRecords()));
     m_messages.clear();
     toolkit::setMessageSink([this](const QString &text) { m_messages << text; });
-    m_window = std::make_unique<MapWindow>(m_file->path(), kBuiltInLoft, std::nullopt, nullptr);
+    m_window = std::make_unique<MapWindow>(m_file->path(), raceday::kBuiltInLoft, std::nullopt, nullptr);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->resize(1000, 700);
     m_window->show();
@@ -124,7 +124,7 @@ void TestMapWindow::clickOnADotShowsItsFigures()
     // echo "30.05 31.233333333333334 48.833333 2.336389" | GeodSolve -i -> azi1 -41.33425, so 318,7°.
     const QString sheet = distanceText(distanceSheetRows(QList<ReleasePoint>{ReleasePoint::fromValues(
                                                              QStringLiteral("LE CAIRE"), 300300, 311400, 0)},
-                                                         kBuiltInLoft)
+                                                         raceday::kBuiltInLoft)
                                            .constFirst()
                                            .distance);
     QCOMPARE(m_window->detailsLabel()->text(),
@@ -150,14 +150,14 @@ void TestMapWindow::zoomButtonsAndWheel()
     MapCanvas *canvas = m_window->canvas();
     const MapView before = canvas->view();
     const QPointF at(200, 150);
-    const MapPoint under = mapPointOf(before, QRectF(canvas->rect()), at);
+    const geo::MapPoint under = mapPointOf(before, QRectF(canvas->rect()), at);
     if (action.startsWith(QStringLiteral("wheel"))) {
         QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(),
                           QPoint(0, action.endsWith(u'+') ? 120 : -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &wheel);
         // The point under the wheel stays under it.
-        const MapPoint still = mapPointOf(canvas->view(), QRectF(canvas->rect()), at);
+        const geo::MapPoint still = mapPointOf(canvas->view(), QRectF(canvas->rect()), at);
         QVERIFY(std::fabs(still.x - under.x) < 1e-6 * before.metresPerPixel);
         QVERIFY(std::fabs(still.y - under.y) < 1e-6 * before.metresPerPixel);
     } else {
@@ -191,7 +191,7 @@ void TestMapWindow::showAllFitsEveryPoint()
     m_window->findChild<QPushButton *>(QStringLiteral("showAll"))->click();
     const QRectF area(canvas->rect());
     // The loft and the two points on the map stand inside the drawing.
-    QVERIFY(area.contains(pixelOf(canvas->view(), area, MapPoint{})));
+    QVERIFY(area.contains(pixelOf(canvas->view(), area, geo::MapPoint{})));
     for (qsizetype i : {0, 1}) {
         QVERIFY(m_window->scene().entries().at(i).drawn());
         QVERIFY(area.contains(dotOf(*m_window, i)));
@@ -245,7 +245,7 @@ void TestMapWindow::printWithoutPrinter()
 void TestMapWindow::followsTheMainWindow()
 {
     // The main window now shows a loft in Cairo and CHIMAY as its point.
-    const Loft cairo{300300, 311400, 0};
+    const raceday::Loft cairo{300300, 311400, 0};
     m_window->follow(cairo, ReleasePoint::fromValues(QStringLiteral("CHIMAY"), 500306, 40000, 0));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("status"))->text(),
              QStringLiteral("Colombier 30:03:00,00 N, 31:14:00,00 E"));

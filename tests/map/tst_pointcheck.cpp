@@ -11,7 +11,7 @@
 #include <limits>
 
 namespace {
-const Loft kLoft{503000, 30500, 0};
+const raceday::Loft kLoft{503000, 30500, 0};
 } // namespace
 
 class TestPointCheck : public QObject {
@@ -87,7 +87,7 @@ void TestPointCheck::placedByHand()
     QFETCH(double, nearestKm);
     QFETCH(double, furthestKm);
     const ReleasePoint point = ReleasePoint::fromValues(QStringLiteral("LIEU"), lat, est, ouest);
-    const PointCheck check = checkPoint(point, loftPosition(kLoft), worldCoast());
+    const PointCheck check = checkPoint(point, geo::loftPosition(kLoft), worldCoast());
     QCOMPARE(int(check.problem), problem);
     if (check.problem == PointProblem::AtSea) {
         QVERIFY2(check.coastMetres >= nearestKm * 1000 && check.coastMetres <= furthestKm * 1000,
@@ -218,7 +218,7 @@ void TestPointCheck::minutesAndSecondsBelowSixty()
     QFETCH(bool, possible);
     const ReleasePoint point = ReleasePoint::fromValues(QStringLiteral("LIEU"), lat, est, ouest);
     QCOMPARE(hasPossiblePosition(point), possible);
-    const PointCheck check = checkPoint(point, loftPosition(kLoft), worldCoast());
+    const PointCheck check = checkPoint(point, geo::loftPosition(kLoft), worldCoast());
     QCOMPARE(check.problem == PointProblem::Impossible, !possible);
 }
 

@@ -151,7 +151,7 @@ void TestRaceMap::flightLines()
     }
     // Along the line to the loft at sea, 740 km long, away from the other
     // lofts and their names.
-    const QPointF from = pixelOf(view, kArea, MapPoint{});
+    const QPointF from = pixelOf(view, kArea, geo::MapPoint{});
     const QPointF to = pixelOf(view, kArea, scene.entries().at(5).at);
     int green = 0;
     for (double t : {0.25, 0.4, 0.55, 0.7, 0.85})
@@ -204,7 +204,7 @@ void TestRaceMap::twoHundredMembersThinned()
             const double r = 2.6 * unit;
             QVERIFY(!rect.intersects(QRectF(dot.x() - r, dot.y() - r, 2 * r, 2 * r)));
         }
-        const QPointF centre = pixelOf(view, area, MapPoint{});
+        const QPointF centre = pixelOf(view, area, geo::MapPoint{});
         QVERIFY(!rect.intersects(QRectF(centre.x() - 5 * unit, centre.y() - 5 * unit, 10 * unit, 10 * unit)));
     }
 }

@@ -43,8 +43,8 @@ Tenths at(const char *text)
     return *t;
 }
 
-const Loft kEastLoft{483500, 74500, 0};
-const Loft kWestLoft{433000, 0, 13000};
+const raceday::Loft kEastLoft{483500, 74500, 0};
+const raceday::Loft kWestLoft{433000, 0, 13000};
 const velocity::PointCoordinates kNantes{471300, 0, 13300};
 
 RaceEntries raceOf(const char *release, const char *rule, int divisor = 4,
@@ -62,7 +62,7 @@ RaceEntries raceOf(const char *release, const char *rule, int divisor = 4,
     return e;
 }
 
-void addMember(RaceEntries &e, int number, const char *name, Loft loft, std::int64_t published = 0)
+void addMember(RaceEntries &e, int number, const char *name, raceday::Loft loft, std::int64_t published = 0)
 {
     e.members.push_back({number, name, loft, 0});
     if (published > 0)
@@ -174,7 +174,7 @@ void TestRaceArithmetic::workedExample()
     QFETCH(QString, flight);
     QFETCH(QString, velocity);
     RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune", 4, PrizeRounding::Down, decimals);
-    addMember(e, 12, "Dupont", kBuiltInLoft, 400000);
+    addMember(e, 12, "Dupont", raceday::kBuiltInLoft, 400000);
     basket(e, 12, "FR-", 1);
     if (clock)
         e.clocks.push_back({12, at("23/07/2027 20:00:00"), at("23/07/2027 20:00:02"),
@@ -363,9 +363,9 @@ void TestRaceArithmetic::ties()
     QFETCH(int, decimals);
     QFETCH(QStringList, places);
     RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune", 4, PrizeRounding::Down, decimals);
-    addMember(e, 3, "Trois", kBuiltInLoft, 1800000);
-    addMember(e, 1, "Un", kBuiltInLoft, 2000000);
-    addMember(e, 2, "Deux", kBuiltInLoft, 1800000);
+    addMember(e, 3, "Trois", raceday::kBuiltInLoft, 1800000);
+    addMember(e, 1, "Un", raceday::kBuiltInLoft, 2000000);
+    addMember(e, 2, "Deux", raceday::kBuiltInLoft, 1800000);
     basket(e, 3, "3-", 2);
     basket(e, 1, "1-", 2);
     basket(e, 2, "2-", 1);
@@ -412,7 +412,7 @@ void TestRaceArithmetic::prizes()
     RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune", divisor, rounding);
     const std::int64_t metres[] = {60000, 54000, 48000, 48000, 42000};
     for (int m = 1; m <= 5; ++m) {
-        addMember(e, m, "Amateur", kBuiltInLoft, metres[m - 1]);
+        addMember(e, m, "Amateur", raceday::kBuiltInLoft, metres[m - 1]);
         basket(e, m, std::to_string(m) + "-", 2);
         arrive(e, std::to_string(m) + "-1", "24/07/2027 09:00:00");
     }
@@ -486,7 +486,7 @@ void TestRaceArithmetic::nights()
     QFETCH(QString, neutralised);
     QFETCH(QString, flight);
     RaceEntries e = raceOf(release.toLatin1(), rule.toLatin1());
-    addMember(e, 1, "Un", kBuiltInLoft, 30000);
+    addMember(e, 1, "Un", raceday::kBuiltInLoft, 30000);
     basket(e, 1, "R", 1);
     arrive(e, "R1", arrival.toLatin1());
     const RaceResult r = race::computeResult(e);
@@ -508,10 +508,10 @@ namespace {
 RaceEntries clubRaceEntries()
 {
     RaceEntries e = raceOf("24/07/2027 07:15:00", "colombier");
-    addMember(e, 1, "Martin", kBuiltInLoft);
+    addMember(e, 1, "Martin", raceday::kBuiltInLoft);
     addMember(e, 2, "Bernard", kEastLoft, 400000);
     addMember(e, 3, "Petit", kWestLoft, 350000);
-    addMember(e, 4, "Durand", kBuiltInLoft);
+    addMember(e, 4, "Durand", raceday::kBuiltInLoft);
     basket(e, 1, "A", 4);
     basket(e, 2, "B", 2);
     basket(e, 3, "C", 2);
@@ -667,7 +667,7 @@ void TestRaceArithmetic::velocityLimit()
     QFETCH(QString, arrival);
     QFETCH(bool, accepted);
     RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune");
-    addMember(e, 1, "Un", kBuiltInLoft, 180000);
+    addMember(e, 1, "Un", raceday::kBuiltInLoft, 180000);
     basket(e, 1, "R", 1);
     e.arrivals.push_back({"R1", at(arrival.toLatin1()), 14});
     const RaceResult r = race::computeResult(e);
@@ -730,7 +730,7 @@ void TestRaceArithmetic::publishedDistanceAgainstComputed()
     QFETCH(QString, warning);
     RaceEntries e = raceOf("24/07/2027 08:00:00", "aucune");
     addMember(e, 2, "Bernard", kEastLoft, published);
-    addMember(e, 3, "Sans latitude", Loft{0, 0, 0}, 500000);
+    addMember(e, 3, "Sans latitude", raceday::Loft{0, 0, 0}, 500000);
     const std::vector<race::MemberDistance> distances = race::memberDistances(e);
     QCOMPARE(distances.size(), std::size_t(2));
     QCOMPARE(distances.at(0).member, 2);

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out + QStringLiteral("/printed-carnet.pdf"));
-    auto *sheet = new DistanceSheet(path, kBuiltInLoft, CivilDate{2027, 7, 24}, &printer);
+    auto *sheet = new DistanceSheet(path, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, &printer);
     sheet->show();
     sheet->setOrder(SheetOrder::Distance);
     sheet->print();
@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     sheet->saveCsv(out + QStringLiteral("/carnet.csv"));
     sheet->grab().save(out + QStringLiteral("/carnet-window.png"));
 
-    auto *calendar = new CalendarWindow(kBuiltInLoft, CivilDate{2027, 7, 24}, &printer);
+    auto *calendar = new CalendarWindow(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, &printer);
     calendar->show();
     printer.setOutputFileName(out + QStringLiteral("/printed-calendrier.pdf"));
     calendar->print();
@@ -49,16 +49,18 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     calendar->grab().save(out + QStringLiteral("/calendrier-window.png"));
 
-    auto *north = new CalendarWindow(Loft{700000, 200000, 0}, CivilDate{2027, 7, 24}, &printer);
-    north->setRange(CivilDate{2027, 1, 1}, CivilDate{2027, 12, 31});
+    auto *north = new CalendarWindow(raceday::Loft{700000, 200000, 0}, raceday::CivilDate{2027, 7, 24},
+                                     &printer);
+    north->setRange(raceday::CivilDate{2027, 1, 1}, raceday::CivilDate{2027, 12, 31});
     north->saveChartPng(out + QStringLiteral("/graphique-nord.png"));
     delete north;
     // Just inside the polar circle: sunsets after midnight in June, openings
     // without a sunrise the next morning.
-    auto *circle = new CalendarWindow(Loft{660000, 22011, 0}, CivilDate{2003, 6, 11}, &printer);
-    circle->setRange(CivilDate{2003, 5, 1}, CivilDate{2003, 7, 31});
+    auto *circle = new CalendarWindow(raceday::Loft{660000, 22011, 0}, raceday::CivilDate{2003, 6, 11},
+                                      &printer);
+    circle->setRange(raceday::CivilDate{2003, 5, 1}, raceday::CivilDate{2003, 7, 31});
     circle->saveChartPng(out + QStringLiteral("/graphique-66n.png"));
-    circle->setRange(CivilDate{2003, 1, 1}, CivilDate{2003, 12, 31});
+    circle->setRange(raceday::CivilDate{2003, 1, 1}, raceday::CivilDate{2003, 12, 31});
     circle->saveChartPng(out + QStringLiteral("/graphique-66n-annee.png"));
     delete circle;
 

@@ -119,10 +119,11 @@ private slots:
         QFETCH(double, ouest);
         QFETCH(double, distance);
         QFETCH(QString, cap);
-        const DistanceFigures f = distanceFigures(kBuiltInLoft, lat, est, ouest);
+        const sheetrows::DistanceFigures f = sheetrows::distanceFigures(raceday::kBuiltInLoft, lat, est,
+                                                                        ouest);
         if (distance >= 0)
             QCOMPARE(f.distance, distance);
-        QCOMPARE(QString::fromStdString(capText(f.capTenths)), cap);
+        QCOMPARE(QString::fromStdString(sheetrows::capText(f.capTenths)), cap);
     }
 
     void azimuthRounding_data()
@@ -140,7 +141,7 @@ private slots:
     {
         QFETCH(double, degrees);
         QFETCH(int, tenths);
-        QCOMPARE(azimuthTenths(degrees), tenths);
+        QCOMPARE(geo::azimuthTenths(degrees), tenths);
     }
 
     void noDirection_data()
@@ -156,20 +157,21 @@ private slots:
     {
         QFETCH(double, fromLat);
         QFETCH(double, fromLon);
-        QVERIFY(!flightAzimuth(GeoPosition{fromLat, fromLon}, GeoPosition{48.0, 2.0}).has_value());
+        QVERIFY(
+            !geo::flightAzimuth(geo::GeoPosition{fromLat, fromLon}, geo::GeoPosition{48.0, 2.0}).has_value());
     }
 
     void positionsAreTheDistancesOnes()
     {
         // The loft's west longitude counts only when the east one is below 1.
-        const GeoPosition west = loftPosition(Loft{485000, 0.5, 13000});
+        const geo::GeoPosition west = geo::loftPosition(raceday::Loft{485000, 0.5, 13000});
         QCOMPARE(west.lat, 48.0 + 50.0 / 60);
         QCOMPARE(west.lon, -1.5);
-        const GeoPosition east = loftPosition(Loft{485000, 13000, 20000});
+        const geo::GeoPosition east = geo::loftPosition(raceday::Loft{485000, 13000, 20000});
         QCOMPARE(east.lon, 1.5);
         // The release point's west longitude counts only when the east one is 0.
-        QCOMPARE(releasePointPosition(433700, 0, 13000).lon, -1.5);
-        QCOMPARE(releasePointPosition(433700, 13000, 20000).lon, 1.5);
+        QCOMPARE(geo::releasePointPosition(433700, 0, 13000).lon, -1.5);
+        QCOMPARE(geo::releasePointPosition(433700, 13000, 20000).lon, 1.5);
     }
 
     // ---- distance sheet rows and order --------------------------------------------------
@@ -177,14 +179,14 @@ private slots:
     void rowTexts()
     {
         const QStringList lines{line(QStringLiteral("  POITIERS"), 471300, 0, 13300)};
-        const QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
+        const QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), raceday::kBuiltInLoft);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(distanceSheetCells(rows.first()),
                  (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
                               QStringLiteral("13300"), QStringLiteral("341029"), QStringLiteral("56,8")}));
         // A coordinate with a fraction of a second keeps it, with the list's point.
         const QList<DistanceSheetRow> fraction = distanceSheetRows(
-            points({line(QStringLiteral("X"), 471300.25, 0, 13300)}), kBuiltInLoft);
+            points({line(QStringLiteral("X"), 471300.25, 0, 13300)}), raceday::kBuiltInLoft);
         QCOMPARE(fraction.first().lat, QStringLiteral("471300.25"));
     }
 
@@ -192,7 +194,7 @@ private slots:
     {
         // Below one second of latitude the main window shows no distance.
         const QList<DistanceSheetRow> rows = distanceSheetRows(
-            points({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}), Loft{0.5, 22011, 0});
+            points({line(QStringLiteral("POITIERS"), 471300, 0, 13300)}), raceday::Loft{0.5, 22011, 0});
         QCOMPARE(distanceSheetCells(rows.first()),
                  (QStringList{QStringLiteral("POITIERS"), QStringLiteral("471300"), QStringLiteral("0"),
                               QStringLiteral("13300"), QString(), QString()}));
@@ -228,7 +230,7 @@ private slots:
             line(QStringLiteral("NIORT"), 471300, 0, 13300),
             line(QStringLiteral("étampes"), 485000, 22011, 0), // the loft itself: 0 m
         };
-        QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), raceday::kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder(order));
         QStringList got;
         for (const DistanceSheetRow &row : rows)
@@ -257,7 +259,7 @@ private slots:
                 name += alphabet.at(qsizetype(next(next(20) == 0 ? 67 : 65)));
             lines << line(name, next(2) ? 471300.5 : 471300, next(3) ? 0 : -5, 13300);
         }
-        QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), kBuiltInLoft);
+        QList<DistanceSheetRow> rows = distanceSheetRows(points(lines), raceday::kBuiltInLoft);
         sortDistanceSheet(rows, SheetOrder::Name);
 
         QCollator collator{QLocale(QLocale::French, QLocale::France)};
@@ -314,7 +316,8 @@ private slots:
         QFETCH(int, month);
         QFETCH(int, day);
         QFETCH(QStringList, cells);
-        const CalendarRow row = calendarRow(CivilDate{year, month, day}, Loft{lat, est, ouest});
+        const sheetrows::CalendarRow row = sheetrows::calendarRow(raceday::CivilDate{year, month, day},
+                                                                  raceday::Loft{lat, est, ouest});
         const QStringList got = calendarCells(row);
         QCOMPARE(got.size(), cells.size());
         for (qsizetype i = 0; i < cells.size(); ++i) {
@@ -325,17 +328,25 @@ private slots:
 
     void calendarRange()
     {
-        const Loft loft = kBuiltInLoft;
-        QCOMPARE(calendarRows(CivilDate{2028, 1, 1}, CivilDate{2028, 12, 31}, loft).size(), std::size_t(366));
-        QCOMPARE(calendarRows(CivilDate{2027, 1, 1}, CivilDate{2028, 1, 2}, loft).size(), std::size_t(0));
-        QCOMPARE(calendarRows(CivilDate{2027, 7, 25}, CivilDate{2027, 7, 24}, loft).size(), std::size_t(0));
-        const std::vector<CalendarRow> two = calendarRows(CivilDate{2027, 12, 31}, CivilDate{2028, 1, 1},
-                                                          loft);
+        const raceday::Loft loft = raceday::kBuiltInLoft;
+        QCOMPARE(
+            sheetrows::calendarRows(raceday::CivilDate{2028, 1, 1}, raceday::CivilDate{2028, 12, 31}, loft)
+                .size(),
+            std::size_t(366));
+        QCOMPARE(sheetrows::calendarRows(raceday::CivilDate{2027, 1, 1}, raceday::CivilDate{2028, 1, 2}, loft)
+                     .size(),
+                 std::size_t(0));
+        QCOMPARE(
+            sheetrows::calendarRows(raceday::CivilDate{2027, 7, 25}, raceday::CivilDate{2027, 7, 24}, loft)
+                .size(),
+            std::size_t(0));
+        const std::vector<sheetrows::CalendarRow> two = sheetrows::calendarRows(
+            raceday::CivilDate{2027, 12, 31}, raceday::CivilDate{2028, 1, 1}, loft);
         QCOMPARE(two.size(), std::size_t(2));
         QCOMPARE(longDateText(two.back().date), QStringLiteral("01/01/2028"));
         // The last day of the calendar still has its row.
-        const std::vector<CalendarRow> last = calendarRows(CivilDate{9999, 12, 31}, CivilDate{9999, 12, 31},
-                                                           loft);
+        const std::vector<sheetrows::CalendarRow> last = sheetrows::calendarRows(
+            raceday::CivilDate{9999, 12, 31}, raceday::CivilDate{9999, 12, 31}, loft);
         QCOMPARE(last.size(), std::size_t(1));
         QCOMPARE(longDateText(last.front().date), QStringLiteral("31/12/9999"));
     }
@@ -372,9 +383,9 @@ private slots:
         QFETCH(int, low);
         QFETCH(int, high);
         QFETCH(int, step);
-        std::vector<CalendarRow> calendar;
+        std::vector<sheetrows::CalendarRow> calendar;
         for (const QList<int> &r : rows) {
-            CalendarRow row;
+            sheetrows::CalendarRow row;
             row.parisFermeture = r.at(0);
             row.parisOuverture = r.at(1);
             row.hasLoftClosing = r.at(2) != -1;
@@ -384,7 +395,7 @@ private slots:
             row.loftOuverture = row.hasLoftOpening ? r.at(3) : -500000;
             calendar.push_back(row);
         }
-        const HourAxis axis = calendarHourAxis(calendar);
+        const sheetrows::HourAxis axis = sheetrows::calendarHourAxis(calendar);
         QCOMPARE(axis.low, low);
         QCOMPARE(axis.high, high);
         QCOMPARE(axis.step, step);
@@ -420,7 +431,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(QString, written);
-        CivilDate date;
+        raceday::CivilDate date;
         QCOMPARE(readLongDate(text, &date), ok);
         if (ok)
             QCOMPARE(longDateText(date), written);
@@ -455,7 +466,7 @@ private slots:
                              {line(QStringLiteral("REIMS; \"EST\""), 500306, 40000, 0),
                               line(QStringLiteral("  POITIERS  "), 471300, 0, 13300),
                               line(QStringLiteral("PERPIGNAN"), 412300, 21000, 0)}));
-        const CommandRun run = runCommand(arguments, cli::Environment{kBuiltInLoft, path});
+        const CommandRun run = runCommand(arguments, cli::Environment{raceday::kBuiltInLoft, path});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, cli::kOk);
         QCOMPARE(run.out, csv);
@@ -466,7 +477,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("distgen"));
-        const CommandRun run = runCommand({QStringLiteral("--carnet")}, cli::Environment{kBuiltInLoft, path});
+        const CommandRun run = runCommand({QStringLiteral("--carnet")},
+                                          cli::Environment{raceday::kBuiltInLoft, path});
         QCOMPARE(run.status, cli::kOk);
         QCOMPARE(run.out, kCarnetHeader);
         QVERIFY2(!QFile::exists(path), "the command must not create the file");
@@ -478,7 +490,8 @@ private slots:
         // A folder where the file should be cannot be read as one.
         const QString path = dir.filePath(QStringLiteral("distgen"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("distgen")));
-        const CommandRun run = runCommand({QStringLiteral("--carnet")}, cli::Environment{kBuiltInLoft, path});
+        const CommandRun run = runCommand({QStringLiteral("--carnet")},
+                                          cli::Environment{raceday::kBuiltInLoft, path});
         QCOMPARE(run.status, cli::kFailed);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier\n").arg(path));
@@ -488,7 +501,7 @@ private slots:
     {
         const CommandRun run = runCommand(
             {QStringLiteral("--calendrier"), QStringLiteral("24/07/2027"), QStringLiteral("25/07/2027")},
-            cli::Environment{kBuiltInLoft, QString()});
+            cli::Environment{raceday::kBuiltInLoft, QString()});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, cli::kOk);
         const QStringList lines = run.out.split(u'\n');
@@ -572,10 +585,10 @@ private slots:
             (QStringList{record.fields.at(0), record.fields.at(3), record.fields.at(4), record.fields.at(5)}),
             fields);
         // The same texts as the rows of the windows, printouts and files.
-        CivilDate date;
+        raceday::CivilDate date;
         QVERIFY(readLongDate(fields.at(0), &date));
-        const Loft loft{arguments.at(4).toDouble(), arguments.at(6).toDouble(), 0};
-        QCOMPARE(calendarCells(calendarRow(date, loft)), record.fields);
+        const raceday::Loft loft{arguments.at(4).toDouble(), arguments.at(6).toDouble(), 0};
+        QCOMPARE(calendarCells(sheetrows::calendarRow(date, loft)), record.fields);
     }
 
     void refusals_data()
@@ -627,7 +640,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const CommandRun run = runCommand(arguments, cli::Environment{kBuiltInLoft, QString()});
+        const CommandRun run = runCommand(arguments, cli::Environment{raceday::kBuiltInLoft, QString()});
         QCOMPARE(run.err, message);
         QCOMPARE(run.status, cli::kBadUse);
         QCOMPARE(run.out, QString());

@@ -117,7 +117,7 @@ private slots:
 
     void sheetRowsAndOrders()
     {
-        DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(m_distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         sheet.show();
         QCOMPARE(sheet.windowTitle(), QStringLiteral("Carnet des distances"));
         QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("title"))->text(),
@@ -157,7 +157,7 @@ private slots:
 
     void sheetCsv()
     {
-        DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(m_distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         sheet.setOrder(SheetOrder::Distance);
         const QString path = m_dir.filePath(QStringLiteral("carnet.csv"));
         QVERIFY(sheet.saveCsv(path));
@@ -183,7 +183,7 @@ private slots:
                           0);
         const QString distgen = m_dir.filePath(QStringLiteral("distgen-long"));
         QVERIFY(writeDistgen(distgen, lines));
-        DistanceSheet sheet(distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         const QString path = m_dir.filePath(QStringLiteral("carnet.pdf"));
         QVERIFY(sheet.savePdf(path));
         QVERIFY(readAll(path).startsWith("%PDF-"));
@@ -217,7 +217,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString path = m_dir.filePath(QStringLiteral("printed.pdf"));
         printer.setOutputFileName(path);
-        DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, &printer);
+        DistanceSheet sheet(m_distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, &printer);
         sheet.findChild<QPushButton *>(QStringLiteral("print"))->click();
         QVERIFY(m_messages.isEmpty());
         const QString text = pdfText(path);
@@ -229,7 +229,7 @@ private slots:
 
     void sheetWithoutPrinter()
     {
-        DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(m_distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         QVERIFY(!sheet.print());
         QCOMPARE(m_messages,
                  QStringList{QStringLiteral("Le carnet des distances n’a pas pu être imprimé : "
@@ -245,7 +245,7 @@ private slots:
     void sheetFailedSave()
     {
         QFETCH(bool, pdf);
-        DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(m_distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         const QString path = m_dir.filePath(QStringLiteral("pas-de-dossier/carnet.csv"));
         QVERIFY(!(pdf ? sheet.savePdf(path) : sheet.saveCsv(path)));
         QCOMPARE(m_messages.size(), 1);
@@ -280,7 +280,7 @@ private slots:
                 QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
                 QSKIP("file permissions do not apply to this process");
             }
-            DistanceSheet sheet(m_distgen, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+            DistanceSheet sheet(m_distgen, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
             saved = sheet.saveCsv(path);
         }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -296,7 +296,7 @@ private slots:
     {
         const QString folder = m_dir.filePath(QStringLiteral("a-folder"));
         QVERIFY(QDir().mkpath(folder));
-        DistanceSheet sheet(folder, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(folder, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         QCOMPARE(sheet.loadError(),
                  QStringLiteral("Impossible de lire le fichier %1 : c’est un dossier").arg(folder));
         QCOMPARE(sheet.findChild<QLabel *>(QStringLiteral("status"))->text(), sheet.loadError());
@@ -306,7 +306,7 @@ private slots:
     void sheetMissingFileIsNotCreated()
     {
         const QString path = m_dir.filePath(QStringLiteral("absent"));
-        DistanceSheet sheet(path, kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        DistanceSheet sheet(path, raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         QCOMPARE(sheet.model()->rowCount(), 0);
         QVERIFY(sheet.loadError().isEmpty());
         QVERIFY(!QFile::exists(path));
@@ -316,7 +316,7 @@ private slots:
 
     void calendarDefaultRange()
     {
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        CalendarWindow window(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Calendrier des heures"));
         QCOMPARE(window.findChild<QDateEdit *>(QStringLiteral("from"))->text(), QStringLiteral("01/04/2027"));
@@ -341,7 +341,7 @@ private slots:
 
     void calendarChart()
     {
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        CalendarWindow window(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         QChart *chart = window.findChild<QChartView *>(QStringLiteral("chart"))->chart();
         QCOMPARE(chart->title(),
                  QStringLiteral("Heures de FERMETURE et d’OUVERTURE du 01/04/2027 au 30/09/2027"));
@@ -363,7 +363,7 @@ private slots:
     void calendarFarNorth()
     {
         // A loft at 70° N: the sun does not set from late May to late July.
-        CalendarWindow window(Loft{700000, 200000, 0}, CivilDate{2027, 6, 1}, nullptr);
+        CalendarWindow window(raceday::Loft{700000, 200000, 0}, raceday::CivilDate{2027, 6, 1}, nullptr);
         const QAbstractItemModel *model = window.model();
         // 21 June is the 30 + 31 + 21 = 82nd day.
         const QString why = QStringLiteral(
@@ -402,10 +402,11 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, closing);
         QFETCH(QString, opening);
-        CalendarWindow window(Loft{double(latitude), 22011, 0}, CivilDate{2003, 6, 1}, nullptr);
+        CalendarWindow window(raceday::Loft{double(latitude), 22011, 0}, raceday::CivilDate{2003, 6, 1},
+                              nullptr);
         // The month around the date.
-        const CivilDate first{date.year(), date.month(), 1};
-        const CivilDate last{date.year(), date.month(), date.daysInMonth()};
+        const raceday::CivilDate first{date.year(), date.month(), 1};
+        const raceday::CivilDate last{date.year(), date.month(), date.daysInMonth()};
         QVERIFY(window.setRange(first, last));
         const int row = date.day() - 1;
         const QString day = date.toString(QStringLiteral("dd/MM/yyyy"));
@@ -467,7 +468,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(QString, message);
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        CalendarWindow window(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         window.show();
         // As the user types the dates.
         window.findChild<QDateEdit *>(QStringLiteral("to"))->setDate(to);
@@ -480,7 +481,7 @@ private slots:
         QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("savePdf"))->isEnabled());
         QVERIFY(window.chartView()->chart()->series().isEmpty());
         // 366 days are accepted.
-        QVERIFY(window.setRange(CivilDate{2028, 1, 1}, CivilDate{2028, 12, 31}));
+        QVERIFY(window.setRange(raceday::CivilDate{2028, 1, 1}, raceday::CivilDate{2028, 12, 31}));
         QCOMPARE(window.model()->rowCount(), 366);
         QVERIFY(!label->isVisible());
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("savePdf"))->isEnabled());
@@ -490,8 +491,8 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
-        QVERIFY(window.setRange(CivilDate{2027, 7, 24}, CivilDate{2027, 7, 25}));
+        CalendarWindow window(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
+        QVERIFY(window.setRange(raceday::CivilDate{2027, 7, 24}, raceday::CivilDate{2027, 7, 25}));
 
         const QString csvPath = m_dir.filePath(QStringLiteral("calendrier.csv"));
         QVERIFY(window.saveCsv(csvPath));
@@ -531,7 +532,7 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr); // 183 days
+        CalendarWindow window(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr); // 183 days
         const QString path = m_dir.filePath(QStringLiteral("saison.pdf"));
         QVERIFY(window.savePdf(path));
         const QString all = pdfText(path);
@@ -548,7 +549,7 @@ private slots:
 
     void calendarFailedSave()
     {
-        CalendarWindow window(kBuiltInLoft, CivilDate{2027, 7, 24}, nullptr);
+        CalendarWindow window(raceday::kBuiltInLoft, raceday::CivilDate{2027, 7, 24}, nullptr);
         const QString path = m_dir.filePath(QStringLiteral("pas-de-dossier/graphique.png"));
         QVERIFY(!window.saveChartPng(path));
         QCOMPARE(m_messages.size(), 1);

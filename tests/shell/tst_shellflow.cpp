@@ -405,11 +405,11 @@ void TestShellFlow::mapFollowsTheMainWindow()
         QCOMPARE(maps.size(), 1);
         map = maps.constFirst();
         QVERIFY(map->isVisible());
-        const Loft shown = shell.depart()->currentLoft();
+        const raceday::Loft shown = shell.depart()->currentLoft();
         QCOMPARE(map->scene().loft().lat, shown.lat);
         QCOMPARE(map->scene().loft().est, shown.est);
 
-        shell.depart()->setLoft(Loft{503000, 30500, 0});
+        shell.depart()->setLoft(raceday::Loft{503000, 30500, 0});
         QCOMPARE(map->scene().loft().lat, 503000.0);
         QCOMPARE(map->scene().loft().est, 30500.0);
         emit shell.depart()->quitRequested();

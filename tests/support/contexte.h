@@ -35,8 +35,8 @@ struct Contexte {
 
     // Written by soleil beside the times: whether each event exists at the place
     // and date. When an event is not Found its time is 0 and its text is empty.
-    SunEvent closingEvent = SunEvent::Found;
-    SunEvent openingEvent = SunEvent::Found;
+    calculation::SunEvent closingEvent = calculation::SunEvent::Found;
+    calculation::SunEvent openingEvent = calculation::SunEvent::Found;
 };
 
 // The one shared instance, zeroed at process start.
@@ -50,16 +50,17 @@ inline Contexte &contexte()
 inline void dmsdeg()
 {
     Contexte &c = contexte();
-    const double x = std::holds_alternative<double>(c.dms) ? std::get<double>(c.dms)
-                                                           : readDmsText(std::get<std::string>(c.dms));
-    c.deg = dmsToDegrees(x);
+    const double x = std::holds_alternative<double>(c.dms)
+        ? std::get<double>(c.dms)
+        : calculation::readDmsText(std::get<std::string>(c.dms));
+    c.deg = calculation::dmsToDegrees(x);
 }
 
 // Reads latcol, loncol, latlieu, lonlieu; writes distance.
 inline void calcdist()
 {
     Contexte &c = contexte();
-    c.distance = andoyerDistance(c.latcol, c.loncol, c.latlieu, c.lonlieu);
+    c.distance = calculation::andoyerDistance(c.latcol, c.loncol, c.latlieu, c.lonlieu);
 }
 
 // Reads dmslat, dmsest, dmsouest, latcol, loncol; writes dms, deg, latlieu,
@@ -87,7 +88,7 @@ inline void distlieu()
 // date has as day, month or year.
 inline int readDatePart(const std::string &text)
 {
-    const double v = readDmsText(text);
+    const double v = calculation::readDmsText(text);
     if (v != std::trunc(v) || v < 0 || v > 99999)
         return 0;
     return static_cast<int>(v);
@@ -98,8 +99,9 @@ inline int readDatePart(const std::string &text)
 inline void soleil()
 {
     Contexte &c = contexte();
-    const SunTimes t = sunTimes(readDatePart(c.annee), readDatePart(c.mois), readDatePart(c.jour), c.latd,
-                                c.latm, c.lats, c.lond, c.lonm, c.lons);
+    const calculation::SunTimes t = calculation::sunTimes(readDatePart(c.annee), readDatePart(c.mois),
+                                                          readDatePart(c.jour), c.latd, c.latm, c.lats,
+                                                          c.lond, c.lonm, c.lons);
     c.fermeture = t.fermeture;
     c.txtfermeture = t.txtfermeture;
     c.lendemain = t.lendemain;
@@ -112,49 +114,49 @@ inline void soleil()
 // The context as the main window's routines would leave it, from their values.
 // After the Paris times of a date: jour, mois, annee, Paris as the place, the
 // Paris sun times and lendemain, and jourparis.
-inline void recordParisNight(CivilDate date, const ParisNight &night)
+inline void recordParisNight(raceday::CivilDate date, const raceday::ParisNight &night)
 {
     Contexte &c = contexte();
     c.jour = std::to_string(date.day);
     c.mois = std::to_string(date.month);
     c.annee = std::to_string(date.year);
-    c.latd = kParis.latd;
-    c.latm = kParis.latm;
-    c.lats = kParis.lats;
-    c.lond = kParis.lond;
-    c.lonm = kParis.lonm;
-    c.lons = kParis.lons;
+    c.latd = raceday::kParis.latd;
+    c.latm = raceday::kParis.latm;
+    c.lats = raceday::kParis.lats;
+    c.lond = raceday::kParis.lond;
+    c.lonm = raceday::kParis.lonm;
+    c.lons = raceday::kParis.lons;
     c.fermeture = night.fermeture;
     c.ouverture = night.ouverture;
     c.txtfermeture = night.txtfermeture;
     c.txtouverture = night.txtouverture;
     c.lendemain = night.lendemain;
-    c.closingEvent = SunEvent::Found;
-    c.openingEvent = SunEvent::Found;
+    c.closingEvent = calculation::SunEvent::Found;
+    c.openingEvent = calculation::SunEvent::Found;
     c.jourparis = night.jourparis;
 }
 
 // After the loft's distance to a release point (DDMMSS lat, est, ouest):
 // dmslat, dmsest, dmsouest, latcol, loncol, latlieu, lonlieu, distance.
-inline void recordDistance(const Loft &loft, double lat, double est, double ouest, double distance)
+inline void recordDistance(const raceday::Loft &loft, double lat, double est, double ouest, double distance)
 {
     Contexte &c = contexte();
     c.dmslat = lat;
     c.dmsest = est;
     c.dmsouest = ouest;
-    c.latcol = dmsToDegrees(loft.lat);
-    c.loncol = loftLongitude(loft);
-    c.latlieu = dmsToDegrees(lat);
-    c.lonlieu = pointLongitude(est, ouest);
+    c.latcol = calculation::dmsToDegrees(loft.lat);
+    c.loncol = raceday::loftLongitude(loft);
+    c.latlieu = calculation::dmsToDegrees(lat);
+    c.lonlieu = raceday::pointLongitude(est, ouest);
     c.distance = distance;
 }
 
 // After the loft's own times: the loft as the place, its closing time and
 // text, and the personalised opening text in txtouverture.
-inline void recordLoftTimes(const Loft &loft, const LoftTimes &times)
+inline void recordLoftTimes(const raceday::Loft &loft, const raceday::LoftTimes &times)
 {
     Contexte &c = contexte();
-    const SunPlace p = sunPlaceOf(loft);
+    const raceday::SunPlace p = raceday::sunPlaceOf(loft);
     c.latd = p.latd;
     c.latm = p.latm;
     c.lats = p.lats;

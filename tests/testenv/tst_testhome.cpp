@@ -132,7 +132,7 @@ void TestTestHome::childKeepsALoft()
 {
     if (!startChild())
         QSKIP("run by keptLoftGoneAtNextRun");
-    const keptloft::SideLoft loft{Loft{660000, 22011, 0}, false};
+    const keptloft::SideLoft loft{raceday::Loft{660000, 22011, 0}, false};
     QCOMPARE(keptloft::keep(loft), QString());
     QVERIFY(QFile::exists(keptloft::settingsPath()));
     QVERIFY2(isInside(keptloft::settingsPath(), ownHome()), qPrintable(keptloft::settingsPath()));

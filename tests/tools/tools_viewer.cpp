@@ -27,16 +27,16 @@ int main(int argc, char *argv[])
     fixtures::writeLines(path,
                          {nantes, formligne({QStringLiteral("CHIMAY"), 500306, 40000, 0}),
                           formligne({QStringLiteral("BARCELONE"), 412300, 21000, 0})});
-    const CivilDate shown{2027, 7, 24};
+    const raceday::CivilDate shown{2027, 7, 24};
 
-    VelocityWindow velocityWindow(path, kBuiltInLoft, shown, nantesPoint, nullptr);
+    VelocityWindow velocityWindow(path, raceday::kBuiltInLoft, shown, nantesPoint, nullptr);
     velocityWindow.entries()->releaseTimeBox()->setText(QStringLiteral("07:15:00"));
     velocityWindow.entries()->arrivalDateBox()->setText(QStringLiteral("26/07/2027"));
     velocityWindow.entries()->arrivalTimeBox()->setText(QStringLiteral("07:00:00"));
     velocityWindow.calculate();
     velocityWindow.show();
 
-    ForecastWindow forecastWindow(path, kBuiltInLoft, shown, nantesPoint, nullptr);
+    ForecastWindow forecastWindow(path, raceday::kBuiltInLoft, shown, nantesPoint, nullptr);
     forecastWindow.entries()->pointBox()->setCurrentIndex(2);
     forecastWindow.entries()->releaseTimeBox()->setText(QStringLiteral("07:15:00"));
     forecastWindow.entries()->releaseDateBox()->setText(QStringLiteral("01/11/2027"));
@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     QTemporaryDir fifoDir;
     const QString fifo = fifoDir.filePath(QStringLiteral("distgen"));
     ::mkfifo(QFile::encodeName(fifo).constData(), 0644);
-    VelocityWindow fifoWindow(fifo, kBuiltInLoft, shown, nantesPoint, nullptr);
+    VelocityWindow fifoWindow(fifo, raceday::kBuiltInLoft, shown, nantesPoint, nullptr);
     fifoWindow.show();
 
     if (argc > 1) {

@@ -22,7 +22,7 @@ private:
         return d.findChild<QPushButton *>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<LoftDialog> open(const Loft &loft)
+    std::unique_ptr<LoftDialog> open(const raceday::Loft &loft)
     {
         auto dialog = std::make_unique<LoftDialog>(loft);
         dialog->show();
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QString, latitude);
         QFETCH(QString, longitude);
         QFETCH(bool, west);
-        const auto d = open(Loft{lat, est, ouest});
+        const auto d = open(raceday::Loft{lat, est, ouest});
         QCOMPARE(d->windowTitle(), QStringLiteral("Coordonnées du colombier"));
         QCOMPARE(d->latitudeBox()->text(), latitude);
         QCOMPARE(d->longitudeBox()->text(), longitude);
@@ -102,7 +102,7 @@ private slots:
         QFETCH(double, lat);
         QFETCH(double, est);
         QFETCH(double, ouest);
-        const auto d = open(kBuiltInLoft);
+        const auto d = open(raceday::kBuiltInLoft);
         type(d->latitudeBox(), latitude);
         type(d->longitudeBox(), longitude);
         QTest::mouseClick(west ? d->westButton() : d->eastButton(), Qt::LeftButton);
@@ -117,7 +117,7 @@ private slots:
 
     void enterIsOk()
     {
-        const auto d = open(kBuiltInLoft);
+        const auto d = open(raceday::kBuiltInLoft);
         type(d->latitudeBox(), QStringLiteral("501020"));
         QTest::keyClick(d->latitudeBox(), Qt::Key_Return);
         QCOMPARE(d->result(), int(QDialog::Accepted));
@@ -127,7 +127,7 @@ private slots:
 
     void cancelTakesNothing()
     {
-        const auto d = open(kBuiltInLoft);
+        const auto d = open(raceday::kBuiltInLoft);
         type(d->latitudeBox(), QStringLiteral("501020"));
         QTest::mouseClick(button(*d, "Annuler"), Qt::LeftButton);
         QCOMPARE(d->result(), int(QDialog::Rejected));
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QString, longitude);
         QFETCH(int, box);
         QFETCH(QString, message);
-        const auto d = open(kBuiltInLoft);
+        const auto d = open(raceday::kBuiltInLoft);
         type(d->latitudeBox(), latitude);
         type(d->longitudeBox(), longitude);
         QTest::mouseClick(button(*d, "OK"), Qt::LeftButton);

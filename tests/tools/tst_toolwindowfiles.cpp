@@ -49,21 +49,21 @@ void TestToolWindowFiles::refusedFile()
         QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
     const QString expected = u"Impossible de lire le fichier %1 : %2"_s.arg(
         path, fixtures::specialFileReason(kind));
-    const CivilDate date{2027, 7, 24};
+    const raceday::CivilDate date{2027, 7, 24};
     if (window == u"carnet") {
-        DistanceSheet sheet(path, kBuiltInLoft, date, nullptr);
+        DistanceSheet sheet(path, raceday::kBuiltInLoft, date, nullptr);
         QCOMPARE(sheet.loadError(), expected);
         QCOMPARE(sheet.model()->rowCount(), 0);
     } else {
         std::unique_ptr<QWidget> w;
         RaceEntries *entries = nullptr;
         if (window == u"vitesse") {
-            auto *v = new VelocityWindow(path, kBuiltInLoft, date,
+            auto *v = new VelocityWindow(path, raceday::kBuiltInLoft, date,
                                          ReleasePoint::fromValues(u"ARRAS"_s, 501700, 24700, 0), nullptr);
             entries = v->entries();
             w.reset(v);
         } else {
-            auto *f = new ForecastWindow(path, kBuiltInLoft, date,
+            auto *f = new ForecastWindow(path, raceday::kBuiltInLoft, date,
                                          ReleasePoint::fromValues(u"ARRAS"_s, 501700, 24700, 0), nullptr);
             entries = f->entries();
             w.reset(f);

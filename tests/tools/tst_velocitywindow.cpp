@@ -28,7 +28,7 @@ const QString kNantes = formligne(Lieu{QStringLiteral("NANTES"), 471300, 0, 1330
 const QString kChimay = formligne(Lieu{QStringLiteral("CHIMAY"), 500306, 40000, 0});
 const QString kBarcelone = formligne(Lieu{QStringLiteral("BARCELONE"), 412300, 21000, 0});
 
-constexpr CivilDate kShown{2027, 7, 24};
+constexpr raceday::CivilDate kShown{2027, 7, 24};
 
 // The main window's chosen point, as the list line shows it.
 ReleasePoint chosen(const QString &line)
@@ -96,7 +96,7 @@ void TestVelocityWindow::cleanup()
 
 void TestVelocityWindow::startsFromTheMainWindow()
 {
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(kChimay), nullptr);
+    VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(kChimay), nullptr);
     QCOMPARE(w.windowTitle(), QStringLiteral("Calcul de vitesse"));
     RaceEntries *e = w.entries();
     QCOMPARE(e->pointBox()->count(), 3);
@@ -113,7 +113,8 @@ void TestVelocityWindow::startsFromTheMainWindow()
     QVERIFY(!w.printButton()->isEnabled());
 
     // A chosen line that is not in the file: the first point.
-    ForecastWindow f(m_path, Loft{433000, 0, 13000}, CivilDate{2027, 8, 1}, std::nullopt, nullptr);
+    ForecastWindow f(m_path, raceday::Loft{433000, 0, 13000}, raceday::CivilDate{2027, 8, 1}, std::nullopt,
+                     nullptr);
     QCOMPARE(f.windowTitle(), QStringLiteral("Prévisions d'arrivée"));
     QCOMPARE(f.entries()->pointBox()->currentText(), kNantes);
     QCOMPARE(f.entries()->releaseDateBox()->text(), QStringLiteral("01/08/2027"));
@@ -207,7 +208,7 @@ void TestVelocityWindow::velocity()
     QFETCH(QString, flight);
     QFETCH(QString, velocity);
     QPrinter printer;
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(line), &printer);
+    VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(line), &printer);
     RaceEntries *e = w.entries();
     e->ruleBox()->setCurrentIndex(rule);
     setText(e->releaseTimeBox(), releaseTime);
@@ -271,7 +272,7 @@ void TestVelocityWindow::boxRefusals()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
+    VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     RaceEntries *e = w.entries();
@@ -297,7 +298,7 @@ void TestVelocityWindow::boxRefusals()
 
 void TestVelocityWindow::calculationRefusalClearsTheFigures()
 {
-    VelocityWindow w(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
+    VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     RaceEntries *e = w.entries();
     setText(e->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(e->arrivalTimeBox(), QStringLiteral("12:00:00"));
@@ -323,7 +324,8 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
 
     // A loft with no sunset under the loft rule.
     m_messages.clear();
-    VelocityWindow north(m_path, Loft{700000, 200000, 0}, CivilDate{2027, 6, 21}, chosen(kNantes), nullptr);
+    VelocityWindow north(m_path, raceday::Loft{700000, 200000, 0}, raceday::CivilDate{2027, 6, 21},
+                         chosen(kNantes), nullptr);
     setText(north.entries()->releaseTimeBox(), QStringLiteral("12:00:00"));
     setText(north.entries()->arrivalTimeBox(), QStringLiteral("18:00:00"));
     QVERIFY(!north.calculate());
@@ -335,7 +337,8 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
 
 void TestVelocityWindow::summerTimeWarning()
 {
-    VelocityWindow w(m_path, kBuiltInLoft, CivilDate{2027, 10, 31}, chosen(kNantes), nullptr);
+    VelocityWindow w(m_path, raceday::kBuiltInLoft, raceday::CivilDate{2027, 10, 31}, chosen(kNantes),
+                     nullptr);
     RaceEntries *e = w.entries();
     QVERIFY(e->summerWarning()->isHidden());
     setText(e->arrivalDateBox(), QStringLiteral("01/11/2027"));
@@ -359,7 +362,7 @@ void TestVelocityWindow::emptyList()
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    VelocityWindow w(path, kBuiltInLoft, kShown, std::nullopt, nullptr);
+    VelocityWindow w(path, raceday::kBuiltInLoft, kShown, std::nullopt, nullptr);
     QCOMPARE(w.entries()->pointBox()->count(), 0);
     QCOMPARE(w.entries()->fileMessage()->text(), QStringLiteral("La liste des lieux de lâcher est vide."));
     setText(w.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
@@ -372,7 +375,7 @@ void TestVelocityWindow::emptyList()
 
 void TestVelocityWindow::forecastTable()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
+    ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QTest::mouseClick(f.calculateButton(), Qt::LeftButton);
     QCOMPARE(m_messages, QStringList{});
@@ -393,7 +396,7 @@ void TestVelocityWindow::forecastTable()
 
 void TestVelocityWindow::forecastAcrossTheNight()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kBarcelone), nullptr);
+    ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kBarcelone), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(f.lastSpeedBox(), QStringLiteral("1000"));
     setText(f.stepBox(), QStringLiteral("200"));
@@ -433,7 +436,7 @@ void TestVelocityWindow::forecastRefusals()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
+    ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());
     QCOMPARE(f.table()->rowCount(), 21);
@@ -446,7 +449,7 @@ void TestVelocityWindow::forecastRefusals()
 
 void TestVelocityWindow::forecastSavesCsv()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
+    ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(f.lastSpeedBox(), QStringLiteral("1200"));
     setText(f.stepBox(), QStringLiteral("400"));
@@ -466,7 +469,7 @@ void TestVelocityWindow::forecastSavesCsv()
 
 void TestVelocityWindow::forecastFailedSave()
 {
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), nullptr);
+    ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     QVERIFY(!f.saveButton()->isEnabled());
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());
@@ -484,7 +487,7 @@ void TestVelocityWindow::prints()
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = m_dir.filePath(QStringLiteral("previsions.pdf"));
     printer.setOutputFileName(pdf);
-    ForecastWindow f(m_path, kBuiltInLoft, kShown, chosen(kNantes), &printer);
+    ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), &printer);
     QCOMPARE(f.print(printer), QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."));
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());
@@ -536,9 +539,11 @@ void TestVelocityWindow::printoutHeads()
     QPrinter printer;
     std::unique_ptr<RaceWindow> w;
     if (forecast)
-        w = std::make_unique<ForecastWindow>(m_path, kBuiltInLoft, kShown, chosen(kNantes), &printer);
+        w = std::make_unique<ForecastWindow>(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes),
+                                             &printer);
     else
-        w = std::make_unique<VelocityWindow>(m_path, kBuiltInLoft, kShown, chosen(kNantes), &printer);
+        w = std::make_unique<VelocityWindow>(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes),
+                                             &printer);
     setText(w->entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     if (!forecast) {
         setText(w->entries()->arrivalDateBox(), QStringLiteral("25/07/2027"));

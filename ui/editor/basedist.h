@@ -57,7 +57,7 @@ public:
     QString openingNotice() const { return m_notice; }
 
     // The loft the export of the points writes beside them (KML).
-    void setLoft(const Loft &loft) { m_loft = loft; }
+    void setLoft(const raceday::Loft &loft) { m_loft = loft; }
 
     // The first show takes the keyboard.
     void setVisible(bool visible) override;
@@ -123,7 +123,7 @@ private:
     // The point picked for change, and the box texts it was put into the boxes
     // with: stored with those texts unchanged, it keeps its bytes.
     std::optional<ReleasePoint> m_picked;
-    Loft m_loft = kBuiltInLoft;
+    raceday::Loft m_loft = raceday::kBuiltInLoft;
     QStringList m_pickedBoxes;
 
     PointListModel *m_points = nullptr;            // the points of List1

@@ -257,7 +257,7 @@ void Depart::load()
     std::optional<keptloft::SideLoft> start;
     QString keptError;
     if (m_startLoft) {
-        start = keptloft::SideLoft{*m_startLoft, usesWestLongitude(*m_startLoft)};
+        start = keptloft::SideLoft{*m_startLoft, raceday::usesWestLongitude(*m_startLoft)};
     } else {
         const keptloft::KeptReading kept = keptloft::readKept();
         if (kept.status == keptloft::KeptReading::Kept)
@@ -265,7 +265,7 @@ void Depart::load()
         else if (kept.status == keptloft::KeptReading::Damaged)
             keptError = kept.error;
     }
-    setBases(start ? start->loft : kBuiltInLoft);
+    setBases(start ? start->loft : raceday::kBuiltInLoft);
 
     for (int i = 1; i <= 3; ++i)
         m_sets[0]->setPosition(i, spinmath::kDateStart[i - 1]);
@@ -276,7 +276,7 @@ void Depart::load()
     }
     // The spinners end at the loft's angles with the east longitude in use:
     // a west loft is then shown as such.
-    if (start && usesWestLongitude(start->loft))
+    if (start && raceday::usesWestLongitude(start->loft))
         showCoordinate(West, m_base[West]);
 
     m_loading = false;
@@ -285,22 +285,22 @@ void Depart::load()
         toolkit::showMessage(this, keptError, QMessageBox::Warning);
 }
 
-void Depart::setStartLoft(std::optional<Loft> loft)
+void Depart::setStartLoft(std::optional<raceday::Loft> loft)
 {
     m_startLoft = loft;
 }
 
 // The angles the coordinate spinners step from: the loft's latitude, and its
 // longitude on the side in use (the other side from 0).
-void Depart::setBases(const Loft &loft)
+void Depart::setBases(const raceday::Loft &loft)
 {
-    const bool west = usesWestLongitude(loft);
+    const bool west = raceday::usesWestLongitude(loft);
     m_base[Latitude] = spinmath::angleOfDdmmss(loft.lat);
     m_base[East] = west ? 0 : spinmath::angleOfDdmmss(loft.est);
     m_base[West] = west ? spinmath::angleOfDdmmss(loft.ouest) : 0;
 }
 
-void Depart::setLoft(const Loft &loft)
+void Depart::setLoft(const raceday::Loft &loft)
 {
     setBases(loft);
     const bool west = m_base[West] > 0;
@@ -315,20 +315,20 @@ void Depart::setLoft(const Loft &loft)
         std::clamp<spinmath::Hundredths>(m_base[Latitude], 0, spinmath::kLatitudeMax),
         toolkit::appLocale().decimalPoint());
     m_loftLatitude->setText(shown);
-    m_loft.lat = ddmmssOfHundredths(
+    m_loft.lat = raceday::ddmmssOfHundredths(
         std::clamp<spinmath::Hundredths>(m_base[Latitude], 0, spinmath::kLatitudeMax));
     m_latitudeShown = true;
     showCoordinate(west ? West : East, m_base[west ? West : East]);
 }
 
-CivilDate Depart::shownDate() const
+raceday::CivilDate Depart::shownDate() const
 {
     return spinmath::civilDate(m_date);
 }
 
 void Depart::keepLoft()
 {
-    const QString error = keptloft::keep(keptloft::SideLoft{m_loft, usesWestLongitude(m_loft)});
+    const QString error = keptloft::keep(keptloft::SideLoft{m_loft, raceday::usesWestLongitude(m_loft)});
     if (!error.isEmpty())
         toolkit::showMessage(this, error, QMessageBox::Warning);
     updateForgetAction();
@@ -557,14 +557,14 @@ void Depart::onCoordinateChanged(Coordinate which, int index)
 void Depart::showCoordinate(Coordinate which, std::int64_t angle)
 {
     const QString shown = spinmath::shownAngleText(angle, toolkit::appLocale().decimalPoint());
-    const double value = ddmmssOfHundredths(angle);
+    const double value = raceday::ddmmssOfHundredths(angle);
 
     switch (which) {
     case Latitude:
         m_loftLatitude->setText(shown);
         m_loft.lat = value;
         m_latitudeShown = true;
-        if (m_loft.inUse != LongitudeInUse::ByValues)
+        if (m_loft.inUse != raceday::LongitudeInUse::ByValues)
             calculer();
         break;
     case East:
@@ -572,7 +572,7 @@ void Depart::showCoordinate(Coordinate which, std::int64_t angle)
         m_loftWest->clear();
         m_loft.est = value;
         m_loft.ouest = 0;
-        m_loft.inUse = LongitudeInUse::East;
+        m_loft.inUse = raceday::LongitudeInUse::East;
         calculer();
         break;
     case West:
@@ -580,7 +580,7 @@ void Depart::showCoordinate(Coordinate which, std::int64_t angle)
         m_loftEast->clear();
         m_loft.ouest = value;
         m_loft.est = 0;
-        m_loft.inUse = LongitudeInUse::West;
+        m_loft.inUse = raceday::LongitudeInUse::West;
         calculer();
         break;
     }
@@ -591,8 +591,8 @@ void Depart::showCoordinate(Coordinate which, std::int64_t angle)
 // The official Paris times of the date shown and the dead time between them.
 void Depart::tempsmort()
 {
-    const CivilDate date = shownDate();
-    m_night = ::parisNight(date);
+    const raceday::CivilDate date = shownDate();
+    m_night = raceday::parisNight(date);
 
     m_deadTime->setText(QStringLiteral("Temps mort avec pénombre : ")
                         + QString::fromStdString(m_night.txtDeadTime));
@@ -619,17 +619,17 @@ void Depart::calculer()
     // Without a release point there is no distance to show.
     if (!m_chosen) {
         m_distance->clear();
-    } else if (hasDistanceLatitude(m_loft)) {
+    } else if (raceday::hasDistanceLatitude(m_loft)) {
         const ReleasePoint &point = *m_chosen;
-        const double distance = officialDistance(m_loft, point.lat, point.est, point.ouest);
+        const double distance = raceday::officialDistance(m_loft, point.lat, point.est, point.ouest);
         m_distance->setText(QStringLiteral("Distance de : ") + point.trimmedName() + QStringLiteral(" = ")
                             + plainNumberText(distance));
     }
 
-    const CivilDate date = shownDate();
-    const LoftTimes times = loftTimes(date, m_loft, m_night.jourparis);
+    const raceday::CivilDate date = shownDate();
+    const raceday::LoftTimes times = raceday::loftTimes(date, m_loft, m_night.jourparis);
 
-    const LoftTimeTexts texts = loftTimeTexts(date, times);
+    const raceday::LoftTimeTexts texts = raceday::loftTimeTexts(date, times);
     m_loftClosing->setText(QStringLiteral("Heure de FERMETURE personnalisée : ")
                            + QString::fromStdString(texts.closing));
     m_loftOpening->setText(QStringLiteral("  Heure d'OUVERTURE personnalisée :   ")

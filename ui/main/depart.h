@@ -30,20 +30,20 @@ public:
 
     // A loft to start with instead of the kept one (given on the command
     // line): set before the first show; it is shown but never kept.
-    void setStartLoft(std::optional<Loft> loft);
+    void setStartLoft(std::optional<raceday::Loft> loft);
 
     // Shows a loft: the loft labels show it, every coordinate spinner is back
     // at its start position and steps from it, and the results are computed
     // again. The east longitude is in use unless only the west one is given.
-    void setLoft(const Loft &loft);
+    void setLoft(const raceday::Loft &loft);
 
     // The loft shown (Label13 to Label15) as DDMMSS numbers, with the
     // longitude in use.
-    Loft currentLoft() const { return m_loft; }
+    raceday::Loft currentLoft() const { return m_loft; }
     // The whole date shown in Label12.
-    CivilDate shownDate() const;
+    raceday::CivilDate shownDate() const;
     // The Paris times of that date.
-    const ParisNight &parisNight() const { return m_night; }
+    const raceday::ParisNight &parisNight() const { return m_night; }
     // The chosen release point: the one at the top of the list (none when the
     // list is empty).
     const std::optional<ReleasePoint> &chosenPoint() const { return m_chosen; }
@@ -108,7 +108,7 @@ private:
     void refuseStep(int set, int index);
     void showHelp();
     void showCoordinate(Coordinate which, std::int64_t angle);
-    void setBases(const Loft &loft);
+    void setBases(const raceday::Loft &loft);
     void choosePoint(int row);
     int rowAfterReload(const QString &line, const QString &name) const;
     void keepLoft();
@@ -140,11 +140,11 @@ private:
     PointListModel *m_points = nullptr; // the lines of List1
     std::optional<ReleasePoint> m_chosen;
     // The loft shown; its latitude counts once it has been shown.
-    Loft m_loft;
+    raceday::Loft m_loft;
     bool m_latitudeShown = false;
 
     QString m_chemin; // the release-point file
-    std::optional<Loft> m_startLoft;
+    std::optional<raceday::Loft> m_startLoft;
     QAction *m_forget = nullptr; // "Oublier le colombier mémorisé"
 
     // Spinner state, set by the load: the day of the load, and the angles
@@ -155,5 +155,5 @@ private:
 
     // The whole date shown, and the Paris night of that date.
     QDate m_date;
-    ParisNight m_night;
+    raceday::ParisNight m_night;
 };

@@ -17,9 +17,9 @@ bool dateInRange(QDate date, QDate datejour)
     return date.isValid() && date >= earliestDate(datejour) && date <= latestDate(datejour);
 }
 
-CivilDate civilDate(QDate date)
+raceday::CivilDate civilDate(QDate date)
 {
-    return CivilDate{date.year(), date.month(), date.day()};
+    return raceday::CivilDate{date.year(), date.month(), date.day()};
 }
 
 QString shortDateText(QDate date)
@@ -43,7 +43,7 @@ QDate offsetDate(QDate base, int days, int months, int years)
 
 Hundredths angleOfDdmmss(double ddmmss)
 {
-    return hundredthsOfDdmmss(ddmmss);
+    return raceday::hundredthsOfDdmmss(ddmmss);
 }
 
 Hundredths spinnerAngle(Hundredths base, int degrees, int minutes, int seconds, int hundredths)

@@ -25,7 +25,7 @@ bool dateInRange(QDate date, QDate datejour);
 QString shortDateText(QDate date);
 
 // The calculation module's form of a date.
-CivilDate civilDate(QDate date);
+raceday::CivilDate civilDate(QDate date);
 
 // The start positions of the date spinners (days, months, years), and the
 // offsets their positions stand for.

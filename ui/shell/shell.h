@@ -41,7 +41,7 @@ public:
     // Without it the file is distgen in the current folder.
     struct StartOptions {
         QString distgenPath;
-        std::optional<Loft> startLoft;
+        std::optional<raceday::Loft> startLoft;
         QString folderProblem;
     };
     void setStartOptions(const StartOptions &options);

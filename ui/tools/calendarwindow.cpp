@@ -33,17 +33,17 @@ namespace {
 
 const QString kTitle = QStringLiteral("Calendrier des heures");
 
-QDate toQDate(CivilDate d)
+QDate toQDate(raceday::CivilDate d)
 {
     return QDate(d.year, d.month, d.day);
 }
 
-CivilDate toCivil(QDate d)
+raceday::CivilDate toCivil(QDate d)
 {
-    return CivilDate{d.year(), d.month(), d.day()};
+    return raceday::CivilDate{d.year(), d.month(), d.day()};
 }
 
-QString rangeTitle(CivilDate first, CivilDate last)
+QString rangeTitle(raceday::CivilDate first, raceday::CivilDate last)
 {
     return QStringLiteral("Heures de FERMETURE et d’OUVERTURE du %1 au %2")
         .arg(longDateText(first), longDateText(last));
@@ -56,33 +56,34 @@ struct Curve {
     QColor color;
     Qt::PenStyle style;
     double width;
-    std::optional<std::int32_t> (*time)(const CalendarRow &);
+    std::optional<std::int32_t> (*time)(const sheetrows::CalendarRow &);
 };
 
 const Curve kCurves[] = {
     {QStringLiteral("FERMETURE à PARIS"), QColor(0x7f, 0xa7, 0xe0), Qt::SolidLine, 5,
-     [](const CalendarRow &r) -> std::optional<std::int32_t> { return r.parisFermeture; }},
+     [](const sheetrows::CalendarRow &r) -> std::optional<std::int32_t> { return r.parisFermeture; }},
     {QStringLiteral("OUVERTURE à PARIS"), QColor(0x7f, 0xa7, 0xe0), Qt::DashLine, 5,
-     [](const CalendarRow &r) -> std::optional<std::int32_t> { return r.parisOuverture; }},
+     [](const sheetrows::CalendarRow &r) -> std::optional<std::int32_t> { return r.parisOuverture; }},
     {QStringLiteral("FERMETURE personnalisée"), QColor(0xb0, 0x20, 0x10), Qt::SolidLine, 1.5,
-     [](const CalendarRow &r) -> std::optional<std::int32_t> {
+     [](const sheetrows::CalendarRow &r) -> std::optional<std::int32_t> {
          return r.hasLoftClosing ? std::optional<std::int32_t>(r.loftFermeture) : std::nullopt;
      }},
     {QStringLiteral("OUVERTURE personnalisée"), QColor(0xb0, 0x20, 0x10), Qt::DashLine, 1.5,
-     [](const CalendarRow &r) -> std::optional<std::int32_t> {
+     [](const sheetrows::CalendarRow &r) -> std::optional<std::int32_t> {
          return r.hasLoftOpening ? std::optional<std::int32_t>(r.loftOuverture) : std::nullopt;
      }},
 };
 
 // Noon of the day, in the time the date axis shows.
-qreal dayPosition(CivilDate d)
+qreal dayPosition(raceday::CivilDate d)
 {
     return qreal(QDateTime(toQDate(d), QTime(12, 0)).toMSecsSinceEpoch());
 }
 
 // A new chart of the rows: the date across, the clock time (hours, UT + 2 h)
 // up. Empty rows give an empty chart with its title.
-QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilDate last)
+QChart *buildChart(const std::vector<sheetrows::CalendarRow> &rows, raceday::CivilDate first,
+                   raceday::CivilDate last)
 {
     auto *chart = new QChart;
     chart->setTitle(rows.empty() ? kTitle : rangeTitle(first, last));
@@ -111,7 +112,7 @@ QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilD
         pen.setStyle(curve.style);
         QLineSeries *series = nullptr;
         bool named = false;
-        for (const CalendarRow &row : rows) {
+        for (const sheetrows::CalendarRow &row : rows) {
             const std::optional<std::int32_t> t = curve.time(row);
             if (!t) {
                 series = nullptr; // a day without this time breaks the line
@@ -135,7 +136,7 @@ QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilD
     }
     // The hours of every time drawn, past 24 h for a loft whose sun sets
     // after midnight.
-    const HourAxis axis = calendarHourAxis(rows);
+    const sheetrows::HourAxis axis = sheetrows::calendarHourAxis(rows);
     hours->setRange(axis.low, axis.high);
     hours->setTickType(QValueAxis::TicksDynamic);
     hours->setTickAnchor(0);
@@ -144,8 +145,9 @@ QChart *buildChart(const std::vector<CalendarRow> &rows, CivilDate first, CivilD
 }
 
 // The chart drawn with `painter` into `target` at the logical size `size`.
-void paintChart(QPainter &painter, const QRectF &target, QSize size, const std::vector<CalendarRow> &rows,
-                CivilDate first, CivilDate last)
+void paintChart(QPainter &painter, const QRectF &target, QSize size,
+                const std::vector<sheetrows::CalendarRow> &rows, raceday::CivilDate first,
+                raceday::CivilDate last)
 {
     QGraphicsScene scene;
     QChart *chart = buildChart(rows, first, last);
@@ -158,7 +160,8 @@ void paintChart(QPainter &painter, const QRectF &target, QSize size, const std::
 
 } // namespace
 
-CalendarWindow::CalendarWindow(const Loft &loft, CivilDate shownDate, QPrinter *printer, QWidget *parent)
+CalendarWindow::CalendarWindow(const raceday::Loft &loft, raceday::CivilDate shownDate, QPrinter *printer,
+                               QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_loft(loft)
     , m_printer(printer)
@@ -188,8 +191,8 @@ CalendarWindow::CalendarWindow(const Loft &loft, CivilDate shownDate, QPrinter *
 
     connect(m_from, &QDateEdit::dateChanged, this, &CalendarWindow::datesEdited);
     connect(m_to, &QDateEdit::dateChanged, this, &CalendarWindow::datesEdited);
-    const int year = isValidDate(shownDate) ? shownDate.year : toolkit::today().year();
-    setRange(CivilDate{year, 4, 1}, CivilDate{year, 9, 30});
+    const int year = raceday::isValidDate(shownDate) ? shownDate.year : toolkit::today().year();
+    setRange(raceday::CivilDate{year, 4, 1}, raceday::CivilDate{year, 9, 30});
     resize(1000, 800);
 }
 
@@ -303,7 +306,7 @@ QAbstractItemModel *CalendarWindow::model() const
     return m_model;
 }
 
-bool CalendarWindow::setRange(CivilDate first, CivilDate last)
+bool CalendarWindow::setRange(raceday::CivilDate first, raceday::CivilDate last)
 {
     {
         const QSignalBlocker blockFrom(m_from);
@@ -325,7 +328,8 @@ void CalendarWindow::datesEdited()
 
 void CalendarWindow::refresh()
 {
-    m_rows = m_problem.isEmpty() ? calendarRows(m_first, m_last, m_loft) : std::vector<CalendarRow>();
+    m_rows = m_problem.isEmpty() ? sheetrows::calendarRows(m_first, m_last, m_loft)
+                                 : std::vector<sheetrows::CalendarRow>();
     m_model->setSheet(sheets::calendarSheet(m_rows, m_loft, m_first, m_last));
     m_view->resizeColumnsToContents();
     QChart *old = m_chartView->chart();

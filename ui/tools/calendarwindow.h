@@ -37,21 +37,22 @@ public:
     // `loft`: the loft of the personalised times. `shownDate`: the main
     // window's date; its year gives the default range. `printer`: the
     // program's one printer (not owned; null when there is none).
-    CalendarWindow(const Loft &loft, CivilDate shownDate, QPrinter *printer, QWidget *parent = nullptr);
+    CalendarWindow(const raceday::Loft &loft, raceday::CivilDate shownDate, QPrinter *printer,
+                   QWidget *parent = nullptr);
 
     // Shows the range and returns true; or, for an empty range or one longer
     // than 366 days, shows the French reason, empties the table and the chart
     // and returns false.
-    bool setRange(CivilDate first, CivilDate last);
-    CivilDate firstDate() const { return m_first; }
-    CivilDate lastDate() const { return m_last; }
+    bool setRange(raceday::CivilDate first, raceday::CivilDate last);
+    raceday::CivilDate firstDate() const { return m_first; }
+    raceday::CivilDate lastDate() const { return m_last; }
     // The French reason the range in the date boxes is refused, or empty.
     QString rangeProblem() const { return m_problem; }
 
     QAbstractItemModel *model() const;
     QTableView *view() const { return m_view; }
     QChartView *chartView() const { return m_chartView; }
-    const std::vector<CalendarRow> &rows() const { return m_rows; }
+    const std::vector<sheetrows::CalendarRow> &rows() const { return m_rows; }
 
     // The chart drawn on an image of `size` (logical pixels) at `pixelRatio`.
     QImage chartImage(QSize size = QSize(960, 600), qreal pixelRatio = 3) const;
@@ -77,12 +78,12 @@ private:
     bool save(const QString &path, const QByteArray &content, const QString &what, const QString &error);
     QString ask(const QString &caption, const QString &name, const QString &filter);
 
-    Loft m_loft;
+    raceday::Loft m_loft;
     QPrinter *m_printer = nullptr;
-    CivilDate m_first;
-    CivilDate m_last;
+    raceday::CivilDate m_first;
+    raceday::CivilDate m_last;
     QString m_problem;
-    std::vector<CalendarRow> m_rows;
+    std::vector<sheetrows::CalendarRow> m_rows;
 
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;

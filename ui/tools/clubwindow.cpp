@@ -745,7 +745,7 @@ std::optional<race::Race> ClubWindow::typedRaceHeader()
                            "a aucun avec des coordonnées)."));
         return std::nullopt;
     }
-    const std::optional<CivilDate> date = velocity::readDate(m_raceDate->text().toStdString());
+    const std::optional<raceday::CivilDate> date = velocity::readDate(m_raceDate->text().toStdString());
     if (!date) {
         m_raceMessage->setText(
             QStringLiteral("Date du lâcher : une date JJ/MM/AAAA, par exemple 24/07/2027."));

@@ -102,8 +102,8 @@ QVariant DistanceSheetModel::headerData(int section, Qt::Orientation orientation
 
 // ---- the window -------------------------------------------------------------------------------
 
-DistanceSheet::DistanceSheet(const QString &chemin, const Loft &loft, CivilDate shownDate, QPrinter *printer,
-                             QWidget *parent)
+DistanceSheet::DistanceSheet(const QString &chemin, const raceday::Loft &loft, raceday::CivilDate shownDate,
+                             QPrinter *printer, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_loft(loft)
     , m_date(shownDate)

@@ -47,8 +47,8 @@ public:
     // `loft`: the loft the distances are measured to. `shownDate`: the date of
     // the main window, written under the title of the printout. `printer`: the
     // program's one printer (not owned; null when there is none).
-    DistanceSheet(const QString &chemin, const Loft &loft, CivilDate shownDate, QPrinter *printer,
-                  QWidget *parent = nullptr);
+    DistanceSheet(const QString &chemin, const raceday::Loft &loft, raceday::CivilDate shownDate,
+                  QPrinter *printer, QWidget *parent = nullptr);
 
     // The French reason when the file could not be read (the sheet is then empty).
     QString loadError() const { return m_loadError; }
@@ -75,8 +75,8 @@ private:
     void askSaveCsv();
     toolkit::SheetOutput sheetOutput();
 
-    Loft m_loft;
-    CivilDate m_date;
+    raceday::Loft m_loft;
+    raceday::CivilDate m_date;
     QPrinter *m_printer = nullptr;
     QString m_loadError;
     SheetOrder m_order = SheetOrder::Name;

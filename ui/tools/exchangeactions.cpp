@@ -11,7 +11,7 @@
 
 namespace ExchangeActions {
 
-QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const Loft &loft)
+QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const raceday::Loft &loft)
 {
     const QString csv = QStringLiteral("Tableur CSV (*.csv)");
     const QString gpx = QStringLiteral("GPS, GPX (*.gpx)");
@@ -30,7 +30,7 @@ QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const L
 }
 
 QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points,
-                       const Loft &loft)
+                       const raceday::Loft &loft)
 {
     const exchange::ExportResult result = exchange::exportPoints(path, points, loft);
     const QString message = result.ok ? result.message : result.error;

@@ -17,10 +17,10 @@ namespace ExchangeActions {
 // Asks for a file (.csv, .gpx or .kml), writes the points to it and shows the
 // result. Returns the message shown (it names the points left out and those
 // not exactly exchangeable), or an empty string when the user cancelled.
-QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const Loft &loft);
+QString exportPoints(QWidget *parent, const QList<ReleasePoint> &points, const raceday::Loft &loft);
 // The same for a file already chosen.
 QString exportPointsTo(QWidget *parent, const QString &path, const QList<ReleasePoint> &points,
-                       const Loft &loft);
+                       const raceday::Loft &loft);
 
 // Asks for a file (.csv or .gpx), shows what importing it would do and, when
 // the user confirms, returns the points with those changed and added (every

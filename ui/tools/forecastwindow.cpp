@@ -33,7 +33,7 @@ QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-ForecastWindow::ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+ForecastWindow::ForecastWindow(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : RaceWindow(QStringLiteral("Prévisions d'arrivée"),
                  QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."), distgenPath, loft,

@@ -25,7 +25,7 @@ public:
     // As VelocityWindow: the release-point file, the main window's current
     // loft, shown date and chosen point (none when its list is empty), and the
     // program's printer (may be null: nothing to print on).
-    ForecastWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+    ForecastWindow(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                    const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent = nullptr);
 
     // Reads the boxes and fills the table; false after a refusal (a French

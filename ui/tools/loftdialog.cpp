@@ -12,14 +12,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LoftDialog::LoftDialog(const Loft &shown, QWidget *parent)
+LoftDialog::LoftDialog(const raceday::Loft &shown, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("LoftDialog"));
     setWindowTitle(QStringLiteral("Coordonnées du colombier"));
     setFont(toolkit::sansFont(8.25));
 
-    const bool west = usesWestLongitude(shown);
+    const bool west = raceday::usesWestLongitude(shown);
 
     auto *hint = new QLabel(
         QStringLiteral("Degrés, minutes et secondes à la suite, avec les centièmes de seconde "
@@ -28,10 +28,10 @@ LoftDialog::LoftDialog(const Loft &shown, QWidget *parent)
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
 
-    m_latitude = new QLineEdit(keptloft::angleText(hundredthsOfDdmmss(shown.lat)), this);
+    m_latitude = new QLineEdit(keptloft::angleText(raceday::hundredthsOfDdmmss(shown.lat)), this);
     m_latitude->setObjectName(QStringLiteral("latitude"));
-    m_longitude = new QLineEdit(keptloft::angleText(hundredthsOfDdmmss(west ? shown.ouest : shown.est)),
-                                this);
+    m_longitude = new QLineEdit(
+        keptloft::angleText(raceday::hundredthsOfDdmmss(west ? shown.ouest : shown.est)), this);
     m_longitude->setObjectName(QStringLiteral("longitude"));
     for (QLineEdit *box : {m_latitude, m_longitude})
         box->setMaxLength(20);

@@ -13,10 +13,10 @@ class LoftDialog : public QDialog {
     Q_OBJECT
 public:
     // Opens with the loft shown now in its boxes.
-    explicit LoftDialog(const Loft &shown, QWidget *parent = nullptr);
+    explicit LoftDialog(const raceday::Loft &shown, QWidget *parent = nullptr);
 
     // The typed loft, once the dialog was accepted.
-    Loft loft() const { return m_loft; }
+    raceday::Loft loft() const { return m_loft; }
 
     QLineEdit *latitudeBox() const { return m_latitude; }
     QLineEdit *longitudeBox() const { return m_longitude; }
@@ -32,5 +32,5 @@ private:
     QLineEdit *m_longitude = nullptr;
     QRadioButton *m_east = nullptr;
     QRadioButton *m_west = nullptr;
-    Loft m_loft;
+    raceday::Loft m_loft;
 };

@@ -129,8 +129,8 @@ void MapCanvas::resizeEvent(QResizeEvent *event)
 
 // ---- the window ----------------------------------------------------------------------------------
 
-MapWindow::MapWindow(const QString &distgenPath, const Loft &loft, const std::optional<ReleasePoint> &chosen,
-                     QPrinter *printer, QWidget *parent)
+MapWindow::MapWindow(const QString &distgenPath, const raceday::Loft &loft,
+                     const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_printer(printer)
 {
@@ -170,7 +170,7 @@ MapWindow::MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent)
     resize(1100, 760);
 }
 
-void MapWindow::loadPoints(const QString &distgenPath, const Loft &loft)
+void MapWindow::loadPoints(const QString &distgenPath, const raceday::Loft &loft)
 {
     const PointFileRead read = readPointFile(distgenPath);
     if (!read.ok)
@@ -344,12 +344,12 @@ void MapWindow::showLoftStatus()
                       + (warning.isEmpty() ? QString() : QStringLiteral(" — attention : ") + warning));
 }
 
-void MapWindow::follow(const Loft &loft, const std::optional<ReleasePoint> &chosen)
+void MapWindow::follow(const raceday::Loft &loft, const std::optional<ReleasePoint> &chosen)
 {
     // A race's map stays on its release point.
     if (m_scene.race())
         return;
-    const Loft old = m_scene.loft();
+    const raceday::Loft old = m_scene.loft();
     const bool moved = old.lat != loft.lat || old.est != loft.est || old.ouest != loft.ouest;
     if (moved) {
         m_scene.setLoft(loft);

@@ -66,15 +66,15 @@ public:
     // `loft` and `chosen`: the main window's loft and chosen point (none when
     // its list is empty).
     // `printer`: the program's one printer (not owned; null when there is none).
-    MapWindow(const QString &distgenPath, const Loft &loft, const std::optional<ReleasePoint> &chosen,
-              QPrinter *printer, QWidget *parent = nullptr);
+    MapWindow(const QString &distgenPath, const raceday::Loft &loft,
+              const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent = nullptr);
 
     // The map of a race (mapRaceOf), as it was read.
     MapWindow(const MapRace &race, QPrinter *printer, QWidget *parent = nullptr);
 
     // The main window shows another loft or point: the map follows (a race's
     // map does not).
-    void follow(const Loft &loft, const std::optional<ReleasePoint> &chosen);
+    void follow(const raceday::Loft &loft, const std::optional<ReleasePoint> &chosen);
 
     const MapScene &scene() const { return m_scene; }
     MapCanvas *canvas() const { return m_canvas; }
@@ -97,7 +97,7 @@ private:
     struct Buttons {
         QPushButton *zoomIn, *zoomOut, *all, *print, *pdf, *png, *close;
     };
-    void loadPoints(const QString &distgenPath, const Loft &loft);
+    void loadPoints(const QString &distgenPath, const raceday::Loft &loft);
     Buttons makeButtons();
     QWidget *makeCheckSide();
     void layOut(const Buttons &buttons, QWidget *side);

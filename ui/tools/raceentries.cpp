@@ -27,7 +27,7 @@ QLineEdit *box(const QString &name, const QString &text, const QString &placehol
 
 } // namespace
 
-RaceEntries::RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date,
+RaceEntries::RaceEntries(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                          const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent)
     : QWidget(parent)
     , m_loft(loft)
@@ -185,7 +185,7 @@ bool RaceEntries::read(Reading *reading)
         m_point->setFocus();
         return false;
     }
-    const auto dateOf = [this](QLineEdit *box, const QString &what, std::optional<CivilDate> *date) {
+    const auto dateOf = [this](QLineEdit *box, const QString &what, std::optional<raceday::CivilDate> *date) {
         *date = velocity::readDate(box->text().toStdString());
         if (*date)
             return true;
@@ -204,7 +204,7 @@ bool RaceEntries::read(Reading *reading)
                           .arg(what, box->text()));
     };
 
-    std::optional<CivilDate> releaseDate, arrivalDate;
+    std::optional<raceday::CivilDate> releaseDate, arrivalDate;
     std::optional<std::int32_t> releaseTime, arrivalTime;
     if (!dateOf(m_releaseDate, QStringLiteral("du lâcher"), &releaseDate)
         || !timeOf(m_releaseTime, QStringLiteral("du lâcher"), &releaseTime))

@@ -26,7 +26,7 @@ public:
     // `chosen`: the point chosen first (the file's point of the same name);
     // the first point when there is none or no point has its name. `withArrival`: the arrival boxes are shown (the velocity
     // window).
-    RaceEntries(const QString &distgenPath, const Loft &loft, CivilDate date,
+    RaceEntries(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                 const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent = nullptr);
 
     struct Reading {
@@ -39,7 +39,7 @@ public:
     // Reads every box; false after a refusal (message shown, focus in the box).
     bool read(Reading *reading);
 
-    const Loft &loft() const { return m_loft; }
+    const raceday::Loft &loft() const { return m_loft; }
     // The loft line shown: "Colombier : 48:50:00,00 N, 02:20:11,00 E".
     QString loftLine() const;
     // "colombier", "paris", "aucune" or "22:00-05:00", as read last.
@@ -65,7 +65,7 @@ private:
     void updateRuleBoxes();
     bool refuse(QLineEdit *box, const QString &message);
 
-    Loft m_loft;
+    raceday::Loft m_loft;
     QList<ReleasePoint> m_points; // the file's points, in the point box's order
     QComboBox *m_point = nullptr;
     QLineEdit *m_releaseDate = nullptr, *m_releaseTime = nullptr;

@@ -13,8 +13,9 @@
 #include <utility>
 
 RaceWindow::RaceWindow(const QString &title, const QString &nothingToPrint, const QString &distgenPath,
-                       const Loft &loft, CivilDate date, const std::optional<ReleasePoint> &chosen,
-                       bool withArrival, QPrinter *printer, QWidget *parent)
+                       const raceday::Loft &loft, raceday::CivilDate date,
+                       const std::optional<ReleasePoint> &chosen, bool withArrival, QPrinter *printer,
+                       QWidget *parent)
     : QDialog(parent)
     , m_nothingToPrint(nothingToPrint)
     , m_printer(printer)

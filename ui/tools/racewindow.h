@@ -42,8 +42,8 @@ protected:
     // are RaceEntries' (`withArrival`: the arrival boxes are shown) and the
     // program's printer (may be null: nothing to print on).
     RaceWindow(const QString &title, const QString &nothingToPrint, const QString &distgenPath,
-               const Loft &loft, CivilDate date, const std::optional<ReleasePoint> &chosen, bool withArrival,
-               QPrinter *printer, QWidget *parent);
+               const raceday::Loft &loft, raceday::CivilDate date, const std::optional<ReleasePoint> &chosen,
+               bool withArrival, QPrinter *printer, QWidget *parent);
 
     // The window's layout, where a window adds its result below the entries.
     QVBoxLayout *body() const { return m_body; }

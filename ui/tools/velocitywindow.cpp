@@ -24,7 +24,7 @@ QLabel *resultLabel(const QString &name, QWidget *parent)
 
 } // namespace
 
-VelocityWindow::VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+VelocityWindow::VelocityWindow(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : RaceWindow(QStringLiteral("Calcul de vitesse"),
                  QStringLiteral("Rien à imprimer : calculez d'abord la vitesse."), distgenPath, loft, date,

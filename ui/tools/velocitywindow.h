@@ -24,7 +24,7 @@ public:
     // `chosen`: its chosen point (the default point; none when its list is
     // empty);
     // `printer`: the program's printer (may be null: nothing to print on).
-    VelocityWindow(const QString &distgenPath, const Loft &loft, CivilDate date,
+    VelocityWindow(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                    const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent = nullptr);
 
     // Reads the boxes and shows the result; false after a refusal (a French
