@@ -54,6 +54,12 @@ struct SunTimes {
 SunTimes sunTimes(int year, int month, int day, double latd, double latm, double lats, double lond,
                   double lonm, double lons);
 
+// ---- the Gregorian calendar ----------------------------------------------
+// The number of days of a month (1 to 12) of a year.
+int daysInMonth(int year, int month);
+// Whether a date is one of years 1 to 9999 of the Gregorian calendar.
+bool isValidDate(int year, int month, int day);
+
 // ---- whole-number arithmetic ---------------------------------------------
 // Int(x): largest whole number not above x.
 double intPart(double x);

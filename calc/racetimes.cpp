@@ -8,17 +8,6 @@ namespace raceday {
 
 namespace {
 
-bool isLeapYear(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
-}
-
 // The last two characters of the plain text of 100 + v (" 5" for v = -95).
 std::string lastTwoOfHundredPlus(std::int64_t v)
 {
@@ -32,8 +21,7 @@ std::string lastTwoOfHundredPlus(std::int64_t v)
 
 bool isValidDate(CivilDate date)
 {
-    return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1
-        && date.day <= daysInMonth(date.year, date.month);
+    return calculation::isValidDate(date.year, date.month, date.day);
 }
 
 // Days from civil, after H. Hinnant's public-domain calendar algorithms.

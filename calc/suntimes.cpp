@@ -54,23 +54,6 @@ double wholeQuotient(double a, double b)
     return std::trunc(a / b);
 }
 
-bool isLeapYear(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m)
-{
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
-}
-
-// Years 1 to 9999 of the Gregorian calendar.
-bool isValidDate(int y, int m, int d)
-{
-    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
-}
-
 // hh without leading zeros, "h", two-digit minutes, "'", two-digit seconds, '"'.
 std::string timeText(double hh, double mn, double sc)
 {
@@ -204,6 +187,27 @@ SunTimes sunTimes(int year, int month, int day, double latd, double latm, double
     out.txtouverture = opening.text;
     out.openingEvent = opening.event;
     return out;
+}
+
+namespace {
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+} // namespace
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+bool isValidDate(int year, int month, int day)
+{
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1
+        && day <= daysInMonth(year, month);
 }
 
 } // namespace calculation
