@@ -79,13 +79,13 @@ int exportRace(const QString &name, const QString &path, const Environment &env,
         return failed(streams,
                       QStringLiteral("Il n’y a pas encore de base du club (%1) : aucun concours à exporter.")
                           .arg(QDir::toNativeSeparators(dbPath)));
-    const std::optional<club::Race> race = db.race(name);
+    std::optional<club::Race> race = db.race(name);
     if (!race) {
         if (!db.error().isEmpty())
             return failed(streams, db.error());
         return failed(streams, QStringLiteral("Aucun concours nommé « %1 » dans la base du club.").arg(name));
     }
-    const SaveResult saved = racefile::saveRaceFile(path, club::entriesOf(race->entries).entries);
+    const SaveResult saved = racefile::saveRaceFile(path, race::basketingEntries(std::move(race->entries)));
     if (!saved.ok)
         return failed(streams, saved.error);
     if (!saved.notice.isEmpty())

@@ -6,7 +6,7 @@
 //   pelvaro --amateur NUMERO [--saison AAAA]
 //
 // Each race of the season is ranked as --classement --tous ranks it
-// (club::entriesOf, race::computeResult); the championships and records are
+// (race::basketingEntries, race::computeResult); the championships and records are
 // calc/season.h's. Output in the program's CSV dialect, decimal comma:
 //   designes: Place;Numéro;Amateur;Prix;Coefficients
 //   points:   Place;Numéro;Amateur;Prix;Points

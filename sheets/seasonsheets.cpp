@@ -19,7 +19,7 @@ QString pointsText(std::int64_t hundredths)
 struct PendingRace {
     QString name;
     std::optional<season::Category> category;
-    club::RaceEntriesOf entries;
+    race::RaceEntries entries;
     std::future<race::RaceResult> result;
 };
 
@@ -37,7 +37,7 @@ bool takeRanked(PendingRace &pending, bool withBasketed, std::vector<season::Ran
                      .arg(pending.name, fromStd(race::refusalText(first)));
         return false;
     }
-    race::RaceEntries &entries = pending.entries.entries;
+    race::RaceEntries &entries = pending.entries;
     season::RankedRace ranked;
     ranked.name = std::move(entries.race.name);
     ranked.release = entries.race.release;
@@ -78,11 +78,11 @@ std::optional<std::vector<season::RankedRace>> rankedSeason(club::Database &db, 
                 : db.error();
             return std::nullopt;
         }
-        club::RaceEntriesOf entries = club::entriesOf(std::move(r->entries));
+        race::RaceEntries entries = race::basketingEntries(std::move(r->entries));
         if (pending && !takeRanked(*pending, withBasketed, &out, error))
             return std::nullopt;
         pending.emplace(PendingRace{name, summary.header.category, std::move(entries), {}});
-        const race::RaceEntries &ready = pending->entries.entries;
+        const race::RaceEntries &ready = pending->entries;
         pending->result = std::async(std::launch::async, [&ready] { return race::computeResult(ready); });
     }
     if (pending && !takeRanked(*pending, withBasketed, &out, error))
