@@ -69,28 +69,34 @@ int readWidth(const QCommandLineParser &parser, MapFormat format, Streams stream
     return kOk;
 }
 
+// The map file the command line asks for.
+struct MapOutput {
+    QString path;
+    MapFormat format = MapFormat::Png;
+    int width = kMapDefaultWidth; // pixels, for PNG and SVG
+};
+
 // Reads --carte and --largeur: everything the command line alone decides,
 // before any file is read. kOk, or kBadUse after a French message.
-int readMapOptions(const QCommandLineParser &parser, Streams streams, QString *path, MapFormat *format,
-                   int *width)
+int readMapOutput(const QCommandLineParser &parser, Streams streams, MapOutput *output)
 {
     const QStringList files = parser.values(option::carte);
     if (files.size() > 1)
         return badUse(streams, QStringLiteral("--carte n’est attendu qu’une fois."));
-    *path = files.constFirst();
-    if (path->trimmed().isEmpty())
+    output->path = files.constFirst();
+    if (output->path.trimmed().isEmpty())
         return badUse(streams, QStringLiteral("--carte demande un nom de fichier."));
-    const std::optional<MapFormat> suffixFormat = mapFormatOf(*path);
+    const std::optional<MapFormat> suffixFormat = mapFormatOf(output->path);
     if (!suffixFormat)
         return badUse(streams,
                       QStringLiteral("--carte : le nom du fichier doit finir par .png, .pdf ou .svg."));
     // ".png" alone names no file, only an extension (it would be a hidden file).
-    const QString fileName = QFileInfo(*path).fileName();
+    const QString fileName = QFileInfo(output->path).fileName();
     if (fileName.left(fileName.size() - 4).trimmed().isEmpty())
         return badUse(streams, QStringLiteral("--carte demande un nom de fichier avant son extension."));
-    *format = *suffixFormat;
-    *width = kMapDefaultWidth;
-    return readWidth(parser, *format, streams, width);
+    output->format = *suffixFormat;
+    output->width = kMapDefaultWidth;
+    return readWidth(parser, output->format, streams, &output->width);
 }
 
 // Makes sure Qt's GUI can draw: starts it on the offscreen platform, whatever
@@ -117,21 +123,21 @@ bool startGui(Streams streams, std::unique_ptr<QGuiApplication> *app)
     return true;
 }
 
-// Draws the scene's map and saves it at `path`; kOk, or kFailed after a
-// French message.
-int saveMap(const QString &path, MapFormat format, int width, const MapScene &scene, Streams streams)
+// Draws the scene's map and saves it as the output says; kOk, or kFailed
+// after a French message.
+int saveMap(const MapOutput &output, const MapScene &scene, Streams streams)
 {
     const QString warning = scene.loftWarning();
     if (!warning.isEmpty())
         streams.err << QStringLiteral("Attention : %1 ; la carte est dessinée quand même.").arg(warning)
                     << Qt::endl;
     QString error;
-    const QByteArray bytes = mapFile(format, scene, width, &error);
+    const QByteArray bytes = mapFile(output.format, scene, output.width, &error);
     if (bytes.isEmpty()) {
         streams.err << QStringLiteral("La carte n’a pas pu être faite : %1.").arg(error) << Qt::endl;
         return kFailed;
     }
-    const SaveResult saved = checkedSave(path, bytes);
+    const SaveResult saved = checkedSave(output.path, bytes);
     if (!saved.ok) {
         streams.err << QStringLiteral("La carte n’a pas pu être enregistrée : %1").arg(saved.error)
                     << Qt::endl;
@@ -150,19 +156,18 @@ qsizetype drawnEntries(const MapScene &scene)
     return drawn;
 }
 
-// Draws the map of the points, saves it at `path` and says how many points
-// it shows.
-int writeMap(const QString &path, MapFormat format, int width, const QList<ReleasePoint> &points,
-             const Environment &env, Streams streams)
+// Draws the map of the points, saves it and says how many points it shows.
+int writeMap(const MapOutput &output, const QList<ReleasePoint> &points, const Environment &env,
+             Streams streams)
 {
     MapScene scene;
     scene.setLoft(env.loft);
     scene.setPoints(points);
-    if (const int status = saveMap(path, format, width, scene, streams); status != kOk)
+    if (const int status = saveMap(output, scene, streams); status != kOk)
         return status;
     const qsizetype drawn = drawnEntries(scene);
     streams.out << QStringLiteral("Carte enregistrée dans %1 : %2 lieu(x) dessiné(s) sur %3.")
-                       .arg(QDir::toNativeSeparators(path))
+                       .arg(QDir::toNativeSeparators(output.path))
                        .arg(drawn)
                        .arg(points.size())
                 << Qt::endl;
@@ -171,10 +176,8 @@ int writeMap(const QString &path, MapFormat format, int width, const QList<Relea
 
 int runMapFile(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
-    QString path;
-    MapFormat format = MapFormat::Png;
-    int width = kMapDefaultWidth;
-    if (const int status = readMapOptions(parser, streams, &path, &format, &width); status != kOk)
+    MapOutput output;
+    if (const int status = readMapOutput(parser, streams, &output); status != kOk)
         return status;
     QList<ReleasePoint> points;
     if (!readPoints(env, streams, &points))
@@ -182,7 +185,7 @@ int runMapFile(const QCommandLineParser &parser, const Environment &env, Streams
     std::unique_ptr<QGuiApplication> app;
     if (!startGui(streams, &app))
         return kFailed;
-    return writeMap(path, format, width, points, env, streams);
+    return writeMap(output, points, env, streams);
 }
 
 // Reads --concours: kOk, or kBadUse after a French message.
@@ -222,9 +225,9 @@ std::optional<club::Race> readRace(const QString &name, const Environment &env, 
     return race;
 }
 
-// Draws the map of the race, saves it at `path`, names the lofts the check
-// lists and says how many lofts it shows.
-int writeRaceMap(const QString &path, MapFormat format, int width, const club::Race &race, Streams streams)
+// Draws the map of the race, saves it, names the lofts the check lists and
+// says how many lofts it shows.
+int writeRaceMap(const MapOutput &output, const club::Race &race, Streams streams)
 {
     MapScene scene;
     scene.setRace(mapRaceOf(race.entries));
@@ -235,11 +238,12 @@ int writeRaceMap(const QString &path, MapFormat format, int width, const club::R
                            .arg(loft.name.trimmed(), problemText(scene.entries().at(index).check))
                     << Qt::endl;
     }
-    if (const int status = saveMap(path, format, width, scene, streams); status != kOk)
+    if (const int status = saveMap(output, scene, streams); status != kOk)
         return status;
     streams.out << QStringLiteral("Carte du concours « %1 » enregistrée dans %2 : %3 colombier(s) dessiné(s) "
                                   "sur %4.")
-                       .arg(QString::fromStdString(race.entries.race.name), QDir::toNativeSeparators(path))
+                       .arg(QString::fromStdString(race.entries.race.name),
+                            QDir::toNativeSeparators(output.path))
                        .arg(drawnEntries(scene))
                        .arg(scene.entries().size())
                 << Qt::endl;
@@ -248,10 +252,8 @@ int writeRaceMap(const QString &path, MapFormat format, int width, const club::R
 
 int runRaceMapFile(const QCommandLineParser &parser, const Environment &env, Streams streams)
 {
-    QString path;
-    MapFormat format = MapFormat::Png;
-    int width = kMapDefaultWidth;
-    if (const int status = readMapOptions(parser, streams, &path, &format, &width); status != kOk)
+    MapOutput output;
+    if (const int status = readMapOutput(parser, streams, &output); status != kOk)
         return status;
     QString name;
     if (const int status = readRaceName(parser, streams, &name); status != kOk)
@@ -262,7 +264,7 @@ int runRaceMapFile(const QCommandLineParser &parser, const Environment &env, Str
     std::unique_ptr<QGuiApplication> app;
     if (!startGui(streams, &app))
         return kFailed;
-    return writeRaceMap(path, format, width, *race, streams);
+    return writeRaceMap(output, *race, streams);
 }
 
 } // namespace
