@@ -4,7 +4,8 @@
 // club-sheet.pdf there and quits. With a second argument, a reading after
 // the clock's opening is typed for FR-2 and the entries are shown with its
 // refusal, saved as club-refusal.png. The season's worked example is then
-// ranked in the "Saison" tab, saved as club-season.png.
+// ranked in the "Saison" tab, saved as club-season.png, and the members'
+// page is saved as club-members.png.
 #include "clubracefile.h"
 #include "seasonraces.h"
 #include "clubwindow.h"
@@ -80,6 +81,12 @@ int main(int argc, char *argv[])
         auto *table = window.findChild<QTableView *>(QStringLiteral("seasonTable"));
         table->setCurrentIndex(table->model()->index(0, 0));
         window.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/club-season.png"));
+        // The members' page, with the second member chosen (club-members.png).
+        window.findChild<QTabWidget *>(QStringLiteral("clubTabs"))->setCurrentIndex(1);
+        auto *members = window.findChild<QTableView *>(QStringLiteral("memberTable"));
+        members->setCurrentIndex(members->model()->index(1, 1));
+        QCoreApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/club-members.png"));
         return 0;
     }
     return app.exec();

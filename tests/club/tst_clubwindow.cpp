@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -266,7 +266,7 @@ void TestClubWindow::memberTypedBoxAfterBox()
     child<QComboBox>("memberSide")->setCurrentIndex(1);
     type("memberLongitude", u"042911,5"_s);
     QCOMPARE(child<QLabel>("memberMessage")->text(), QString());
-    QCOMPARE(rowsOf(child<QTableWidget>("memberTable")),
+    QCOMPARE(rowsOf(child<QTableView>("memberTable")),
              (QList<QStringList>{{u"12"_s, u"Dupont"_s, u"48:50:00,00 N"_s, u"04:29:11,50 O"_s}}));
     // Ready for the next member.
     QCOMPARE(focusName(), u"memberNumber"_s);
@@ -278,9 +278,28 @@ void TestClubWindow::memberTypedBoxAfterBox()
     type("memberLatitude", u"485000"_s);
     child<QComboBox>("memberSide")->setCurrentIndex(0);
     type("memberLongitude", u"022011"_s);
-    QCOMPARE(rowsOf(child<QTableWidget>("memberTable")),
+    QCOMPARE(rowsOf(child<QTableView>("memberTable")),
              (QList<QStringList>{{u"12"_s, u"Dupont-Durand"_s, u"48:50:00,00 N"_s, u"02:20:11,00 E"_s}}));
     QCOMPARE(child<QLabel>("status")->text(), u"Amateur 12 modifié."_s);
+
+    // A member chosen in the list comes back into the boxes, west longitude included.
+    type("memberNumber", u"7"_s);
+    type("memberName", u"Martin"_s);
+    type("memberLatitude", u"471300"_s);
+    child<QComboBox>("memberSide")->setCurrentIndex(1);
+    type("memberLongitude", u"013300,5"_s);
+    auto *table = child<QTableView>("memberTable");
+    QCOMPARE(rowCountOf(table), 2);
+    const int martin = rowsOf(table).at(0).at(0) == u"7"_s ? 0 : 1;
+    table->setCurrentIndex(table->model()->index(martin, 1));
+    QCOMPARE(child<QLineEdit>("memberNumber")->text(), u"7"_s);
+    QCOMPARE(child<QLineEdit>("memberName")->text(), u"Martin"_s);
+    QCOMPARE(child<QLineEdit>("memberLatitude")->text(), u"471300,00"_s);
+    QCOMPARE(child<QLineEdit>("memberLongitude")->text(), u"013300,50"_s);
+    QCOMPARE(child<QComboBox>("memberSide")->currentIndex(), 1);
+    table->setCurrentIndex(table->model()->index(1 - martin, 0));
+    QCOMPARE(child<QLineEdit>("memberName")->text(), u"Dupont-Durand"_s);
+    QCOMPARE(child<QComboBox>("memberSide")->currentIndex(), 0);
 }
 
 void TestClubWindow::memberRefused_data()
@@ -323,7 +342,7 @@ void TestClubWindow::memberRefused()
     QVERIFY2(child<QLabel>("memberMessage")->text().startsWith(message),
              qPrintable(child<QLabel>("memberMessage")->text()));
     QCOMPARE(focusName(), focus);
-    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 0);
+    QCOMPARE(rowCountOf(child<QTableView>("memberTable")), 0);
     QVERIFY(!QFile::exists(m_dir->filePath(u"club.sqlite"_s)));
 }
 
@@ -331,13 +350,13 @@ void TestClubWindow::memberWhoRacedIsKept()
 {
     m_window = open();
     QVERIFY(importFixture());
-    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
+    QCOMPARE(rowCountOf(child<QTableView>("memberTable")), 3);
     child<QLineEdit>("memberNumber")->setText(u"12"_s);
     child<QPushButton>("deleteMember")->click();
     QCOMPARE(
         child<QLabel>("memberMessage")->text(),
         u"L’amateur 12 a engagé des pigeons dans le concours : Orléans vitesse. Il ne peut pas être supprimé."_s);
-    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
+    QCOMPARE(rowCountOf(child<QTableView>("memberTable")), 3);
 }
 
 void TestClubWindow::raceTypedBoxAfterBox()
@@ -684,7 +703,7 @@ void TestClubWindow::anotherProgramWritesWhileTheWindowIsOpen()
     type("memberLatitude", u"485000"_s);
     type("memberLongitude", u"022011"_s);
     QCOMPARE(child<QListWidget>("raceList")->count(), 3);
-    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 9);
+    QCOMPARE(rowCountOf(child<QTableView>("memberTable")), 9);
     m_window.reset();
 
     QCOMPARE(rawColumn(club, "PRAGMA integrity_check"), QStringList{u"ok"_s});
@@ -769,10 +788,10 @@ void TestClubWindow::removalsAskFirst()
     m_answer = false;
     child<QPushButton>("deleteMember")->click();
     QCOMPARE(m_questions, QStringList{u"Supprimer l’amateur 60, Soixante, du club ?"_s});
-    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 4);
+    QCOMPARE(rowCountOf(child<QTableView>("memberTable")), 4);
     m_answer = true;
     child<QPushButton>("deleteMember")->click();
-    QCOMPARE(rowCountOf(child<QTableWidget>("memberTable")), 3);
+    QCOMPARE(rowCountOf(child<QTableView>("memberTable")), 3);
 }
 
 void TestClubWindow::unrankedListed()

@@ -29,7 +29,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,31 +59,6 @@ QLabel *makeMessage(QWidget *parent, const char *name)
 }
 
 using toolkit::makeButton;
-
-QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &header)
-{
-    auto *table = new QTableWidget(0, int(header.size()), parent);
-    table->setObjectName(QLatin1String(name));
-    table->setHorizontalHeaderLabels(header);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    // A long refusal widens its column: its heading stays in view on the left.
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return table;
-}
-
-void fillTable(QTableWidget *table, const QList<QStringList> &rows)
-{
-    table->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
-    }
-    table->resizeColumnsToContents();
-}
 
 using toolkit::makeView;
 
@@ -218,11 +192,11 @@ ClubWindow::ClubWindow(const QString &distgenPath, QPrinter *printer, QWidget *p
 QWidget *ClubWindow::makeMembersPage()
 {
     auto *page = new QWidget(this);
-    m_memberTable = makeTable(page, "memberTable",
-                              {QStringLiteral("Numéro"), QStringLiteral("Nom"), QStringLiteral("Latitude"),
-                               QStringLiteral("Longitude")});
-    connect(m_memberTable, &QTableWidget::currentCellChanged, this,
-            [this](int row, int, int, int) { showMemberInBoxes(row); });
+    m_memberModel = new toolkit::CellTableModel({QStringLiteral("Numéro"), QStringLiteral("Nom"),
+                                                 QStringLiteral("Latitude"), QStringLiteral("Longitude")});
+    m_memberTable = makeView(page, "memberTable", m_memberModel);
+    connect(m_memberTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { showMemberInBoxes(current.row()); });
 
     m_memberNumber = makeBox(page, "memberNumber", QStringLiteral("1 à 999999"));
     m_memberName = makeBox(page, "memberName");
@@ -286,12 +260,21 @@ void ClubWindow::reloadMembers()
         return;
     }
     m_members = *members;
-    QList<QStringList> rows;
-    for (const club::Member &m : m_members)
-        rows << QStringList{QString::number(m.number), m.name, club::latitudeText(m.loft),
-                            club::longitudeText(m.loft)};
-    const QSignalBlocker block(m_memberTable);
-    fillTable(m_memberTable, rows);
+    const QSignalBlocker block(m_memberTable->selectionModel());
+    m_memberModel->setRows(int(m_members.size()), [this](int row, int column) {
+        const club::Member &m = m_members.at(row);
+        switch (column) {
+        case 0:
+            return QString::number(m.number);
+        case 1:
+            return m.name;
+        case 2:
+            return club::latitudeText(m.loft);
+        default:
+            return club::longitudeText(m.loft);
+        }
+    });
+    m_memberTable->resizeColumnsToContents();
 }
 
 void ClubWindow::showMemberInBoxes(int row)

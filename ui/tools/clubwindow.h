@@ -32,7 +32,6 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
 
 namespace toolkit {
 class CellTableModel;
@@ -168,7 +167,8 @@ private:
     toolkit::KeyPressLineEdit *m_clubNameBox = nullptr;
 
     // Members.
-    QTableWidget *m_memberTable = nullptr;
+    toolkit::CellTableModel *m_memberModel = nullptr;
+    QTableView *m_memberTable = nullptr;
     toolkit::KeyPressLineEdit *m_memberNumber = nullptr;
     toolkit::KeyPressLineEdit *m_memberName = nullptr;
     toolkit::KeyPressLineEdit *m_memberLatitude = nullptr;
