@@ -234,22 +234,26 @@ QWidget *ClubWindow::makeMembersPage()
     boxLayout->addLayout(buttons);
     boxLayout->addWidget(m_memberMessage);
 
-    // The club's name, kept in its database, heads every sheet.
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(makeClubNameLine(page));
+    layout->addWidget(m_memberTable, 1);
+    layout->addWidget(box);
+    return page;
+}
+
+// The club's name, kept in its database, heads every sheet.
+QLayout *ClubWindow::makeClubNameLine(QWidget *page)
+{
     m_clubNameBox = makeBox(page, "clubName", QStringLiteral("par exemple : Société colombophile de Lille"));
     m_clubNameBox->setMaxLength(club::kMaxClubNameLength);
     chainBoxes({m_clubNameBox}, [this] { saveClubName(); });
     auto *saveName = makeButton(page, "saveClubName", QStringLiteral("Enregistrer le nom du club"));
     connect(saveName, &QPushButton::clicked, this, &ClubWindow::saveClubName);
-    auto *clubLine = new QHBoxLayout;
-    clubLine->addWidget(new QLabel(QStringLiteral("Nom du club (en tête des feuilles) :"), page));
-    clubLine->addWidget(m_clubNameBox, 1);
-    clubLine->addWidget(saveName);
-
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(clubLine);
-    layout->addWidget(m_memberTable, 1);
-    layout->addWidget(box);
-    return page;
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Nom du club (en tête des feuilles) :"), page));
+    line->addWidget(m_clubNameBox, 1);
+    line->addWidget(saveName);
+    return line;
 }
 
 void ClubWindow::reloadMembers()
@@ -425,6 +429,34 @@ QWidget *ClubWindow::makeRacesPage()
     auto *map = makeButton(page, "raceMap", QStringLiteral("Carte du concours…"));
     connect(map, &QPushButton::clicked, this, &ClubWindow::askRaceMap);
 
+    auto *left = new QWidget(page);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Concours du club :"), left));
+    leftLayout->addWidget(m_raceList, 1);
+    // Two buttons a row, so that the race form keeps its room in a window
+    // of 720 pixels.
+    auto *raceButtons = new QGridLayout;
+    raceButtons->addWidget(import, 0, 0);
+    raceButtons->addWidget(map, 0, 1);
+    raceButtons->addWidget(remove, 1, 0);
+    raceButtons->addWidget(copy, 1, 1);
+    leftLayout->addLayout(raceButtons);
+    leftLayout->addWidget(makeRaceForm(left));
+
+    auto *splitter = new QSplitter(page);
+    splitter->addWidget(left);
+    splitter->addWidget(makeRacePanel());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({250, 1000});
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(splitter);
+    return page;
+}
+
+// The settings of a new race, or of the chosen one.
+QGroupBox *ClubWindow::makeRaceForm(QWidget *page)
+{
     m_raceName = makeBox(page, "raceName");
     m_racePoint = new QComboBox(page);
     m_racePoint->setObjectName(QStringLiteral("racePoint"));
@@ -480,30 +512,7 @@ QWidget *ClubWindow::makeRacesPage()
     changeButtons->addWidget(change);
     newLayout->addLayout(changeButtons);
     newLayout->addWidget(m_raceMessage);
-
-    auto *left = new QWidget(page);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(new QLabel(QStringLiteral("Concours du club :"), left));
-    leftLayout->addWidget(m_raceList, 1);
-    // Two buttons a row, so that the race form keeps its room in a window
-    // of 720 pixels.
-    auto *raceButtons = new QGridLayout;
-    raceButtons->addWidget(import, 0, 0);
-    raceButtons->addWidget(map, 0, 1);
-    raceButtons->addWidget(remove, 1, 0);
-    raceButtons->addWidget(copy, 1, 1);
-    leftLayout->addLayout(raceButtons);
-    leftLayout->addWidget(newRace);
-
-    auto *splitter = new QSplitter(page);
-    splitter->addWidget(left);
-    splitter->addWidget(makeRacePanel());
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({250, 1000});
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(splitter);
-    return page;
+    return newRace;
 }
 
 QWidget *ClubWindow::makeRacePanel()

@@ -25,7 +25,9 @@
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPrinter;
 class QPushButton;
@@ -86,7 +88,9 @@ protected:
 
 private:
     QWidget *makeMembersPage();
+    QLayout *makeClubNameLine(QWidget *page);
     QWidget *makeRacesPage();
+    QGroupBox *makeRaceForm(QWidget *page);
     QWidget *makeRacePanel();
     // The race panel's tabs.
     QWidget *makePigeonsTab(QWidget *tabs);
