@@ -173,30 +173,77 @@ bool fitsAcross(QPagedPaintDevice &device, const PaintedTable &table)
         <= device.width();
 }
 
-QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
-{
-    QPainter painter;
-    if (!painter.begin(&device))
-        return QStringLiteral("l’impression n’a pas pu commencer");
+namespace {
 
-    const double width = device.width();
-    const double height = device.height();
-    const Layout l = layOut(device, table, width, height);
-    const QFont body = printFont(l.bodyPoints, false);
-    const QFont bold = printFont(l.bodyPoints, true);
-    const QFont titleFont = printFont(kTitlePoints, true);
+// One painting of a table on a paged device, laid out beforehand: the rows
+// of each page under the title (and the notes on the first page) and the
+// headings, a footer with the page's number, then the picture.
+class TablePainting {
+public:
+    TablePainting(QPainter &painter, QPagedPaintDevice &device, const PaintedTable &table)
+        : m_painter(painter)
+        , m_table(table)
+        , m_width(device.width())
+        , m_height(device.height())
+        , m_layout(layOut(device, table, m_width, m_height))
+        , m_body(printFont(m_layout.bodyPoints, false))
+        , m_bold(printFont(m_layout.bodyPoints, true))
+        , m_title(printFont(kTitlePoints, true))
+        , m_bodyMetrics(m_body, &device)
+        , m_boldMetrics(m_bold, &device)
+    {
+    }
 
-    const QFontMetricsF bodyMetrics(body, &device);
-    const QFontMetricsF boldMetrics(bold, &device);
-    const auto drawRow = [&](double y, const QStringList &cells, const QFont &font) {
-        painter.setFont(font);
-        const QFontMetricsF &fm = &font == &bold ? boldMetrics : bodyMetrics;
+    const Layout &layout() const { return m_layout; }
+
+    // The rows of page `page` (0 first), under its headings, with its
+    // footer. Returns where the next line would start.
+    double paintPage(int page)
+    {
+        const Layout &l = m_layout;
+        double y = paintHeadings(page == 0);
+        const int end = page + 1 < l.pageStarts.size() ? l.pageStarts.at(page + 1) : int(m_table.rows.size());
+        for (int r = l.pageStarts.at(page); r < end; ++r) {
+            paintRow(y, m_table.rows.at(r), m_body);
+            y += l.lineHeight;
+        }
+        paintFooter(page + 1);
+        return y;
+    }
+
+    // The page the picture has to itself: the headings and the last footer.
+    double paintPicturePage()
+    {
+        const double y = paintHeadings(false);
+        paintFooter(m_layout.pageCount);
+        return y;
+    }
+
+    // The picture a line below `y`, as wide as the page, shrunk to fit
+    // above the footer.
+    void paintPicture(double y)
+    {
+        const Layout &l = m_layout;
+        y += l.lineHeight;
+        const QImage &picture = m_table.picture;
+        const double pictureHeight = m_width * picture.height() / std::max(1, picture.width());
+        const double scale = std::min(1.0, (m_height - l.lineHeight * kFooterLines - y) / pictureHeight);
+        m_painter.drawImage(QRectF(0, y, m_width * scale, pictureHeight * scale), picture);
+    }
+
+private:
+    void paintRow(double y, const QStringList &cells, const QFont &font)
+    {
+        const Layout &l = m_layout;
+        m_painter.setFont(font);
+        const QFontMetricsF &fm = &font == &m_bold ? m_boldMetrics : m_bodyMetrics;
         // The text's baseline, centred in the line as a one-line layout would.
         const double baseline = y + (l.lineHeight - fm.height()) / 2 + fm.ascent();
         double x = 0;
         for (int c = 0; c < l.columnWidths.size(); ++c) {
             const QString text = c < cells.size() ? cells.at(c) : QString();
-            const Qt::Alignment align = c < table.alignments.size() ? table.alignments.at(c) : Qt::AlignLeft;
+            const Qt::Alignment align = c < m_table.alignments.size() ? m_table.alignments.at(c)
+                                                                      : Qt::AlignLeft;
             const double width = l.columnWidths.at(c);
             if (!text.isEmpty()) {
                 // A text drawn at a point is shaped once, without the
@@ -206,62 +253,83 @@ QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
                     const double room = width - fm.horizontalAdvance(text);
                     left += align & Qt::AlignRight ? room : room / 2;
                 }
-                painter.drawText(QPointF(left, baseline), text);
+                m_painter.drawText(QPointF(left, baseline), text);
             }
             x += width + l.gap;
         }
-    };
-    const auto drawFooter = [&](int page) {
-        painter.setFont(body);
-        const QRectF band(0, height - l.lineHeight * kFooterLines, width, l.lineHeight * kFooterLines);
-        painter.drawText(band, Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("Page %1/%2").arg(page).arg(l.pageCount));
-    };
-    const auto drawHeadings = [&](bool first) {
-        painter.setFont(titleFont);
-        painter.drawText(QRectF(0, 0, width, l.titleHeight), Qt::AlignLeft | Qt::AlignVCenter, table.title);
+    }
+
+    void paintFooter(int page)
+    {
+        const Layout &l = m_layout;
+        m_painter.setFont(m_body);
+        const QRectF band(0, m_height - l.lineHeight * kFooterLines, m_width, l.lineHeight * kFooterLines);
+        m_painter.drawText(band, Qt::AlignHCenter | Qt::AlignBottom,
+                           QStringLiteral("Page %1/%2").arg(page).arg(l.pageCount));
+    }
+
+    // The title, the notes on the first page, the headings and their rule;
+    // returns where the first row starts.
+    double paintHeadings(bool first)
+    {
+        const Layout &l = m_layout;
+        m_painter.setFont(m_title);
+        m_painter.drawText(QRectF(0, 0, m_width, l.titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                           m_table.title);
         double y = l.titleHeight * 1.5;
-        if (first && !table.notes.isEmpty()) {
-            painter.setFont(body);
-            for (const QString &note : table.notes) {
-                painter.drawText(QRectF(0, y, width, l.lineHeight), Qt::AlignLeft | Qt::AlignVCenter, note);
+        if (first && !m_table.notes.isEmpty()) {
+            m_painter.setFont(m_body);
+            for (const QString &note : m_table.notes) {
+                m_painter.drawText(QRectF(0, y, m_width, l.lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                   note);
                 y += l.lineHeight;
             }
             y += l.lineHeight * 0.5;
         }
-        drawRow(y, table.header, bold);
+        paintRow(y, m_table.header, m_bold);
         y += l.lineHeight * 1.2;
-        painter.drawLine(QPointF(0, y), QPointF(width, y));
+        m_painter.drawLine(QPointF(0, y), QPointF(m_width, y));
         return y + l.lineHeight * 0.3;
-    };
+    }
 
+    QPainter &m_painter;
+    const PaintedTable &m_table;
+    const double m_width;
+    const double m_height;
+    const Layout m_layout;
+    const QFont m_body;
+    const QFont m_bold;
+    const QFont m_title;
+    const QFontMetricsF m_bodyMetrics;
+    const QFontMetricsF m_boldMetrics;
+};
+
+} // namespace
+
+QString paintTable(QPagedPaintDevice &device, const PaintedTable &table)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("l’impression n’a pas pu commencer");
+    const QString newPageFailed = QStringLiteral("une nouvelle page n’a pas pu commencer");
+    TablePainting painting(painter, device, table);
     double y = 0;
-    for (int page = 0; page < l.pageStarts.size(); ++page) {
+    for (int page = 0; page < painting.layout().pageStarts.size(); ++page) {
         if (page > 0 && !device.newPage()) {
             painter.end();
-            return QStringLiteral("une nouvelle page n’a pas pu commencer");
+            return newPageFailed;
         }
-        y = drawHeadings(page == 0);
-        const int end = page + 1 < l.pageStarts.size() ? l.pageStarts.at(page + 1) : int(table.rows.size());
-        for (int r = l.pageStarts.at(page); r < end; ++r) {
-            drawRow(y, table.rows.at(r), body);
-            y += l.lineHeight;
-        }
-        drawFooter(page + 1);
+        y = painting.paintPage(page);
     }
     if (!table.picture.isNull()) {
-        if (l.pictureOnNewPage) {
+        if (painting.layout().pictureOnNewPage) {
             if (!device.newPage()) {
                 painter.end();
-                return QStringLiteral("une nouvelle page n’a pas pu commencer");
+                return newPageFailed;
             }
-            y = drawHeadings(false);
-            drawFooter(l.pageCount);
+            y = painting.paintPicturePage();
         }
-        y += l.lineHeight;
-        const double pictureHeight = width * table.picture.height() / std::max(1, table.picture.width());
-        const double scale = std::min(1.0, (height - l.lineHeight * kFooterLines - y) / pictureHeight);
-        painter.drawImage(QRectF(0, y, width * scale, pictureHeight * scale), table.picture);
+        painting.paintPicture(y);
     }
     if (!painter.end())
         return QStringLiteral("l’impression n’a pas pu se terminer");
