@@ -18,14 +18,25 @@ namespace season {
 
 enum class Category : unsigned char { Vitesse, PetitDemiFond, DemiFond, Fond, GrandFond };
 
+// Each category's words and band, in the order of the bands: its token as
+// the race file, the database and the command line write it, its name as a
+// user reads it, and the first metre of its band.
+struct CategoryWords {
+    Category category;
+    const char *token; // "petit-demi-fond"
+    const char *name;  // "petit demi-fond"
+    std::int64_t from; // whole metres
+};
+inline constexpr CategoryWords kCategoryWords[] = {
+    {Category::Vitesse, "vitesse", "vitesse", 0},
+    {Category::PetitDemiFond, "petit-demi-fond", "petit demi-fond", 250000},
+    {Category::DemiFond, "demi-fond", "demi-fond", 450000},
+    {Category::Fond, "fond", "fond", 600000},
+    {Category::GrandFond, "grand-fond", "grand fond", 800000},
+};
+
 constexpr Category kCategories[] = {Category::Vitesse, Category::PetitDemiFond, Category::DemiFond,
                                     Category::Fond, Category::GrandFond};
-
-// The first metre of each band above "vitesse".
-constexpr std::int64_t kPetitDemiFondFrom = 250000;
-constexpr std::int64_t kDemiFondFrom = 450000;
-constexpr std::int64_t kFondFrom = 600000;
-constexpr std::int64_t kGrandFondFrom = 800000;
 
 // "petit-demi-fond": as the race file, the database and the command line write it.
 std::string_view categoryToken(Category category);

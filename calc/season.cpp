@@ -13,38 +13,27 @@ namespace season {
 
 // ---- the category ------------------------------------------------------------------------
 
+namespace {
+
+const CategoryWords &wordsOf(Category category)
+{
+    for (const CategoryWords &words : kCategoryWords) {
+        if (words.category == category)
+            return words;
+    }
+    return kCategoryWords[0];
+}
+
+} // namespace
+
 std::string_view categoryToken(Category category)
 {
-    switch (category) {
-    case Category::Vitesse:
-        return "vitesse";
-    case Category::PetitDemiFond:
-        return "petit-demi-fond";
-    case Category::DemiFond:
-        return "demi-fond";
-    case Category::Fond:
-        return "fond";
-    case Category::GrandFond:
-        return "grand-fond";
-    }
-    return "vitesse";
+    return wordsOf(category).token;
 }
 
 std::string_view categoryName(Category category)
 {
-    switch (category) {
-    case Category::Vitesse:
-        return "vitesse";
-    case Category::PetitDemiFond:
-        return "petit demi-fond";
-    case Category::DemiFond:
-        return "demi-fond";
-    case Category::Fond:
-        return "fond";
-    case Category::GrandFond:
-        return "grand fond";
-    }
-    return "vitesse";
+    return wordsOf(category).name;
 }
 
 std::optional<Category> categoryOfToken(std::string_view text)
@@ -77,15 +66,12 @@ std::string categoryTokenList()
 
 Category categoryOfDistance(std::int64_t metres)
 {
-    if (metres >= kGrandFondFrom)
-        return Category::GrandFond;
-    if (metres >= kFondFrom)
-        return Category::Fond;
-    if (metres >= kDemiFondFrom)
-        return Category::DemiFond;
-    if (metres >= kPetitDemiFondFrom)
-        return Category::PetitDemiFond;
-    return Category::Vitesse;
+    Category band = Category::Vitesse;
+    for (const CategoryWords &words : kCategoryWords) {
+        if (metres >= words.from)
+            band = words.category;
+    }
+    return band;
 }
 
 std::optional<Category> derivedCategory(const race::RaceEntries &entries)
