@@ -191,16 +191,22 @@ void Shell::openCalendar()
         showTool(new CalendarWindow(m_depart->currentLoft(), m_depart->shownDate(), printer(), m_depart));
 }
 
+// Whether the release points' folder can be used; otherwise says why.
+bool Shell::hasFolder()
+{
+    if (!m_chemin.isEmpty())
+        return true;
+    toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(), QMessageBox::Warning);
+    return false;
+}
+
 void Shell::openClub()
 {
     if (!m_depart)
         return;
     // The club's database lives beside the release-point file.
-    if (m_chemin.isEmpty()) {
-        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(),
-                             QMessageBox::Warning);
+    if (!hasFolder())
         return;
-    }
     auto *club = new ClubWindow(m_chemin, printer(), m_depart);
     connect(club, &ClubWindow::raceMapRequested, this, &Shell::openRaceMap);
     showTool(club);
@@ -231,11 +237,8 @@ void Shell::openEditor()
         return;
 
     // Without a usable folder there is no file to edit.
-    if (m_chemin.isEmpty()) {
-        toolkit::showMessage(m_depart, m_options ? m_options->folderProblem : QString(),
-                             QMessageBox::Warning);
+    if (!hasFolder())
         return;
-    }
     // A fresh editor every time; one that cannot read the file does not open
     // and the main window stays as it was.
     auto *editor = new Basedist(m_chemin, printer());

@@ -88,6 +88,7 @@ private:
     void openClub();
     void openMap();
     void openRaceMap(const club::Race &race);
+    bool hasFolder();
     void showTool(QWidget *tool);
     void editorLeft();
     void editorGone();
