@@ -88,6 +88,8 @@ private slots:
     void editorOpensAndLeaves();
     void editorOpenedTwiceIsFresh();
     void editorThatCannotReadStaysShut();
+    void unusableFolderOpensNoFileWindow_data();
+    void unusableFolderOpensNoFileWindow();
     void backgroundClickBringsEditorForward();
     void editorClosedByWindowManager();
 
@@ -293,6 +295,36 @@ void TestShellFlow::editorThatCannotReadStaysShut()
     QCOMPARE(visibleWindows(), QStringList{"depart"});
     QVERIFY(!shell.editor());
     QVERIFY(!shell.plein());
+}
+
+void TestShellFlow::unusableFolderOpensNoFileWindow_data()
+{
+    QTest::addColumn<bool>("club");
+    QTest::newRow("club") << true;
+    QTest::newRow("release points' editor") << false;
+}
+
+// A folder the command line chose but that cannot be used: the windows that
+// need a file in it say why and do not open.
+void TestShellFlow::unusableFolderOpensNoFileWindow()
+{
+    QFETCH(bool, club);
+    const QString problem = QStringLiteral("Le dossier « /nulle/part » n’existe pas.");
+    Shell shell;
+    shell.setStartOptions({QString(), std::nullopt, problem});
+    shell.start();
+    continueNow(shell);
+    QCOMPARE(m_messages, QStringList{problem});
+
+    if (club)
+        emit shell.depart()->clubRequested();
+    else
+        emit shell.depart()->editorRequested();
+    flushDeletes();
+    QCOMPARE(m_messages, (QStringList{problem, problem}));
+    QCOMPARE(visibleWindows(), QStringList{"depart"});
+    QVERIFY(!shell.editor());
+    QVERIFY(!QFile::exists(QStringLiteral("club.sqlite")));
 }
 
 void TestShellFlow::backgroundClickBringsEditorForward()
