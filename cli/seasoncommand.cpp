@@ -48,22 +48,22 @@ std::optional<int> wholeNumber(const QString &text, int digits)
     return text.toInt();
 }
 
-// Reads every option; false, with the message written, on a bad use.
-int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *choice)
+// The options given together, each once: kOk, or kBadUse after a French
+// message.
+int checkTogether(const QCommandLineParser &parser, Streams streams)
 {
     for (const QString &name : {option::saison, option::championnat, option::categorie, option::meilleurs,
                                 option::pigeon, option::amateur}) {
         if (parser.values(name).size() > 1)
             return badUseWithHint(streams, QStringLiteral("--%1 ne peut être donné qu’une fois.").arg(name));
     }
-    const bool record = parser.isSet(option::pigeon) || parser.isSet(option::amateur);
     if (parser.isSet(option::pigeon) && parser.isSet(option::amateur))
         return badUseWithHint(streams,
                               QStringLiteral("--pigeon et --amateur ne peuvent pas être demandés ensemble."));
     for (const QString &name : {option::championnat, option::categorie, option::meilleurs}) {
         if (!parser.isSet(name))
             continue;
-        if (record)
+        if (parser.isSet(option::pigeon) || parser.isSet(option::amateur))
             return badUseWithHint(
                 streams,
                 QStringLiteral("--%1 ne prend que --saison : --%2 ne s’emploie pas avec lui.")
@@ -72,6 +72,13 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
             return badUseWithHint(streams,
                                   QStringLiteral("L’option --%1 ne s’emploie qu’avec --saison.").arg(name));
     }
+    return kOk;
+}
+
+// --saison and what shapes the championship (--championnat, --categorie,
+// --meilleurs) into *choice: kOk, or kBadUse after a French message.
+int readSeasonOptions(const QCommandLineParser &parser, Streams streams, SeasonChoice *choice)
+{
     if (parser.isSet(option::saison)) {
         const QString text = parser.value(option::saison).trimmed();
         const std::optional<int> year = text.size() == 4 ? wholeNumber(text, 4) : std::nullopt;
@@ -118,6 +125,13 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
                     .arg(parser.value(option::meilleurs)));
         choice->best = best;
     }
+    return kOk;
+}
+
+// The pigeon or the member whose record is asked for (--pigeon, --amateur)
+// into *choice: kOk, or kBadUse after a French message.
+int readRecordSubject(const QCommandLineParser &parser, Streams streams, SeasonChoice *choice)
+{
     if (parser.isSet(option::pigeon)) {
         const QString ring = parser.value(option::pigeon).trimmed();
         if (ring.isEmpty())
@@ -134,6 +148,19 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
                     .arg(parser.value(option::amateur)));
         choice->member = number;
     }
+    return kOk;
+}
+
+// Reads every option into *choice: kOk, or kBadUse after a French message.
+int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *choice)
+{
+    if (const int status = checkTogether(parser, streams); status != kOk)
+        return status;
+    if (const int status = readSeasonOptions(parser, streams, choice); status != kOk)
+        return status;
+    if (const int status = readRecordSubject(parser, streams, choice); status != kOk)
+        return status;
+    const bool record = parser.isSet(option::pigeon) || parser.isSet(option::amateur);
     if (!record && !choice->year)
         return badUseWithHint(streams, QStringLiteral("--saison demande une année : --saison AAAA."));
     return kOk;
