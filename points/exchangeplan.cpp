@@ -36,6 +36,34 @@ QString plural(int n, const QString &word)
     return QStringLiteral("%1 %2%3").arg(n).arg(word, n > 1 ? QStringLiteral("s") : QString());
 }
 
+// Why an entry's name cannot go into the file (empty when it can). A name
+// longer than the file holds is refused (entry->tooLong), or cut when
+// `cutNames` says so (entry->name, entry->cut).
+QString nameRefusal(bool cutNames, PlanEntry *entry)
+{
+    const QString &name = entry->name;
+    if (name.isEmpty())
+        return QStringLiteral("le nom est vide");
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        return QStringLiteral("le nom contient un caractère de contrôle (saut de ligne, tabulation…)");
+    QString unencodable;
+    if (!firstUnencodableChar(name).isNull())
+        encodeName(name, &unencodable);
+    if (!unencodable.isEmpty())
+        return QStringLiteral("le nom contient « %1 », que le fichier des lieux ne peut pas enregistrer "
+                              "(caractère absent de Windows-1252)")
+            .arg(unencodable.left(10));
+    if (name.size() > kNameLength) {
+        if (!cutNames) {
+            entry->tooLong = true;
+            return QStringLiteral("le nom a %1 caractères, plus que les 25 possibles").arg(name.size());
+        }
+        entry->name = trimmedName(QStringView(name).left(kNameLength));
+        entry->cut = true;
+    }
+    return QString();
+}
+
 } // namespace
 
 Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &current, bool cutNames)
@@ -51,45 +79,19 @@ Plan makePlan(const QList<SourcePoint> &points, const QList<ReleasePoint> &curre
     for (const SourcePoint &p : points) {
         PlanEntry e;
         e.line = p.line;
-        QString name = trimmedName(p.name);
-        e.name = name;
+        e.name = trimmedName(p.name);
         auto refuse = [&](const QString &why) {
             e.action = Action::Refused;
             e.reason = why;
             plan.entries.append(e);
             ++plan.refused;
         };
-        if (name.isEmpty()) {
-            refuse(QStringLiteral("le nom est vide"));
+        if (const QString why = nameRefusal(cutNames, &e); !why.isEmpty()) {
+            plan.tooLong += e.tooLong ? 1 : 0;
+            refuse(why);
             continue;
         }
-        bool control = false;
-        for (QChar c : name)
-            control = control || c.unicode() < 0x20;
-        if (control) {
-            refuse(QStringLiteral("le nom contient un caractère de contrôle (saut de ligne, tabulation…)"));
-            continue;
-        }
-        QString unencodable;
-        if (!firstUnencodableChar(name).isNull())
-            encodeName(name, &unencodable);
-        if (!unencodable.isEmpty()) {
-            refuse(QStringLiteral("le nom contient « %1 », que le fichier des lieux ne peut pas enregistrer "
-                                  "(caractère absent de Windows-1252)")
-                       .arg(unencodable.left(10)));
-            continue;
-        }
-        if (name.size() > kNameLength) {
-            if (!cutNames) {
-                e.tooLong = true;
-                ++plan.tooLong;
-                refuse(QStringLiteral("le nom a %1 caractères, plus que les 25 possibles").arg(name.size()));
-                continue;
-            }
-            name = trimmedName(QStringView(name).left(kNameLength));
-            e.name = name;
-            e.cut = true;
-        }
+        const QString name = e.name;
         if (!p.ok) {
             refuse(p.error);
             continue;
