@@ -5,7 +5,7 @@
 #include "forecastwindow.h"
 #include "lieux.h"
 #include "pointfile.h"
-#include "raceentries.h"
+#include "flightform.h"
 #include "velocitywindow.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "distancesheet.h"
 #include "forecastwindow.h"
-#include "raceentries.h"
+#include "flightform.h"
 #include "nonregularfiles.h"
 #include "velocitywindow.h"
 
@@ -56,7 +56,7 @@ void TestToolWindowFiles::refusedFile()
         QCOMPARE(sheet.model()->rowCount(), 0);
     } else {
         std::unique_ptr<QWidget> w;
-        RaceEntries *entries = nullptr;
+        FlightForm *entries = nullptr;
         if (window == u"vitesse") {
             auto *v = new VelocityWindow(path, raceday::kBuiltInLoft, date,
                                          ReleasePoint::fromValues(u"ARRAS"_s, 501700, 24700, 0), nullptr);

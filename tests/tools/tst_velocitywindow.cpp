@@ -5,7 +5,7 @@
 #include "forecastwindow.h"
 #include "lieux.h"
 #include "pointfile.h"
-#include "raceentries.h"
+#include "flightform.h"
 #include "toolkit.h"
 #include "velocitywindow.h"
 
@@ -98,12 +98,12 @@ void TestVelocityWindow::startsFromTheMainWindow()
 {
     VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(kChimay), nullptr);
     QCOMPARE(w.windowTitle(), QStringLiteral("Calcul de vitesse"));
-    RaceEntries *e = w.entries();
+    FlightForm *e = w.entries();
     QCOMPARE(e->pointBox()->count(), 3);
     QCOMPARE(e->pointBox()->currentText(), kChimay);
     QCOMPARE(e->releaseDateBox()->text(), QStringLiteral("24/07/2027"));
     QCOMPARE(e->arrivalDateBox()->text(), QStringLiteral("24/07/2027"));
-    QCOMPARE(e->ruleBox()->currentIndex(), int(RaceEntries::Colombier));
+    QCOMPARE(e->ruleBox()->currentIndex(), int(FlightForm::Colombier));
     QVERIFY(!e->nightStartBox()->isEnabled());
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("colombier"))->text(),
              QStringLiteral("Colombier : 48:50:00,00 N, 02:20:11,00 E"));
@@ -138,7 +138,7 @@ void TestVelocityWindow::velocity_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("flight");
     QTest::addColumn<QString>("velocity");
-    QTest::newRow("worked example") << kNantes << int(RaceEntries::Colombier) << "07:15:00"
+    QTest::newRow("worked example") << kNantes << int(FlightForm::Colombier) << "07:15:00"
                                     << "25/07/2027"
                                     << "06:40:12"
                                     << "Distance de NANTES : 341029 m"
@@ -147,7 +147,7 @@ void TestVelocityWindow::velocity_data()
                                     << "Total neutralisé : 7h36'09\""
                                     << "Temps de vol : 15h49'03\""
                                     << "Vitesse : 359,337 m/min";
-    QTest::newRow("fixed hours") << kNantes << int(RaceEntries::FixedHours) << "07:15:00"
+    QTest::newRow("fixed hours") << kNantes << int(FlightForm::FixedHours) << "07:15:00"
                                  << "25/07/2027"
                                  << "06:40:12"
                                  << "Distance de NANTES : 341029 m"
@@ -156,7 +156,7 @@ void TestVelocityWindow::velocity_data()
                                  << "Total neutralisé : 7h00'00\""
                                  << "Temps de vol : 16h25'12\""
                                  << "Vitesse : 346,152 m/min";
-    QTest::newRow("two nights") << kNantes << int(RaceEntries::Colombier) << "07:15:00"
+    QTest::newRow("two nights") << kNantes << int(FlightForm::Colombier) << "07:15:00"
                                 << "26/07/2027"
                                 << "07:00:00"
                                 << "Distance de NANTES : 341029 m"
@@ -168,7 +168,7 @@ void TestVelocityWindow::velocity_data()
                                 << "Temps de vol : 32h30'14\""
                                 << "Vitesse : 174,865 m/min";
     QTest::newRow("clocked in the night")
-        << kNantes << int(RaceEntries::Colombier) << "07:15:00"
+        << kNantes << int(FlightForm::Colombier) << "07:15:00"
         << "24/07/2027"
         << "23:00:00"
         << "Distance de NANTES : 341029 m"
@@ -177,7 +177,7 @@ void TestVelocityWindow::velocity_data()
         << "Total neutralisé : 0h50'18\""
         << "Temps de vol : 14h54'42\""
         << "Vitesse : 381,165 m/min";
-    QTest::newRow("same day") << kChimay << int(RaceEntries::Colombier) << "07:15:00"
+    QTest::newRow("same day") << kChimay << int(FlightForm::Colombier) << "07:15:00"
                               << "24/07/2027"
                               << "13:30:00"
                               << "Distance de CHIMAY : 181419 m"
@@ -185,7 +185,7 @@ void TestVelocityWindow::velocity_data()
                               << "Total neutralisé : 0h00'00\""
                               << "Temps de vol : 6h15'00\""
                               << "Vitesse : 483,784 m/min";
-    QTest::newRow("no night rule") << kBarcelone << int(RaceEntries::NoNight) << "07:15:00"
+    QTest::newRow("no night rule") << kBarcelone << int(FlightForm::NoNight) << "07:15:00"
                                    << "25/07/2027"
                                    << "08:02:30"
                                    << "Distance de BARCELONE : 828060 m"
@@ -209,7 +209,7 @@ void TestVelocityWindow::velocity()
     QFETCH(QString, velocity);
     QPrinter printer;
     VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(line), &printer);
-    RaceEntries *e = w.entries();
+    FlightForm *e = w.entries();
     e->ruleBox()->setCurrentIndex(rule);
     setText(e->releaseTimeBox(), releaseTime);
     setText(e->arrivalDateBox(), arrivalDate);
@@ -275,8 +275,8 @@ void TestVelocityWindow::boxRefusals()
     VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    RaceEntries *e = w.entries();
-    e->ruleBox()->setCurrentIndex(RaceEntries::FixedHours);
+    FlightForm *e = w.entries();
+    e->ruleBox()->setCurrentIndex(FlightForm::FixedHours);
     setText(e->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(e->arrivalDateBox(), QStringLiteral("25/07/2027"));
     setText(e->arrivalTimeBox(), QStringLiteral("06:40:12"));
@@ -299,7 +299,7 @@ void TestVelocityWindow::boxRefusals()
 void TestVelocityWindow::calculationRefusalClearsTheFigures()
 {
     VelocityWindow w(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), nullptr);
-    RaceEntries *e = w.entries();
+    FlightForm *e = w.entries();
     setText(e->releaseTimeBox(), QStringLiteral("07:15:00"));
     setText(e->arrivalTimeBox(), QStringLiteral("12:00:00"));
     QVERIFY(w.calculate());
@@ -339,7 +339,7 @@ void TestVelocityWindow::summerTimeWarning()
 {
     VelocityWindow w(m_path, raceday::kBuiltInLoft, raceday::CivilDate{2027, 10, 31}, chosen(kNantes),
                      nullptr);
-    RaceEntries *e = w.entries();
+    FlightForm *e = w.entries();
     QVERIFY(e->summerWarning()->isHidden());
     setText(e->arrivalDateBox(), QStringLiteral("01/11/2027"));
     QVERIFY(!e->summerWarning()->isHidden());

@@ -2,7 +2,7 @@
 #include "forecastwindow.h"
 
 #include "csv.h"
-#include "raceentries.h"
+#include "flightform.h"
 #include "stdtext.h"
 #include "toolkit.h"
 #include "velocity.h"
@@ -84,7 +84,7 @@ void ForecastWindow::clearTable()
 
 bool ForecastWindow::calculate()
 {
-    RaceEntries::Reading in;
+    FlightForm::Reading in;
     if (!entries()->read(&in))
         return false;
 

@@ -22,7 +22,7 @@ RaceWindow::RaceWindow(const QString &title, const QString &nothingToPrint, cons
 {
     setWindowTitle(title);
     m_body = new QVBoxLayout(this);
-    m_entries = new RaceEntries(distgenPath, loft, date, chosen, withArrival, this);
+    m_entries = new FlightForm(distgenPath, loft, date, chosen, withArrival, this);
     m_body->addWidget(m_entries);
 
     m_calculate = new QPushButton(QStringLiteral("&Calculer"), this);
@@ -55,7 +55,7 @@ void RaceWindow::addButtons(const QList<QPushButton *> &own)
     m_entries->releaseTimeBox()->setFocus();
 }
 
-QStringList RaceWindow::printoutHead(const RaceEntries::Reading &in, const QString &pointText) const
+QStringList RaceWindow::printoutHead(const FlightForm::Reading &in, const QString &pointText) const
 {
     QStringList head{
         QStringLiteral("Lieu de lâcher : ") + pointText,

@@ -1,12 +1,12 @@
 // The frame that the velocity and forecast windows share: the entries at the
-// top (RaceEntries), the window's own result below them, the buttons
+// top (FlightForm), the window's own result below them, the buttons
 // "Calculer", "Imprimer", the window's own, "Fermer" at the bottom, and the
 // printout of the last result, whose head names the point, the loft, the
 // release, the arrival when there is one and the night rule.
 #pragma once
 
 #include "racetimes.h"
-#include "raceentries.h"
+#include "flightform.h"
 #include "releasepoint.h"
 #include "tablepaint.h"
 
@@ -32,14 +32,14 @@ public:
     // The last result as the printout lays it out (no title when there is none).
     const toolkit::PaintedTable &printout() const { return m_printout; }
 
-    RaceEntries *entries() const { return m_entries; }
+    FlightForm *entries() const { return m_entries; }
     QPushButton *calculateButton() const { return m_calculate; }
     QPushButton *printButton() const { return m_print; }
 
 protected:
     // `title`: the window's title and its printout's; `nothingToPrint`: the
     // French reason given when there is no result yet. The other arguments
-    // are RaceEntries' (`withArrival`: the arrival boxes are shown) and the
+    // are FlightForm' (`withArrival`: the arrival boxes are shown) and the
     // program's printer (may be null: nothing to print on).
     RaceWindow(const QString &title, const QString &nothingToPrint, const QString &distgenPath,
                const raceday::Loft &loft, raceday::CivilDate date, const std::optional<ReleasePoint> &chosen,
@@ -55,7 +55,7 @@ protected:
     // The head of the printout: "Lieu de lâcher : " and `pointText`, the
     // loft, the release, the arrival when `in` has one, the night rule and
     // the note that times are summer time.
-    QStringList printoutHead(const RaceEntries::Reading &in, const QString &pointText) const;
+    QStringList printoutHead(const FlightForm::Reading &in, const QString &pointText) const;
     // A new result: its printout, titled as the window; printing is offered
     // when there is a printer.
     void setPrintout(toolkit::PaintedTable printout);
@@ -66,7 +66,7 @@ private:
     QString m_nothingToPrint;
     QPrinter *m_printer = nullptr;
     QVBoxLayout *m_body = nullptr;
-    RaceEntries *m_entries = nullptr;
+    FlightForm *m_entries = nullptr;
     QPushButton *m_calculate = nullptr, *m_print = nullptr, *m_close = nullptr;
     toolkit::PaintedTable m_printout;
 };

@@ -1,7 +1,7 @@
 // "Calcul de vitesse…" (see velocitywindow.h).
 #include "velocitywindow.h"
 
-#include "raceentries.h"
+#include "flightform.h"
 #include "stdtext.h"
 #include "toolkit.h"
 #include "velocity.h"
@@ -53,7 +53,7 @@ void VelocityWindow::clearResult()
 
 bool VelocityWindow::calculate()
 {
-    RaceEntries::Reading in;
+    FlightForm::Reading in;
     if (!entries()->read(&in))
         return false;
     const velocity::VelocityResult v = velocity::raceVelocity(entries()->loft(), in.point, in.rule,

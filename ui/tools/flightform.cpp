@@ -1,5 +1,5 @@
-// The entries shared by the velocity and forecast windows (see raceentries.h).
-#include "raceentries.h"
+// The entries shared by the velocity and forecast windows (see flightform.h).
+#include "flightform.h"
 
 #include "lieux.h"
 #include "releasepoint.h"
@@ -27,8 +27,8 @@ QLineEdit *box(const QString &name, const QString &text, const QString &placehol
 
 } // namespace
 
-RaceEntries::RaceEntries(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
-                         const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent)
+FlightForm::FlightForm(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
+                       const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent)
     : QWidget(parent)
     , m_loft(loft)
 {
@@ -59,6 +59,28 @@ RaceEntries::RaceEntries(const QString &distgenPath, const raceday::Loft &loft, 
         grid->addWidget(m_arrivalTime, row++, 3);
     }
 
+    grid->addWidget(new QLabel(QStringLiteral("Nuit neutralisée :"), this), row, 0);
+    grid->addLayout(makeRuleRow(), row++, 1, 1, 5);
+
+    addNotes(grid, row);
+    grid->setColumnStretch(5, 1);
+
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+
+    readPoints(distgenPath, chosen);
+
+    connect(m_releaseDate, &QLineEdit::textChanged, this, &FlightForm::updateSummerWarning);
+    if (m_arrivalDate)
+        connect(m_arrivalDate, &QLineEdit::textChanged, this, &FlightForm::updateSummerWarning);
+    connect(m_rule, &QComboBox::currentIndexChanged, this, &FlightForm::updateRuleBoxes);
+    updateSummerWarning();
+    updateRuleBoxes();
+}
+
+// The night rule's box, and the hours of a fixed night beside it.
+QHBoxLayout *FlightForm::makeRuleRow()
+{
     m_rule = new QComboBox(this);
     m_rule->setObjectName(QStringLiteral("neutralisation"));
     m_rule->addItems({QStringLiteral("colombier (FERMETURE et OUVERTURE personnalisées)"),
@@ -74,9 +96,13 @@ RaceEntries::RaceEntries(const QString &distgenPath, const raceday::Loft &loft, 
     ruleRow->addWidget(new QLabel(QStringLiteral("à"), this));
     ruleRow->addWidget(m_nightEnd);
     ruleRow->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Nuit neutralisée :"), this), row, 0);
-    grid->addLayout(ruleRow, row++, 1, 1, 5);
+    return ruleRow;
+}
 
+// The loft, the note on summer time, the warning for a date outside it and
+// the message of the file, a line each from `row` on.
+void FlightForm::addNotes(QGridLayout *grid, int row)
+{
     auto *loftLabel = new QLabel(loftLine(), this);
     loftLabel->setObjectName(QStringLiteral("colombier"));
     grid->addWidget(loftLabel, row++, 0, 1, 6);
@@ -95,12 +121,12 @@ RaceEntries::RaceEntries(const QString &distgenPath, const raceday::Loft &loft, 
     m_fileMessage->setTextFormat(Qt::PlainText);
     m_fileMessage->setWordWrap(true);
     grid->addWidget(m_fileMessage, row++, 0, 1, 6);
-    grid->setColumnStretch(5, 1);
+}
 
-    for (QLabel *label : findChildren<QLabel *>())
-        label->setTextFormat(Qt::PlainText);
-
-    // The release points, each shown as the main window's list shows it.
+// The release points, each shown as the main window's list shows it, with
+// `chosen` (or the first) chosen.
+void FlightForm::readPoints(const QString &distgenPath, const std::optional<ReleasePoint> &chosen)
+{
     PointFileRead file = readPointFile(distgenPath);
     if (!file.ok)
         m_fileMessage->setText(file.error);
@@ -112,21 +138,14 @@ RaceEntries::RaceEntries(const QString &distgenPath, const raceday::Loft &loft, 
     const qsizetype index = chosen ? findPoint(m_points, chosen->name()) : -1;
     m_point->setCurrentIndex(index >= 0 ? int(index) : (m_points.isEmpty() ? -1 : 0));
     m_fileMessage->setVisible(!m_fileMessage->text().isEmpty());
-
-    connect(m_releaseDate, &QLineEdit::textChanged, this, &RaceEntries::updateSummerWarning);
-    if (m_arrivalDate)
-        connect(m_arrivalDate, &QLineEdit::textChanged, this, &RaceEntries::updateSummerWarning);
-    connect(m_rule, &QComboBox::currentIndexChanged, this, &RaceEntries::updateRuleBoxes);
-    updateSummerWarning();
-    updateRuleBoxes();
 }
 
-QString RaceEntries::loftLine() const
+QString FlightForm::loftLine() const
 {
     return QStringLiteral("Colombier : ") + fromStd(velocity::loftText(m_loft));
 }
 
-QString RaceEntries::ruleText() const
+QString FlightForm::ruleText() const
 {
     switch (m_rule->currentIndex()) {
     case Paris:
@@ -140,14 +159,14 @@ QString RaceEntries::ruleText() const
     }
 }
 
-void RaceEntries::updateRuleBoxes()
+void FlightForm::updateRuleBoxes()
 {
     const bool fixed = m_rule->currentIndex() == FixedHours;
     m_nightStart->setEnabled(fixed);
     m_nightEnd->setEnabled(fixed);
 }
 
-void RaceEntries::updateSummerWarning()
+void FlightForm::updateSummerWarning()
 {
     QStringList lines;
     for (QLineEdit *dateBox : {m_releaseDate, m_arrivalDate}) {
@@ -168,14 +187,14 @@ void RaceEntries::updateSummerWarning()
     m_summerWarning->setVisible(!lines.isEmpty());
 }
 
-bool RaceEntries::refuse(QLineEdit *box, const QString &message)
+bool FlightForm::refuse(QLineEdit *box, const QString &message)
 {
     toolkit::showMessage(window(), message, QMessageBox::Warning);
     toolkit::selectAllAndFocus(box);
     return false;
 }
 
-bool RaceEntries::read(Reading *reading)
+bool FlightForm::read(Reading *reading)
 {
     if (m_point->currentIndex() < 0) {
         toolkit::showMessage(

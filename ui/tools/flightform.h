@@ -17,17 +17,19 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
-class RaceEntries : public QWidget {
+class FlightForm : public QWidget {
     Q_OBJECT
 public:
     // `chosen`: the point chosen first (the file's point of the same name);
     // the first point when there is none or no point has its name. `withArrival`: the arrival boxes are shown (the velocity
     // window).
-    RaceEntries(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
-                const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent = nullptr);
+    FlightForm(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
+               const std::optional<ReleasePoint> &chosen, bool withArrival, QWidget *parent = nullptr);
 
     struct Reading {
         QString name; // the point's name, blanks trimmed
@@ -61,6 +63,9 @@ public:
     enum RuleChoice { Colombier = 0, Paris = 1, FixedHours = 2, NoNight = 3 };
 
 private:
+    QHBoxLayout *makeRuleRow();
+    void addNotes(QGridLayout *grid, int row);
+    void readPoints(const QString &distgenPath, const std::optional<ReleasePoint> &chosen);
     void updateSummerWarning();
     void updateRuleBoxes();
     bool refuse(QLineEdit *box, const QString &message);
