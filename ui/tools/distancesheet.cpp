@@ -140,6 +140,32 @@ DistanceSheet::DistanceSheet(const QString &chemin, const raceday::Loft &loft, r
     buttons->addWidget(csvButton);
     buttons->addWidget(closeButton);
 
+    makeView();
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(buttons);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_status);
+
+    readPoints(chemin);
+
+    connect(m_sort, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setOrder(index == 1 ? SheetOrder::Distance : SheetOrder::Name); });
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(pdfButton, &QPushButton::clicked, this, &DistanceSheet::askSavePdf);
+    connect(csvButton, &QPushButton::clicked, this, &DistanceSheet::askSaveCsv);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(std::min(1000, m_view->horizontalHeader()->length() + 60), 700);
+}
+
+// The table of the points, its columns as wide as their widest possible text.
+void DistanceSheet::makeView()
+{
     m_model = new DistanceSheetModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("table"));
@@ -161,20 +187,16 @@ DistanceSheet::DistanceSheet(const QString &chemin, const raceday::Loft &loft, r
         m_view->setColumnWidth(
             c, std::max(fm.horizontalAdvance(widest.at(c)), fm.horizontalAdvance(header.at(c))) + pad);
     m_view->horizontalHeader()->setStretchLastSection(true);
+}
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(buttons);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_status);
-
+// The sheet of the file's points, and how many there are (or why the file
+// could not be read).
+void DistanceSheet::readPoints(const QString &chemin)
+{
     const PointFileRead read = readPointFile(chemin);
     if (!read.ok)
         m_loadError = read.error;
-    QList<DistanceSheetRow> rows = distanceSheetRows(read.points, loft);
+    QList<DistanceSheetRow> rows = distanceSheetRows(read.points, m_loft);
     sortDistanceSheet(rows, m_order);
     m_model->setRows(std::move(rows));
     if (!m_loadError.isEmpty())
@@ -183,15 +205,6 @@ DistanceSheet::DistanceSheet(const QString &chemin, const raceday::Loft &loft, r
         m_status->setText(QStringLiteral("1 lieu de lâcher"));
     else
         m_status->setText(QStringLiteral("%1 lieux de lâcher").arg(m_model->rowCount()));
-
-    connect(m_sort, &QComboBox::currentIndexChanged, this,
-            [this](int index) { setOrder(index == 1 ? SheetOrder::Distance : SheetOrder::Name); });
-    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(pdfButton, &QPushButton::clicked, this, &DistanceSheet::askSavePdf);
-    connect(csvButton, &QPushButton::clicked, this, &DistanceSheet::askSaveCsv);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-
-    resize(std::min(1000, m_view->horizontalHeader()->length() + 60), 700);
 }
 
 void DistanceSheet::setOrder(SheetOrder order)

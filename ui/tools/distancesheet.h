@@ -71,6 +71,8 @@ public:
     bool saveCsv(const QString &path);
 
 private:
+    void makeView();
+    void readPoints(const QString &chemin);
     void askSavePdf();
     void askSaveCsv();
     toolkit::SheetOutput sheetOutput();
