@@ -46,26 +46,7 @@ SeasonPanel::SeasonPanel(club::Database *db, std::function<QString()> clubName, 
     , m_clubName(std::move(clubName))
     , m_printer(printer)
 {
-    m_year = new QSpinBox(this);
-    m_year->setObjectName(QStringLiteral("seasonYear"));
-    m_year->setRange(1000, 9998);
-    m_year->setValue(toolkit::today().year());
-    m_championship = new QComboBox(this);
-    m_championship->setObjectName(QStringLiteral("seasonChampionship"));
-    for (const auto c : {seasonsheets::Championship::Designated, seasonsheets::Championship::Points,
-                         seasonsheets::Championship::Aces})
-        m_championship->addItem(seasonsheets::championshipTitle(c));
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("seasonCategory"));
-    m_category->addItem(QStringLiteral("toutes"));
-    for (const season::Category c : season::kCategories)
-        m_category->addItem(seasonsheets::categoryText(c));
-    m_best = new QSpinBox(this);
-    m_best->setObjectName(QStringLiteral("seasonBest"));
-    m_best->setRange(0, 999);
-    m_best->setSpecialValueText(QStringLiteral("tous"));
-    m_best->setToolTip(
-        QStringLiteral("Le nombre de concours comptés (as-pigeons : de prix comptés, 3 si « tous »)."));
+    makeChoiceBoxes();
     auto *rankButton = makeButton(this, "rankSeason", QStringLiteral("Classer la saison"));
     connect(rankButton, &QPushButton::clicked, this, [this] { rank(); });
 
@@ -86,6 +67,56 @@ SeasonPanel::SeasonPanel(club::Database *db, std::function<QString()> clubName, 
             openRecord(fromStd(m_standings.at(std::size_t(index.row())).ring));
     });
 
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(new QLabel(QStringLiteral("Saison :"), this));
+    choices->addWidget(m_year);
+    choices->addWidget(m_championship);
+    choices->addWidget(new QLabel(QStringLiteral("Catégorie :"), this));
+    choices->addWidget(m_category);
+    choices->addWidget(new QLabel(QStringLiteral("Meilleurs :"), this));
+    choices->addWidget(m_best);
+    choices->addWidget(rankButton);
+    choices->addStretch(1);
+    addOutputButtons(choices);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_table);
+    splitter->addWidget(m_detail);
+    splitter->setSizes({600, 500});
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(m_message);
+    layout->addWidget(splitter, 1);
+}
+
+// The season's choices: the year, the championship, the category and how
+// many races (or prizes) count.
+void SeasonPanel::makeChoiceBoxes()
+{
+    m_year = new QSpinBox(this);
+    m_year->setObjectName(QStringLiteral("seasonYear"));
+    m_year->setRange(1000, 9998);
+    m_year->setValue(toolkit::today().year());
+    m_championship = new QComboBox(this);
+    m_championship->setObjectName(QStringLiteral("seasonChampionship"));
+    for (const auto c : {seasonsheets::Championship::Designated, seasonsheets::Championship::Points,
+                         seasonsheets::Championship::Aces})
+        m_championship->addItem(seasonsheets::championshipTitle(c));
+    m_category = new QComboBox(this);
+    m_category->setObjectName(QStringLiteral("seasonCategory"));
+    m_category->addItem(QStringLiteral("toutes"));
+    for (const season::Category c : season::kCategories)
+        m_category->addItem(seasonsheets::categoryText(c));
+    m_best = new QSpinBox(this);
+    m_best->setObjectName(QStringLiteral("seasonBest"));
+    m_best->setRange(0, 999);
+    m_best->setSpecialValueText(QStringLiteral("tous"));
+    m_best->setToolTip(
+        QStringLiteral("Le nombre de concours comptés (as-pigeons : de prix comptés, 3 si « tous »)."));
+}
+
+// Print, PDF and CSV of the sheet shown, at the end of `row`.
+void SeasonPanel::addOutputButtons(QHBoxLayout *row)
+{
     auto *printButton = makeButton(this, "printSeason", QStringLiteral("Imprimer"));
     auto *pdfButton = makeButton(this, "saveSeasonPdf", QStringLiteral("Enregistrer en PDF…"));
     auto *csvButton = makeButton(this, "saveSeasonCsv", QStringLiteral("Enregistrer en CSV…"));
@@ -104,28 +135,9 @@ SeasonPanel::SeasonPanel(club::Database *db, std::function<QString()> clubName, 
         if (!path.isEmpty())
             saveCsv(path);
     });
-
-    auto *choices = new QHBoxLayout;
-    choices->addWidget(new QLabel(QStringLiteral("Saison :"), this));
-    choices->addWidget(m_year);
-    choices->addWidget(m_championship);
-    choices->addWidget(new QLabel(QStringLiteral("Catégorie :"), this));
-    choices->addWidget(m_category);
-    choices->addWidget(new QLabel(QStringLiteral("Meilleurs :"), this));
-    choices->addWidget(m_best);
-    choices->addWidget(rankButton);
-    choices->addStretch(1);
-    choices->addWidget(printButton);
-    choices->addWidget(pdfButton);
-    choices->addWidget(csvButton);
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(m_table);
-    splitter->addWidget(m_detail);
-    splitter->setSizes({600, 500});
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(choices);
-    layout->addWidget(m_message);
-    layout->addWidget(splitter, 1);
+    row->addWidget(printButton);
+    row->addWidget(pdfButton);
+    row->addWidget(csvButton);
 }
 
 seasonsheets::SeasonChoice SeasonPanel::choice() const

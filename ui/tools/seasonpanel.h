@@ -22,6 +22,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPrinter;
 class QSpinBox;
@@ -56,6 +57,8 @@ public:
     bool saveCsv(const QString &path);
 
 private:
+    void makeChoiceBoxes();
+    void addOutputButtons(QHBoxLayout *row);
     seasonsheets::SeasonChoice choice() const;
     toolkit::SheetOutput sheetOutput();
 
