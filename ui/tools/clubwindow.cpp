@@ -1388,42 +1388,8 @@ void ClubWindow::saveClock()
         return;
     }
     race::MemberEntries entries = *known;
-    const QList<KeyPressLineEdit *> boxes{m_masterSet, m_clockSet, m_masterOpen, m_clockOpen};
-    const bool noClock = std::all_of(boxes.cbegin(), boxes.cend(),
-                                     [](const KeyPressLineEdit *b) { return b->text().trimmed().isEmpty(); });
-    if (noClock) {
-        entries.clock.reset();
-    } else {
-        std::int64_t values[4] = {};
-        for (int i = 0; i < 4; ++i) {
-            const std::optional<std::int64_t> v = readInstantBox(boxes.at(i)->text());
-            if (!v) {
-                m_clockMessage->setText(
-                    QStringLiteral("Horloge : chaque case attend JJ/MM/AAAA HH:MM:SS avec ,t "
-                                   "facultatif (ou les quatre vides : pas d’horloge)."));
-                toolkit::selectAllAndFocus(boxes.at(i));
-                return;
-            }
-            values[i] = *v;
-        }
-        entries.clock = race::ClockRecord{*number, values[0], values[1], values[2], values[3], 0};
-    }
-    const QString distance = m_distance->text().trimmed();
-    if (distance.isEmpty()) {
-        entries.distance.reset();
-    } else {
-        bool ok = false;
-        const qlonglong metres = distance.toLongLong(&ok);
-        if (!ok || metres < race::kMinPublishedDistance || metres > race::kMaxPublishedDistance
-            || distance.startsWith(u'+')) {
-            m_clockMessage->setText(
-                QStringLiteral("Distance publiée : un nombre entier de mètres de 1 à 2000000, ou "
-                               "vide pour la distance calculée."));
-            toolkit::selectAllAndFocus(m_distance);
-            return;
-        }
-        entries.distance = race::PublishedDistance{*number, metres, 0};
-    }
+    if (!readClockBoxes(*number, &entries) || !readDistanceBox(*number, &entries))
+        return;
     // A clock or a distance the ranking would refuse is said here and not kept.
     QStringList refused = refusalsIfWritten(entries, club::LineTarget::Clock, QString());
     refused << refusalsIfWritten(entries, club::LineTarget::Distance, QString());
@@ -1440,6 +1406,56 @@ void ClubWindow::saveClock()
          {m_clockMember, m_masterSet, m_clockSet, m_masterOpen, m_clockOpen, m_distance})
         b->clear();
     m_clockMember->setFocus(Qt::OtherFocusReason);
+}
+
+// The four clock boxes into the member's records: all empty for no clock.
+// False, with the message and the focus in the box, when one is refused.
+bool ClubWindow::readClockBoxes(int number, race::MemberEntries *entries)
+{
+    const QList<KeyPressLineEdit *> boxes{m_masterSet, m_clockSet, m_masterOpen, m_clockOpen};
+    const bool noClock = std::all_of(boxes.cbegin(), boxes.cend(),
+                                     [](const KeyPressLineEdit *b) { return b->text().trimmed().isEmpty(); });
+    if (noClock) {
+        entries->clock.reset();
+    } else {
+        std::int64_t values[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<std::int64_t> v = readInstantBox(boxes.at(i)->text());
+            if (!v) {
+                m_clockMessage->setText(
+                    QStringLiteral("Horloge : chaque case attend JJ/MM/AAAA HH:MM:SS avec ,t "
+                                   "facultatif (ou les quatre vides : pas d’horloge)."));
+                toolkit::selectAllAndFocus(boxes.at(i));
+                return false;
+            }
+            values[i] = *v;
+        }
+        entries->clock = race::ClockRecord{number, values[0], values[1], values[2], values[3], 0};
+    }
+    return true;
+}
+
+// The published distance into the member's records: empty for the computed
+// one. False, with the message and the focus in the box, when it is refused.
+bool ClubWindow::readDistanceBox(int number, race::MemberEntries *entries)
+{
+    const QString distance = m_distance->text().trimmed();
+    if (distance.isEmpty()) {
+        entries->distance.reset();
+    } else {
+        bool ok = false;
+        const qlonglong metres = distance.toLongLong(&ok);
+        if (!ok || metres < race::kMinPublishedDistance || metres > race::kMaxPublishedDistance
+            || distance.startsWith(u'+')) {
+            m_clockMessage->setText(
+                QStringLiteral("Distance publiée : un nombre entier de mètres de 1 à 2000000, ou "
+                               "vide pour la distance calculée."));
+            toolkit::selectAllAndFocus(m_distance);
+            return false;
+        }
+        entries->distance = race::PublishedDistance{number, metres, 0};
+    }
+    return true;
 }
 
 // ---- the sheet -----------------------------------------------------------------------------------

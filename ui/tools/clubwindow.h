@@ -133,6 +133,8 @@ private:
     void recordArrival();
     void removePigeon();
     void saveClock();
+    bool readClockBoxes(int number, race::MemberEntries *entries);
+    bool readDistanceBox(int number, race::MemberEntries *entries);
     // Writes a member's entries in the chosen race; false with the reason shown.
     bool writeRaceMember(const race::MemberEntries &entries, QLabel *message);
     // The refusals that the race would have, for lines of the given kind of
