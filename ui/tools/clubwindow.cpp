@@ -992,6 +992,26 @@ QStringList ClubWindow::refusalsFor(club::LineTarget::Kind kind, int member, con
     return m_lineRefusals.value(refusalKey(kind, member, ring));
 }
 
+namespace {
+
+// "Orléans : lâcher à ORLEANS (…) le 24/07/2027 08:00:00 ; neutralisation …":
+// the race's settings in one line, above its tabs.
+QString raceTitle(const race::Race &h)
+{
+    return QStringLiteral("%1 : lâcher à %2 (%3) le %4 ; neutralisation %5 ; 1 prix pour %6, arrondi %7 ; "
+                          "vitesses à %8 décimales")
+               .arg(fromStd(h.name), fromStd(h.pointName).trimmed(),
+                    placeText(h.point.lat, h.point.est, h.point.ouest),
+                    fromStd(velocity::instantText(h.release)), fromStd(velocity::nightRuleText(h.rule)))
+               .arg(h.prizeDivisor)
+               .arg(fromStd(race::roundingShownText(h.rounding)))
+               .arg(h.decimals)
+        + (h.category ? QStringLiteral(" ; catégorie %1").arg(seasonsheets::categoryText(h.category))
+                      : QString());
+}
+
+} // namespace
+
 void ClubWindow::refreshRace()
 {
     const QString name = selectedRace();
@@ -1029,39 +1049,35 @@ void ClubWindow::refreshRace()
     m_byMember = race::entriesByMember(m_race->entries);
     m_entries = club::entriesOf(m_race->entries);
     m_result = race::computeResult(m_entries.entries);
-    if (!m_result.ok) {
-        for (const race::Refusal &r : m_result.refusals) {
-            if (r.line <= 0 || std::size_t(r.line) >= m_entries.lines.size())
-                continue;
-            const club::LineTarget &t = m_entries.lines.at(std::size_t(r.line));
-            m_lineRefusals[refusalKey(t.kind, t.member, t.ring)] << fromStd(r.message);
-        }
-    }
 
-    const race::Race &h = m_race->entries.race;
-    m_raceTitle->setText(
-        QStringLiteral("%1 : lâcher à %2 (%3) le %4 ; neutralisation %5 ; 1 prix pour %6, arrondi %7 ; "
-                       "vitesses à %8 décimales")
-            .arg(fromStd(h.name), fromStd(h.pointName).trimmed(),
-                 placeText(h.point.lat, h.point.est, h.point.ouest),
-                 fromStd(velocity::instantText(h.release)), fromStd(velocity::nightRuleText(h.rule)))
-            .arg(h.prizeDivisor)
-            .arg(fromStd(race::roundingShownText(h.rounding)))
-            .arg(h.decimals)
-        + (h.category ? QStringLiteral(" ; catégorie %1").arg(seasonsheets::categoryText(h.category))
-                      : QString()));
-    QStringList general;
-    if (!m_result.ok) {
-        for (const race::Refusal &r : m_result.refusals) {
-            if (r.line <= 0 || std::size_t(r.line) >= m_entries.lines.size()
-                || m_entries.lines.at(std::size_t(r.line)).kind == club::LineTarget::Settings)
-                general << fromStd(r.message);
-        }
-    }
-    m_raceRefusal->setText(general.join(u'\n'));
+    m_raceTitle->setText(raceTitle(m_race->entries.race));
+    showRefusals();
     fillPigeons();
     fillRaceMembers();
     fillResult();
+}
+
+// What the ranking refused: beside the record it names (a member, a pigeon,
+// a clock, an arrival, a distance), or under the race's settings when it
+// names none of them.
+void ClubWindow::showRefusals()
+{
+    m_raceRefusal->clear();
+    if (m_result.ok)
+        return;
+    QStringList general;
+    for (const race::Refusal &r : m_result.refusals) {
+        if (r.line <= 0 || std::size_t(r.line) >= m_entries.lines.size()) {
+            general << fromStd(r.message);
+            continue;
+        }
+        const club::LineTarget &t = m_entries.lines.at(std::size_t(r.line));
+        if (t.kind == club::LineTarget::Settings)
+            general << fromStd(r.message);
+        else
+            m_lineRefusals[refusalKey(t.kind, t.member, t.ring)] << fromStd(r.message);
+    }
+    m_raceRefusal->setText(general.join(u'\n'));
 }
 
 void ClubWindow::fillPigeons()

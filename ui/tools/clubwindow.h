@@ -106,6 +106,7 @@ private:
     // Reads the members and the races again, keeping the chosen race.
     void reloadAll();
     void refreshRace();
+    void showRefusals();
     void fillPigeons();
     void fillRaceMembers();
     void fillResult();
