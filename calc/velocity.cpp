@@ -92,7 +92,7 @@ std::string noSunsetMessage(raceday::CivilDate date, calculation::SunEvent event
           "neutralisation.";
 }
 
-const std::string kTooLong = "Le vol dure plus de 366 jours : aucun calcul n'est fait.";
+const std::string kTooLong = "Le vol dure plus de 366 jours : aucun calcul n’est fait.";
 
 } // namespace
 
@@ -224,7 +224,7 @@ std::string summerTimeRemark(raceday::CivilDate date)
     if (inFrenchSummerTime(date))
         return {};
     return "Remarque : le " + longDateText(date)
-        + " n'est pas en heure d'été ; les heures sont comptées en heure d'été (UT + 2 h).";
+        + " n’est pas en heure d’été ; les heures sont comptées en heure d’été (UT + 2 h).";
 }
 
 // ---- night rules -------------------------------------------------------------------------
@@ -367,7 +367,7 @@ FlightTime flightTime(const raceday::Loft &loft, const NightRule &rule, Instant 
 {
     FlightTime result;
     if (arrival <= release) {
-        result.error = "L'heure de constat doit être postérieure à l'heure du lâcher.";
+        result.error = "L’heure de constat doit être postérieure à l’heure du lâcher.";
         return result;
     }
     if (arrival - release > std::int64_t(kMaxForecastDays) * kSecondsPerDay) {
@@ -399,7 +399,7 @@ DistanceReading pointDistance(const raceday::Loft &loft, const PointCoordinates 
 {
     DistanceReading reading;
     if (!raceday::hasDistanceLatitude(loft)) {
-        reading.error = "Le colombier n'a pas de latitude : la distance ne peut pas être calculée.";
+        reading.error = "Le colombier n’a pas de latitude : la distance ne peut pas être calculée.";
         return reading;
     }
     // A coordinate that is not a number gives the main window no distance
@@ -445,7 +445,7 @@ bool validSpeedRange(const SpeedRange &range, std::string *error)
     else if (range.first > range.last)
         why = "la première vitesse ne doit pas dépasser la dernière";
     else if (range.step < 1)
-        why = "le pas doit être d'au moins 1 m/min";
+        why = "le pas doit être d’au moins 1 m/min";
     else if ((range.last - range.first) / range.step + 1 > kMaxForecastRows)
         why = "au plus 1000 lignes";
     if (why.empty())

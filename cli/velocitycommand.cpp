@@ -25,7 +25,7 @@ bool singleValue(const QCommandLineParser &parser, const QString &name, QString 
 {
     const QStringList values = parser.values(name);
     if (values.size() > 1) {
-        *status = badUse(streams, QStringLiteral("L'option --%1 est donnée plusieurs fois.").arg(name));
+        *status = badUse(streams, QStringLiteral("L’option --%1 est donnée plusieurs fois.").arg(name));
         return false;
     }
     *value = values.isEmpty() ? QString() : values.first();
@@ -74,14 +74,14 @@ QString candidateList(const QList<ReleasePoint> &points)
 int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams, Options *options)
 {
     if (parser.isSet(option::vitesse) && parser.isSet(option::previsions))
-        return badUse(streams, QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble."));
+        return badUse(streams, QStringLiteral("--vitesse et --previsions ne s’emploient pas ensemble."));
     if (!parser.positionalArguments().isEmpty())
         return badUse(streams,
                       QStringLiteral("Argument en trop : « %1 ».").arg(parser.positionalArguments().first()));
     if (forecast && parser.isSet(option::constat))
-        return badUse(streams, QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse."));
+        return badUse(streams, QStringLiteral("L’option --constat ne s’emploie qu’avec --vitesse."));
     if (!forecast && parser.isSet(option::vitesses))
-        return badUse(streams, QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions."));
+        return badUse(streams, QStringLiteral("L’option --vitesses ne s’emploie qu’avec --previsions."));
 
     int status = kOk;
     QString releaseText, ruleText;
@@ -95,7 +95,7 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
     if (!parser.isSet(option::lacher))
         return badUse(
             streams,
-            QStringLiteral("%1 demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".").arg(command));
+            QStringLiteral("%1 demande l’heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".").arg(command));
 
     const auto release = velocity::readInstant(releaseText.toStdString());
     if (!release)
@@ -122,7 +122,7 @@ int readOptions(const QCommandLineParser &parser, bool forecast, Streams streams
         if (!parser.isSet(option::constat))
             return badUse(
                 streams,
-                QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
+                QStringLiteral("--vitesse demande l’heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\"."));
         const auto arrival = velocity::readInstant(arrivalText.toStdString());
         if (!arrival)
             return badUse(streams,
@@ -163,14 +163,14 @@ int findCommonPoint(const Options &options, const Environment &env, Streams stre
         QList<ReleasePoint> matches;
         for (qsizetype i : found)
             matches << file.points.at(i);
-        return fail(QStringLiteral("Plusieurs lieux de lâcher s'appellent « %1 » ; corrigez la liste dans "
-                                   "l'éditeur :%2")
+        return fail(QStringLiteral("Plusieurs lieux de lâcher s’appellent « %1 » ; corrigez la liste dans "
+                                   "l’éditeur :%2")
                         .arg(given, candidateList(matches)));
     }
     if (found.isEmpty()) {
         if (file.points.isEmpty())
             return fail(
-                QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste : la liste de %2 est vide.")
+                QStringLiteral("Le lieu de lâcher « %1 » n’est pas dans la liste : la liste de %2 est vide.")
                     .arg(given, env.distgenPath));
         const QString wanted = given.toUpper();
         QList<ReleasePoint> near;
@@ -178,7 +178,7 @@ int findCommonPoint(const Options &options, const Environment &env, Streams stre
             if (p.trimmedName().toUpper().contains(wanted))
                 near << p;
         }
-        return fail(QStringLiteral("Le lieu de lâcher « %1 » n'est pas dans la liste. Lieux possibles :%2")
+        return fail(QStringLiteral("Le lieu de lâcher « %1 » n’est pas dans la liste. Lieux possibles :%2")
                         .arg(given, candidateList(near.isEmpty() ? file.points : near)));
     }
     const ReleasePoint &point = file.points.at(found.first());
@@ -203,21 +203,21 @@ void addVelocityOptions(QCommandLineParser &parser)
 {
     parser.addOption(
         QCommandLineOption(option::vitesse,
-                           QStringLiteral("Calcule la vitesse d'un pigeon, les nuits neutralisées "
+                           QStringLiteral("Calcule la vitesse d’un pigeon, les nuits neutralisées "
                                           "(avec --lieu, --lacher et --constat).")));
     parser.addOption(
         QCommandLineOption(option::previsions,
-                           QStringLiteral("Prévoit l'heure d'arrivée pour une suite de vitesses, en CSV "
+                           QStringLiteral("Prévoit l’heure d’arrivée pour une suite de vitesses, en CSV "
                                           "(avec --lieu et --lacher).")));
     parser.addOption(QCommandLineOption(
         option::lieu,
         QStringLiteral("Lieu de lâcher, par son nom (blancs autour et majuscules sans importance)."),
         QStringLiteral("NOM")));
     parser.addOption(QCommandLineOption(option::lacher,
-                                        QStringLiteral("Date et heure du lâcher, en heure d'été (UT + 2 h)."),
+                                        QStringLiteral("Date et heure du lâcher, en heure d’été (UT + 2 h)."),
                                         QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
     parser.addOption(QCommandLineOption(
-        option::constat, QStringLiteral("Date et heure du constat, en heure d'été (UT + 2 h)."),
+        option::constat, QStringLiteral("Date et heure du constat, en heure d’été (UT + 2 h)."),
         QStringLiteral("JJ/MM/AAAA HH:MM:SS")));
     parser.addOption(QCommandLineOption(
         option::neutralisation,

@@ -49,7 +49,7 @@ std::optional<double> readCoordinate(const Coordinate &c, const QString &text, c
     }
     if (!columnShowsExactly(value)) {
         *error = QStringLiteral("La valeur « %2 » de la case « %1 » est trop longue : la liste des lieux "
-                                "n'en garde que 10 caractères.\n"
+                                "n’en garde que 10 caractères.\n"
                                 "Enlevez des décimales (par exemple 500306,125).")
                      .arg(c.label, typed);
         return std::nullopt;

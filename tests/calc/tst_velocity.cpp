@@ -430,7 +430,7 @@ void TestVelocity::refusals_data()
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("arrival");
     QTest::addColumn<QString>("error");
-    const QString notAfter = QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.");
+    const QString notAfter = QStringLiteral("L’heure de constat doit être postérieure à l’heure du lâcher.");
     const QString zero = QStringLiteral(
         "Le temps de vol est nul : le lâcher et le constat tombent dans la même nuit neutralisée.");
     QTest::newRow("arrival at the release") << raceday::kBuiltInLoft << "colombier"
@@ -457,7 +457,7 @@ void TestVelocity::refusals_data()
         << raceday::kBuiltInLoft << "aucune"
         << "24/07/2027 07:15:00"
         << "25/07/2028 07:15:00"
-        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
+        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n’est fait.");
 }
 
 void TestVelocity::refusals()
@@ -551,7 +551,7 @@ void TestVelocity::distanceRefusals()
                                                    arrival);
     QVERIFY(!noLatitude.ok);
     QCOMPARE(q(noLatitude.error),
-             QStringLiteral("Le colombier n'a pas de latitude : la distance ne peut pas être calculée."));
+             QStringLiteral("Le colombier n’a pas de latitude : la distance ne peut pas être calculée."));
     const VelocityResult badPoint = raceVelocity(raceday::kBuiltInLoft, PointCoordinates{std::nan(""), 0, 0},
                                                  NightRule{}, release, arrival);
     QVERIFY(!badPoint.ok);
@@ -657,13 +657,13 @@ void TestVelocity::forecastRefusals_data()
         << raceday::kBuiltInLoft << "colombier" << 1800 << 800 << 50
         << QStringLiteral("Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.");
     QTest::newRow("step 0") << raceday::kBuiltInLoft << "colombier" << 800 << 1800 << 0
-                            << QStringLiteral("Vitesses refusées : le pas doit être d'au moins 1 m/min.");
+                            << QStringLiteral("Vitesses refusées : le pas doit être d’au moins 1 m/min.");
     QTest::newRow("too many rows") << raceday::kBuiltInLoft << "colombier" << 1 << 1001 << 1
                                    << QStringLiteral("Vitesses refusées : au plus 1000 lignes.");
     // 341029 m at 1 m/min: 236 days of flight, with the nights more than a year.
     QTest::newRow("more than a year")
         << raceday::kBuiltInLoft << "colombier" << 1 << 1 << 1
-        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n'est fait.");
+        << QStringLiteral("Le vol dure plus de 366 jours : aucun calcul n’est fait.");
 }
 
 void TestVelocity::forecastRefusals()

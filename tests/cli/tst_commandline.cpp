@@ -334,7 +334,7 @@ void TestCommandLine::statuses_data()
                                    << QStringLiteral("Le dossier ");
     QTest::newRow("point not found") << QStringList{"--vitesse", "--lieu", "NULLE", "--constat",
                                                     "25/07/2027 06:40:12"}
-            + race << 1 << QStringLiteral("Le lieu de lâcher « NULLE » n'est pas dans la liste");
+            + race << 1 << QStringLiteral("Le lieu de lâcher « NULLE » n’est pas dans la liste");
     QTest::newRow("import file missing") << QStringList{"--importer", "@/aucun.csv", "--dossier", "@"} << 1
                                          << QStringLiteral("Impossible d’importer le fichier");
     QTest::newRow("export into an absent folder")

@@ -189,12 +189,12 @@ void TestVelocityCommand::refusals_data()
     const QStringList release{"--lacher", "24/07/2027 07:15:00"};
     QTest::newRow("unknown point")
         << QStringList{"--vitesse", "--lieu", "nant", "--constat", "25/07/2027 06:40:12"} + release
-        << QStringLiteral("Le lieu de lâcher « nant » n'est pas dans la liste. Lieux possibles :\n"
+        << QStringLiteral("Le lieu de lâcher « nant » n’est pas dans la liste. Lieux possibles :\n"
                           "  NANTES : 471300 N, ouest 13300\n  NANTES SUD : 471000 N, ouest 13300\n")
         << int(cli::kFailed);
     QTest::newRow("unknown point, nothing near")
         << QStringList{"--previsions", "--lieu", " LILLE "} + release
-        << QStringLiteral("Le lieu de lâcher « LILLE » n'est pas dans la liste. Lieux possibles :\n"
+        << QStringLiteral("Le lieu de lâcher « LILLE » n’est pas dans la liste. Lieux possibles :\n"
                           "  NANTES : 471300 N, ouest 13300\n  NANTES SUD : 471000 N, ouest 13300\n"
                           "  CHIMAY : 500306 N, est 40000\n  Barcelone : 412300 N, est 21000\n"
                           "  TOURS : 472300 N, est 4100\n  Tours : 472400 N, est 4100\n")
@@ -202,12 +202,12 @@ void TestVelocityCommand::refusals_data()
     QTest::newRow("two points of that name")
         << QStringList{"--vitesse", "--lieu", "tours", "--constat", "25/07/2027 06:40:12"} + release
         << QStringLiteral(
-               "Plusieurs lieux de lâcher s'appellent « tours » ; corrigez la liste dans l'éditeur :\n"
+               "Plusieurs lieux de lâcher s’appellent « tours » ; corrigez la liste dans l’éditeur :\n"
                "  TOURS : 472300 N, est 4100\n  Tours : 472400 N, est 4100\n")
         << int(cli::kFailed);
     QTest::newRow("arrival before release")
         << QStringList{"--vitesse", "--lieu", "NANTES", "--constat", "24/07/2027 07:14:59"} + release
-        << QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.\n")
+        << QStringLiteral("L’heure de constat doit être postérieure à l’heure du lâcher.\n")
         << int(cli::kBadUse);
     QTest::newRow("zero flight")
         << QStringList{"--vitesse",
@@ -239,11 +239,11 @@ void TestVelocityCommand::refusals_data()
         << int(cli::kBadUse);
     QTest::newRow("no arrival")
         << QStringList{"--vitesse", "--lieu", "NANTES"} + release
-        << QStringLiteral("--vitesse demande l'heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\".\n")
+        << QStringLiteral("--vitesse demande l’heure du constat : --constat \"JJ/MM/AAAA HH:MM:SS\".\n")
         << int(cli::kBadUse);
     QTest::newRow("no release")
         << QStringList{"--previsions", "--lieu", "NANTES"}
-        << QStringLiteral("--previsions demande l'heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".\n")
+        << QStringLiteral("--previsions demande l’heure du lâcher : --lacher \"JJ/MM/AAAA HH:MM:SS\".\n")
         << int(cli::kBadUse);
     QTest::newRow("no point") << QStringList{"--previsions"} + release
                               << QStringLiteral("--previsions demande le lieu de lâcher : --lieu NOM.\n")
@@ -255,18 +255,18 @@ void TestVelocityCommand::refusals_data()
         << QStringList{"--vitesse",           "--lieu",     "NANTES",    "--constat",
                        "25/07/2027 06:40:12", "--vitesses", "800-900/50"}
             + release
-        << QStringLiteral("L'option --vitesses ne s'emploie qu'avec --previsions.\n") << int(cli::kBadUse);
+        << QStringLiteral("L’option --vitesses ne s’emploie qu’avec --previsions.\n") << int(cli::kBadUse);
     QTest::newRow("arrival with the forecast")
         << QStringList{"--previsions", "--lieu", "NANTES", "--constat", "25/07/2027 06:40:12"} + release
-        << QStringLiteral("L'option --constat ne s'emploie qu'avec --vitesse.\n") << int(cli::kBadUse);
+        << QStringLiteral("L’option --constat ne s’emploie qu’avec --vitesse.\n") << int(cli::kBadUse);
     QTest::newRow("both commands") << QStringList{"--previsions", "--vitesse", "--lieu", "NANTES"}
-            + release << QStringLiteral("--vitesse et --previsions ne s'emploient pas ensemble.\n")
+            + release << QStringLiteral("--vitesse et --previsions ne s’emploient pas ensemble.\n")
                                    << int(cli::kBadUse);
     QTest::newRow("stray argument") << QStringList{"--previsions", "--lieu", "NANTES", "en trop"} + release
                                     << QStringLiteral("Argument en trop : « en trop ».\n")
                                     << int(cli::kBadUse);
     QTest::newRow("point twice") << QStringList{"--previsions", "--lieu", "NANTES", "--lieu", "CHIMAY"}
-            + release << QStringLiteral("L'option --lieu est donnée plusieurs fois.\n")
+            + release << QStringLiteral("L’option --lieu est donnée plusieurs fois.\n")
                                  << int(cli::kBadUse);
     QTest::newRow("speeds unreadable")
         << QStringList{"--previsions", "--lieu", "NANTES", "--vitesses", "800..1800"} + release
@@ -327,8 +327,8 @@ void TestVelocityCommand::summerTimeRemark()
                        "01/11/2027 14:00:00", "--neutralisation", "aucune"});
     QCOMPARE(r.status, cli::kOk);
     QCOMPARE(r.err,
-             QStringLiteral("Remarque : le 01/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                            "en heure d'été (UT + 2 h).\n"));
+             QStringLiteral("Remarque : le 01/11/2027 n’est pas en heure d’été ; les heures sont comptées "
+                            "en heure d’été (UT + 2 h).\n"));
     // 181419 m in 14400 s: 755,9125 m/min, cut.
     QCOMPARE(r.out,
              QStringLiteral("Lieu de lâcher : CHIMAY\nDistance : 181419 m\nNeutralisé : 0h00'00\"\n"

@@ -107,7 +107,7 @@ private slots:
             << QStringList{"X", "500306,12345", "1", ""} << Box::Latitude
             << QStringLiteral(
                    "La valeur « 500306,12345 » de la case « LATITUDE » est trop longue : la liste des "
-                   "lieux n'en garde que 10 caractères.\nEnlevez des décimales (par exemple 500306,125).");
+                   "lieux n’en garde que 10 caractères.\nEnlevez des décimales (par exemple 500306,125).");
         QTest::newRow("the latitude is checked before the longitudes")
             << QStringList{"X", "", "12abc", ""} << Box::Latitude
             << QStringLiteral(

@@ -890,7 +890,7 @@ private slots:
                  QStringList({QStringLiteral("Saisir les coordonnées du colombier…"),
                               QStringLiteral("Mémoriser ce colombier"),
                               QStringLiteral("Oublier le colombier mémorisé"), QStringLiteral("--"),
-                              QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d'arrivée…"),
+                              QStringLiteral("Calcul de vitesse…"), QStringLiteral("Prévisions d’arrivée…"),
                               QStringLiteral("--"), QStringLiteral("Carnet des distances…"),
                               QStringLiteral("Calendrier des heures…"), QStringLiteral("Carte des lieux…"),
                               QStringLiteral("--"), QStringLiteral("Concours…")}));
@@ -902,7 +902,7 @@ private slots:
         QTest::addColumn<int>("signal");
         QTest::newRow("loft") << "Saisir les coordonnées du colombier…" << 0;
         QTest::newRow("velocity") << "Calcul de vitesse…" << 1;
-        QTest::newRow("forecast") << "Prévisions d'arrivée…" << 2;
+        QTest::newRow("forecast") << "Prévisions d’arrivée…" << 2;
         QTest::newRow("distance sheet") << "Carnet des distances…" << 3;
         QTest::newRow("calendar") << "Calendrier des heures…" << 4;
         QTest::newRow("club") << "Concours…" << 5;

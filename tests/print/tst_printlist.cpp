@@ -552,7 +552,7 @@ void TestPrintList::commandTellsWhenNoPrinterIsAvailable()
     printer.setOutputFileName(QString());
     printListCommand(nullptr, printer, threePoints());
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Aucune imprimante n'est disponible")),
+    QVERIFY2(m_messages.first().startsWith(QStringLiteral("Aucune imprimante n’est disponible")),
              qPrintable(m_messages.first()));
 
     m_messages.clear();

@@ -231,10 +231,10 @@ void TestRankingCommand::summerTimeRemark()
     const Run r = run({"--classement", path});
     QCOMPARE(
         r.err,
-        QStringLiteral("Remarque : le 05/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                       "en heure d'été (UT + 2 h).\n"
-                       "Remarque : le 06/11/2027 n'est pas en heure d'été ; les heures sont comptées "
-                       "en heure d'été (UT + 2 h).\n"
+        QStringLiteral("Remarque : le 05/11/2027 n’est pas en heure d’été ; les heures sont comptées "
+                       "en heure d’été (UT + 2 h).\n"
+                       "Remarque : le 06/11/2027 n’est pas en heure d’été ; les heures sont comptées "
+                       "en heure d’été (UT + 2 h).\n"
                        // 341029 m by Andoyer-Lambert, computed apart.
                        "Attention : L’amateur 1 : la distance publiée (60000 m) s’écarte de 82,4 % de la "
                        "distance calculée (341029 m).\n"));

@@ -108,14 +108,14 @@ void TestVelocityWindow::startsFromTheMainWindow()
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("colombier"))->text(),
              QStringLiteral("Colombier : 48:50:00,00 N, 02:20:11,00 E"));
     QCOMPARE(w.findChild<QLabel *>(QStringLiteral("heureEte"))->text(),
-             QStringLiteral("Les heures sont en heure d'été (UT + 2 h), comme FERMETURE et OUVERTURE."));
+             QStringLiteral("Les heures sont en heure d’été (UT + 2 h), comme FERMETURE et OUVERTURE."));
     QVERIFY(e->summerWarning()->isHidden());
     QVERIFY(!w.printButton()->isEnabled());
 
     // A chosen line that is not in the file: the first point.
     ForecastWindow f(m_path, raceday::Loft{433000, 0, 13000}, raceday::CivilDate{2027, 8, 1}, std::nullopt,
                      nullptr);
-    QCOMPARE(f.windowTitle(), QStringLiteral("Prévisions d'arrivée"));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Prévisions d’arrivée"));
     QCOMPARE(f.entries()->pointBox()->currentText(), kNantes);
     QCOMPARE(f.entries()->releaseDateBox()->text(), QStringLiteral("01/08/2027"));
     QVERIFY(!f.entries()->arrivalDateBox());
@@ -233,32 +233,32 @@ void TestVelocityWindow::boxRefusals_data()
     QTest::newRow("release date")
         << "dateLacher"
         << "31/06/2027"
-        << "La date du lâcher « 31/06/2027 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
+        << "La date du lâcher « 31/06/2027 » n’est pas une date : écrivez-la JJ/MM/AAAA, "
            "par exemple 24/07/2027.";
     QTest::newRow("two-digit year")
         << "dateConstat"
         << "25/07/27"
-        << "La date du constat « 25/07/27 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
+        << "La date du constat « 25/07/27 » n’est pas une date : écrivez-la JJ/MM/AAAA, "
            "par exemple 24/07/2027.";
     QTest::newRow("release time")
         << "heureLacher"
         << "7h15"
-        << "L'heure du lâcher « 7h15 » n'est pas une heure : écrivez-la HH:MM:SS, par "
+        << "L’heure du lâcher « 7h15 » n’est pas une heure : écrivez-la HH:MM:SS, par "
            "exemple 07:15:00.";
     QTest::newRow("arrival time")
         << "heureConstat"
         << "24:00:00"
-        << "L'heure du constat « 24:00:00 » n'est pas une heure : écrivez-la HH:MM:SS, par "
+        << "L’heure du constat « 24:00:00 » n’est pas une heure : écrivez-la HH:MM:SS, par "
            "exemple 07:15:00.";
     QTest::newRow("night start")
         << "debutNuit"
         << "22"
-        << "Le début de la nuit « 22 » n'est pas une heure : écrivez-la HH:MM, par exemple "
+        << "Le début de la nuit « 22 » n’est pas une heure : écrivez-la HH:MM, par exemple "
            "22:00.";
     QTest::newRow("night end")
         << "finNuit"
         << "5:0"
-        << "La fin de la nuit « 5:0 » n'est pas une heure : écrivez-la HH:MM, par exemple 05:00.";
+        << "La fin de la nuit « 5:0 » n’est pas une heure : écrivez-la HH:MM, par exemple 05:00.";
     QTest::newRow("night backwards")
         << "debutNuit"
         << "04:00"
@@ -308,7 +308,7 @@ void TestVelocityWindow::calculationRefusalClearsTheFigures()
     setText(e->arrivalTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(!w.calculate());
     QCOMPARE(m_messages,
-             QStringList{QStringLiteral("L'heure de constat doit être postérieure à l'heure du lâcher.")});
+             QStringList{QStringLiteral("L’heure de constat doit être postérieure à l’heure du lâcher.")});
     for (QLabel *label :
          {w.distanceLabel(), w.nightsLabel(), w.totalLabel(), w.flightLabel(), w.velocityLabel()})
         QCOMPARE(label->text(), QString());
@@ -345,8 +345,8 @@ void TestVelocityWindow::summerTimeWarning()
     QVERIFY(!e->summerWarning()->isHidden());
     QCOMPARE(e->summerWarning()->text(),
              QStringLiteral(
-                 "Attention : le 01/11/2027 est hors de l'heure d'été française (du dernier dimanche de "
-                 "mars au dernier dimanche d'octobre) ; les heures restent comptées en UT + 2 h."));
+                 "Attention : le 01/11/2027 est hors de l’heure d’été française (du dernier dimanche de "
+                 "mars au dernier dimanche d’octobre) ; les heures restent comptées en UT + 2 h."));
     setText(e->releaseDateBox(), QStringLiteral("27/03/2027"));
     QCOMPARE(e->summerWarning()->text().count(QStringLiteral("Attention")), 2);
     QVERIFY(e->summerWarning()->text().startsWith(QStringLiteral("Attention : le 27/03/2027 ")));
@@ -414,20 +414,20 @@ void TestVelocityWindow::forecastRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("first") << "premiereVitesse"
                            << "8OO"
-                           << "La première vitesse « 8OO » n'est pas un nombre entier de m/min.";
+                           << "La première vitesse « 8OO » n’est pas un nombre entier de m/min.";
     QTest::newRow("last") << "derniereVitesse"
                           << "1800,5"
-                          << "La dernière vitesse « 1800,5 » n'est pas un nombre entier de m/min.";
+                          << "La dernière vitesse « 1800,5 » n’est pas un nombre entier de m/min.";
     QTest::newRow("step") << "pas"
                           << "-50"
-                          << "Le pas « -50 » n'est pas un nombre entier de m/min.";
+                          << "Le pas « -50 » n’est pas un nombre entier de m/min.";
     QTest::newRow("backwards") << "derniereVitesse"
                                << "700"
                                << "Vitesses refusées : la première vitesse ne doit pas dépasser la dernière.";
     QTest::newRow("release time")
         << "heureLacher"
         << ""
-        << "L'heure du lâcher «  » n'est pas une heure : écrivez-la HH:MM:SS, par exemple "
+        << "L’heure du lâcher «  » n’est pas une heure : écrivez-la HH:MM:SS, par exemple "
            "07:15:00.";
 }
 
@@ -488,7 +488,7 @@ void TestVelocityWindow::prints()
     const QString pdf = m_dir.filePath(QStringLiteral("previsions.pdf"));
     printer.setOutputFileName(pdf);
     ForecastWindow f(m_path, raceday::kBuiltInLoft, kShown, chosen(kNantes), &printer);
-    QCOMPARE(f.print(printer), QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."));
+    QCOMPARE(f.print(printer), QStringLiteral("Rien à imprimer : calculez d’abord les prévisions."));
     setText(f.entries()->releaseTimeBox(), QStringLiteral("07:15:00"));
     QVERIFY(f.calculate());
     QVERIFY(f.printButton()->isEnabled());
@@ -497,7 +497,7 @@ void TestVelocityWindow::prints()
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("%PDF"));
-    QCOMPARE(f.printout().title, QStringLiteral("Prévisions d'arrivée"));
+    QCOMPARE(f.printout().title, QStringLiteral("Prévisions d’arrivée"));
     QCOMPARE(f.printout().header,
              (QStringList{QStringLiteral("Vitesse (m/min)"), QStringLiteral("Arrivée")}));
     QCOMPARE(f.printout().rows.size(), 21);
@@ -515,7 +515,7 @@ void TestVelocityWindow::printoutHeads_data()
     const QString loft = QStringLiteral("Colombier : 48:50:00,00 N, 02:20:11,00 E");
     const QString release = QStringLiteral("Lâcher : 24/07/2027 07:15:00");
     const QString rule = QStringLiteral("Neutralisation : colombier");
-    const QString summer = QStringLiteral("Les heures sont en heure d'été (UT + 2 h).");
+    const QString summer = QStringLiteral("Les heures sont en heure d’été (UT + 2 h).");
     QTest::newRow("velocity") << false
                               << QStringList{QStringLiteral("Lieu de lâcher : NANTES"),
                                              loft,

@@ -596,7 +596,7 @@ bool Basedist::pickedPointStored()
 {
     if (!m_picked)
         return true;
-    toolkit::showMessage(this, QStringLiteral("Mémorisez d'abord le lieu en cours de modification."));
+    toolkit::showMessage(this, QStringLiteral("Mémorisez d’abord le lieu en cours de modification."));
     return false;
 }
 

@@ -194,7 +194,7 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     const QString label = printerLabel(printer);
     const QString failed =
-        QStringLiteral("L'impression de la liste des lieux de lâcher sur « %1 » a échoué.").arg(label);
+        QStringLiteral("L’impression de la liste des lieux de lâcher sur « %1 » a échoué.").arg(label);
     const QRectF footer(0, layout.bodyBottom, area.width(), kFooterHeight * layout.perMillimetre);
     // A PDF file is painted in memory first, then written through the checked
     // save: a failed write is reported and the old file is kept.
@@ -203,9 +203,9 @@ bool printReleasePoints(QPrinter &printer, const QStringList &lines, QString *er
             QPainter painter;
             if (!painter.begin(&device)) {
                 return toFile ? QStringLiteral("Le fichier « %1 » ne peut pas être créé : la liste "
-                                               "des lieux de lâcher n'est pas imprimée.")
+                                               "des lieux de lâcher n’est pas imprimée.")
                                     .arg(label)
-                              : QStringLiteral("L'imprimante « %1 » ne peut pas imprimer la liste "
+                              : QStringLiteral("L’imprimante « %1 » ne peut pas imprimer la liste "
                                                "des lieux de lâcher.")
                                     .arg(label);
             }
@@ -242,8 +242,8 @@ void printListCommand(QWidget *parent, QPrinter &printer, const QStringList &lin
     if (!toolkit::ensureUsablePrinter(printer)) {
         toolkit::showMessage(
             parent,
-            QStringLiteral("Aucune imprimante n'est disponible : la liste des lieux de lâcher ne peut "
-                           "pas être imprimée. Installez une imprimante, ou choisissez l'impression "
+            QStringLiteral("Aucune imprimante n’est disponible : la liste des lieux de lâcher ne peut "
+                           "pas être imprimée. Installez une imprimante, ou choisissez l’impression "
                            "dans un fichier dans « Configuration de l'imprimante... »."));
         return;
     }

@@ -87,7 +87,7 @@ void Depart::buildMenus()
     m_forget = named(outils->addAction(QStringLiteral("Oublier le colombier mémorisé")), "oublierColombier");
     outils->addSeparator();
     QAction *velocity = named(outils->addAction(QStringLiteral("Calcul de vitesse…")), "calculVitesse");
-    QAction *forecast = named(outils->addAction(QStringLiteral("Prévisions d'arrivée…")), "previsions");
+    QAction *forecast = named(outils->addAction(QStringLiteral("Prévisions d’arrivée…")), "previsions");
     outils->addSeparator();
     QAction *sheet = named(outils->addAction(QStringLiteral("Carnet des distances…")), "carnetDistances");
     QAction *calendar = named(outils->addAction(QStringLiteral("Calendrier des heures…")),

@@ -74,7 +74,7 @@ signals:
     // Menu "Outils": the tools the shell opens.
     void loftEntryRequested();     // "Saisir les coordonnées du colombier…"
     void velocityRequested();      // "Calcul de vitesse…"
-    void forecastRequested();      // "Prévisions d'arrivée…"
+    void forecastRequested();      // "Prévisions d’arrivée…"
     void distanceSheetRequested(); // "Carnet des distances…"
     void calendarRequested();      // "Calendrier des heures…"
     void clubRequested();          // "Concours…"

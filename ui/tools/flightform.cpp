@@ -107,7 +107,7 @@ void FlightForm::addNotes(QGridLayout *grid, int row)
     loftLabel->setObjectName(QStringLiteral("colombier"));
     grid->addWidget(loftLabel, row++, 0, 1, 6);
     auto *note = new QLabel(
-        QStringLiteral("Les heures sont en heure d'été (UT + 2 h), comme FERMETURE et OUVERTURE."), this);
+        QStringLiteral("Les heures sont en heure d’été (UT + 2 h), comme FERMETURE et OUVERTURE."), this);
     note->setObjectName(QStringLiteral("heureEte"));
     grid->addWidget(note, row++, 0, 1, 6);
     m_summerWarning = new QLabel(this);
@@ -176,8 +176,8 @@ void FlightForm::updateSummerWarning()
         if (!date || velocity::inFrenchSummerTime(*date))
             continue;
         const QString line = QStringLiteral(
-                                 "Attention : le %1 est hors de l'heure d'été française (du dernier "
-                                 "dimanche de mars au dernier dimanche d'octobre) ; les heures restent "
+                                 "Attention : le %1 est hors de l’heure d’été française (du dernier "
+                                 "dimanche de mars au dernier dimanche d’octobre) ; les heures restent "
                                  "comptées en UT + 2 h.")
                                  .arg(fromStd(velocity::longDateText(*date)));
         if (!lines.contains(line))
@@ -209,7 +209,7 @@ bool FlightForm::read(Reading *reading)
         if (*date)
             return true;
         return refuse(box,
-                      QStringLiteral("La date %1 « %2 » n'est pas une date : écrivez-la JJ/MM/AAAA, "
+                      QStringLiteral("La date %1 « %2 » n’est pas une date : écrivez-la JJ/MM/AAAA, "
                                      "par exemple 24/07/2027.")
                           .arg(what, box->text()));
     };
@@ -218,7 +218,7 @@ bool FlightForm::read(Reading *reading)
         if (*time)
             return true;
         return refuse(box,
-                      QStringLiteral("L'heure %1 « %2 » n'est pas une heure : écrivez-la HH:MM:SS, "
+                      QStringLiteral("L’heure %1 « %2 » n’est pas une heure : écrivez-la HH:MM:SS, "
                                      "par exemple 07:15:00.")
                           .arg(what, box->text()));
     };
@@ -239,7 +239,7 @@ bool FlightForm::read(Reading *reading)
             if (!velocity::readHourMinute(hours->text().toStdString()))
                 return refuse(
                     hours,
-                    QStringLiteral("%1 de la nuit « %2 » n'est pas une heure : écrivez-la HH:MM, "
+                    QStringLiteral("%1 de la nuit « %2 » n’est pas une heure : écrivez-la HH:MM, "
                                    "par exemple %3.")
                         .arg(hours == m_nightStart ? QStringLiteral("Le début") : QStringLiteral("La fin"),
                              hours->text(),

@@ -35,8 +35,8 @@ QLineEdit *speedBox(const QString &name, const QString &text, QWidget *parent)
 
 ForecastWindow::ForecastWindow(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
-    : RaceWindow(QStringLiteral("Prévisions d'arrivée"),
-                 QStringLiteral("Rien à imprimer : calculez d'abord les prévisions."), distgenPath, loft,
+    : RaceWindow(QStringLiteral("Prévisions d’arrivée"),
+                 QStringLiteral("Rien à imprimer : calculez d’abord les prévisions."), distgenPath, loft,
                  date, chosen, false, printer, parent)
 {
     QVBoxLayout *layout = body();
@@ -102,7 +102,7 @@ bool ForecastWindow::calculate()
         const int value = text.toInt(&ok);
         if (!ok || text.startsWith(u'+') || text.startsWith(u'-')) {
             toolkit::showMessage(this,
-                                 QStringLiteral("%1 « %2 » n'est pas un nombre entier de m/min.")
+                                 QStringLiteral("%1 « %2 » n’est pas un nombre entier de m/min.")
                                      .arg(field.what, field.box->text()),
                                  QMessageBox::Warning);
             toolkit::selectAllAndFocus(field.box);
@@ -154,7 +154,7 @@ SaveResult ForecastWindow::saveCsv(const QString &path)
     SaveResult result;
     if (printout().rows.isEmpty()) {
         result.ok = false;
-        result.error = QStringLiteral("Rien à enregistrer : calculez d'abord les prévisions.");
+        result.error = QStringLiteral("Rien à enregistrer : calculez d’abord les prévisions.");
     } else {
         result = checkedSave(path, csvBytes());
     }

@@ -65,7 +65,7 @@ QStringList RaceWindow::printoutHead(const FlightForm::Reading &in, const QStrin
     if (m_entries->arrivalTimeBox())
         head << QStringLiteral("Constat : ") + fromStd(velocity::instantText(in.arrival));
     head << QStringLiteral("Neutralisation : ") + m_entries->ruleText()
-         << QStringLiteral("Les heures sont en heure d'été (UT + 2 h).");
+         << QStringLiteral("Les heures sont en heure d’été (UT + 2 h).");
     return head;
 }
 

@@ -27,7 +27,7 @@ QLabel *resultLabel(const QString &name, QWidget *parent)
 VelocityWindow::VelocityWindow(const QString &distgenPath, const raceday::Loft &loft, raceday::CivilDate date,
                                const std::optional<ReleasePoint> &chosen, QPrinter *printer, QWidget *parent)
     : RaceWindow(QStringLiteral("Calcul de vitesse"),
-                 QStringLiteral("Rien à imprimer : calculez d'abord la vitesse."), distgenPath, loft, date,
+                 QStringLiteral("Rien à imprimer : calculez d’abord la vitesse."), distgenPath, loft, date,
                  chosen, true, printer, parent)
 {
     m_distance = resultLabel(QStringLiteral("distance"), this);
