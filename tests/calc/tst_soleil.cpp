@@ -252,12 +252,7 @@ void TestSoleil::invalidDate()
     c.jour = jour.toStdString();
     c.mois = mois.toStdString();
     c.annee = annee.toStdString();
-    c.latd = raceday::kParis.latd;
-    c.latm = raceday::kParis.latm;
-    c.lats = raceday::kParis.lats;
-    c.lond = raceday::kParis.lond;
-    c.lonm = raceday::kParis.lonm;
-    c.lons = raceday::kParis.lons;
+    setPlace(c, raceday::kParis);
     c.fermeture = c.ouverture = 1;
     c.txtfermeture = c.txtouverture = c.lendemain = "old";
     soleil();

@@ -111,6 +111,17 @@ inline void soleil()
     c.openingEvent = t.openingEvent;
 }
 
+// The place of the sun times in the context.
+inline void setPlace(Contexte &c, const raceday::SunPlace &place)
+{
+    c.latd = place.latd;
+    c.latm = place.latm;
+    c.lats = place.lats;
+    c.lond = place.lond;
+    c.lonm = place.lonm;
+    c.lons = place.lons;
+}
+
 // The context as the main window's routines would leave it, from their values.
 // After the Paris times of a date: jour, mois, annee, Paris as the place, the
 // Paris sun times and lendemain, and jourparis.
@@ -120,12 +131,7 @@ inline void recordParisNight(raceday::CivilDate date, const raceday::ParisNight 
     c.jour = std::to_string(date.day);
     c.mois = std::to_string(date.month);
     c.annee = std::to_string(date.year);
-    c.latd = raceday::kParis.latd;
-    c.latm = raceday::kParis.latm;
-    c.lats = raceday::kParis.lats;
-    c.lond = raceday::kParis.lond;
-    c.lonm = raceday::kParis.lonm;
-    c.lons = raceday::kParis.lons;
+    setPlace(c, raceday::kParis);
     c.fermeture = night.fermeture;
     c.ouverture = night.ouverture;
     c.txtfermeture = night.txtfermeture;
@@ -156,13 +162,7 @@ inline void recordDistance(const raceday::Loft &loft, double lat, double est, do
 inline void recordLoftTimes(const raceday::Loft &loft, const raceday::LoftTimes &times)
 {
     Contexte &c = contexte();
-    const raceday::SunPlace p = raceday::sunPlaceOf(loft);
-    c.latd = p.latd;
-    c.latm = p.latm;
-    c.lats = p.lats;
-    c.lond = p.lond;
-    c.lonm = p.lonm;
-    c.lons = p.lons;
+    setPlace(c, raceday::sunPlaceOf(loft));
     c.closingEvent = times.closingEvent;
     c.fermeture = times.fermeture;
     c.txtfermeture = times.txtfermeture;
