@@ -9,6 +9,7 @@
 // Plain C++: no Qt.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,8 +36,13 @@ inline constexpr CategoryWords kCategoryWords[] = {
     {Category::GrandFond, "grand-fond", "grand fond", 800000},
 };
 
-constexpr Category kCategories[] = {Category::Vitesse, Category::PetitDemiFond, Category::DemiFond,
-                                    Category::Fond, Category::GrandFond};
+// The categories in the order of their bands.
+inline constexpr std::array<Category, std::size(kCategoryWords)> kCategories = [] {
+    std::array<Category, std::size(kCategoryWords)> categories{};
+    for (std::size_t i = 0; i < categories.size(); ++i)
+        categories[i] = kCategoryWords[i].category;
+    return categories;
+}();
 
 // "petit-demi-fond": as the race file, the database and the command line write it.
 std::string_view categoryToken(Category category);

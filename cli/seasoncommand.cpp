@@ -160,8 +160,7 @@ int readChoice(const QCommandLineParser &parser, Streams streams, SeasonChoice *
         return status;
     if (const int status = readRecordSubject(parser, streams, choice); status != kOk)
         return status;
-    const bool record = parser.isSet(option::pigeon) || parser.isSet(option::amateur);
-    if (!record && !choice->year)
+    if (!choice->ring && !choice->member && !choice->year)
         return badUseWithHint(streams, QStringLiteral("--saison demande une année : --saison AAAA."));
     return kOk;
 }
